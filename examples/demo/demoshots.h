@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+class QTabWidget;
+
+/// Renders the demo's windows and dialogs to PNG files when there is no display to show them on.
+class DemoShots
+{
+public:
+    using DialogFactory = std::function<QWidget*(QWidget* parent)>;
+
+    static DemoShots& instance();
+
+    /// Registers a dialog to be rendered as "<name>.png"; @p make builds it on @p parent.
+    void addDialog(const QString& name, DialogFactory make);
+
+    /// Writes the main window once per tab and every registered dialog into @p folder and
+    /// returns the paths of the files written.
+    QStringList renderAll(QWidget* mainWindow, QTabWidget* tabs, const QString& folder) const;
+
+private:
+    struct Dialog {
+        QString name;
+        DialogFactory make;
+    };
+    QList<Dialog> m_dialogs;
+};

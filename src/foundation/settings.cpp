@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#include <wyl/settings.h>
+
+#include <wyl/fileutils.h>
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace wyl {
+
+namespace {
+
+const QString kVersionKey = QStringLiteral("/general/version");
+const QString kLanguageKey = QStringLiteral("/general/UILanguage");
+const QString kRecentFilesKey = QStringLiteral("/general/recentFileList");
+const QString kSubscribedKey = QStringLiteral("/general/HasSubscibed");
+const QString kLastDirectoryKey = QStringLiteral("/general/lastFileDirectory");
+const QString kPositionKey = QStringLiteral("/mainwindow/geometry/pos");
+const QString kSizeKey = QStringLiteral("/mainwindow/geometry/size");
+const QString kMaximizedKey = QStringLiteral("/mainwindow/geometry/maximized");
+const QString kGeometryKey = QStringLiteral("/mainwindow/geometry/rect");
+const QString kStateKey = QStringLiteral("/mainwindow/state");
+
+// Keys of the locations 0 to 10, indexed by the location's code.
+QString locationKey(int location)
+{
+    static const char* const names[] = {"DesktopLocation", "DocumentsLocation", "FontsLocation",
+        "ApplicationsLocation", "MusicLocation", "MoviesLocation", "PicturesLocation",
+        "TempLocation", "HomeLocation", "DataLocation", "CacheLocation"};
+    if (location < 0 || location > 10)
+        return QString();
+    return QLatin1String("/general/") + QLatin1String(names[location]);
+}
+
+QString existingOr(const QString& path, const QString& fallback)
+{
+    return QFileInfo::exists(path) ? path : fallback;
+}
+
+} // namespace
+
+Settings* Settings::_sInstance = nullptr;
+
+Application::Application(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+}
+
+Application::~Application() = default;
+
+Settings::Settings(QSettings* settings)
+    : m_settings(settings)
+{
+}
+
+Settings::~Settings() = default;
+
+void Settings::registerInstance(Settings* settings)
+{
+    if (_sInstance && _sInstance != settings)
+        delete _sInstance;
+    _sInstance = settings;
+}
+
+QSettings* Settings::applicationObjectSettings()
+{
+    auto* application = qobject_cast<Application*>(QCoreApplication::instance());
+    if (!application) {
+        qWarning("wyl::Settings: no Settings registered and the application object is not a "
+                 "wyl::Application");
+        return nullptr;
+    }
+    return application->applicationSettings();
+}
+
+QSettings* Settings::settings() const
+{
+    return m_settings;
+}
+
+QVariant Settings::value(const QString& key, const QVariant& defaultValue) const
+{
+    return m_settings ? m_settings->value(key, defaultValue) : defaultValue;
+}
+
+void Settings::setValue(const QString& key, const QVariant& value)
+{
+    if (m_settings)
+        m_settings->setValue(key, value);
+}
+
+void Settings::sync()
+{
+    if (m_settings)
+        m_settings->sync();
+}
+
+QString Settings::applicationVersion() const
+{
+    return value(kVersionKey, QCoreApplication::applicationVersion()).toString();
+}
+
+void Settings::setApplicationVersion(const QString& version)
+{
+    setValue(kVersionKey, version);
+}
+
+QString Settings::language() const
+{
+    return value(kLanguageKey, QString()).toString();
+}
+
+void Settings::setLanguage(const QString& language)
+{
+    setValue(kLanguageKey, language);
+}
+
+QStringList Settings::recentFiles() const
+{
+    return value(kRecentFilesKey, QStringList()).toStringList();
+}
+
+void Settings::setRecentFiles(const QStringList& files)
+{
+    setValue(kRecentFilesKey, files);
+}
+
+bool Settings::hasSubscribed() const
+{
+    return value(kSubscribedKey, false).toBool();
+}
+
+void Settings::setHasSubscribed(bool subscribed)
+{
+    setValue(kSubscribedKey, subscribed);
+}
+
+QString Settings::lastFileDirectory() const
+{
+    const QString fallback = FileUtils::documentsRoot();
+    return existingOr(value(kLastDirectoryKey, fallback).toString(), fallback);
+}
+
+void Settings::setLastFileDirectory(const QString& path)
+{
+    setValue(kLastDirectoryKey, path);
+}
+
+QString Settings::lastFileDirectory(QStandardPaths::StandardLocation location) const
+{
+    // Qt's own folder, not FileUtils::storageLocation(): the per-kind keys are about the
+    // user's standard folders, which Qt already knows.
+    const QString fallback = QStandardPaths::writableLocation(location);
+    const QString key = locationKey(location);
+    const QString path = value(key.isEmpty() ? kLastDirectoryKey : key, fallback).toString();
+    return existingOr(path, fallback);
+}
+
+void Settings::setLastFileDirectory(QStandardPaths::StandardLocation location, const QString& path)
+{
+    const QString key = locationKey(location);
+    if (!key.isEmpty())
+        setValue(key, path);
+}
+
+QPoint Settings::mainWindowPosition(const QPoint& defaultPosition) const
+{
+    return value(kPositionKey, defaultPosition).toPoint();
+}
+
+void Settings::setMainWindowPosition(const QPoint& position)
+{
+    setValue(kPositionKey, position);
+}
+
+QSize Settings::mainWindowSize(const QSize& defaultSize) const
+{
+    return value(kSizeKey, defaultSize).toSize();
+}
+
+void Settings::setMainWindowSize(const QSize& size)
+{
+    setValue(kSizeKey, size);
+}
+
+bool Settings::isMainWindowMaximized() const
+{
+    return value(kMaximizedKey, false).toBool();
+}
+
+void Settings::setIsMainWindowMaximized(bool maximized)
+{
+    setValue(kMaximizedKey, maximized);
+}
+
+QByteArray Settings::mainWindowGeometry() const
+{
+    return value(kGeometryKey, QByteArray()).toByteArray();
+}
+
+void Settings::setMainWindowGeometry(const QByteArray& geometry)
+{
+    setValue(kGeometryKey, geometry);
+}
+
+QByteArray Settings::mainWindowState() const
+{
+    return value(kStateKey, QByteArray()).toByteArray();
+}
+
+void Settings::setMainWindowState(const QByteArray& state)
+{
+    setValue(kStateKey, state);
+}
+
+} // namespace wyl

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#pragma once
+
+#include <wyl/wyl_export.h>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QPoint>
+#include <QSize>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QSettings;
+
+namespace wyl {
+
+/// The application object of a program that lets the library create its Settings on first use.
+/// Derive the program's application class from it and return the program's settings object.
+class WYL_EXPORT Application : public QApplication
+{
+    Q_OBJECT
+public:
+    Application(int& argc, char** argv);
+    ~Application() override;
+
+    /// The settings object of the application; it must outlive every use of Settings.
+    virtual QSettings* applicationSettings() = 0;
+};
+
+/// The library's keys in the application's one QSettings object: version, interface language,
+/// recent files, newsletter state, remembered folders and the main window's geometry.
+class WYL_EXPORT Settings
+{
+public:
+    /// Works on @p settings without owning it; neither deletes nor syncs it.
+    explicit Settings(QSettings* settings);
+    virtual ~Settings();
+
+    /// The registered object; on first use builds one on wyl::Application::applicationSettings().
+    static Settings* instance()
+    {
+        if (!_sInstance)
+            registerInstance(new Settings(applicationObjectSettings()));
+        return _sInstance;
+    }
+    /// Installs @p settings (which may be null) and deletes the previous object unless it is the same.
+    static void registerInstance(Settings* settings);
+
+    QSettings* settings() const;
+    QVariant value(const QString& key, const QVariant& defaultValue = QVariant()) const;
+    void setValue(const QString& key, const QVariant& value);
+    void sync();
+
+    /// The version that last wrote the settings; the running version while none is stored.
+    QString applicationVersion() const;
+    void setApplicationVersion(const QString& version);
+
+    /// The chosen interface language code, empty while none is stored.
+    QString language() const;
+    void setLanguage(const QString& language);
+
+    QStringList recentFiles() const;
+    void setRecentFiles(const QStringList& files);
+
+    bool hasSubscribed() const;
+    void setHasSubscribed(bool subscribed);
+
+    /// The folder last used in a file dialog; the documents folder if none is stored or it is gone.
+    QString lastFileDirectory() const;
+    void setLastFileDirectory(const QString& path);
+
+    /// The folder last used for @p location (codes 0 to 10 have a key each, others read the
+    /// general key); the location's standard folder if none is stored or it is gone.
+    QString lastFileDirectory(QStandardPaths::StandardLocation location) const;
+    /// Stores @p path for @p location; stores nothing for codes without a key of their own.
+    void setLastFileDirectory(QStandardPaths::StandardLocation location, const QString& path);
+
+    QPoint mainWindowPosition(const QPoint& defaultPosition = QPoint()) const;
+    void setMainWindowPosition(const QPoint& position);
+    QSize mainWindowSize(const QSize& defaultSize = QSize()) const;
+    void setMainWindowSize(const QSize& size);
+    bool isMainWindowMaximized() const;
+    void setIsMainWindowMaximized(bool maximized);
+
+    /// Opaque bytes of QWidget::saveGeometry() and QMainWindow::saveState().
+    QByteArray mainWindowGeometry() const;
+    void setMainWindowGeometry(const QByteArray& geometry);
+    QByteArray mainWindowState() const;
+    void setMainWindowState(const QByteArray& state);
+
+private:
+    static QSettings* applicationObjectSettings();
+
+    static Settings* _sInstance;
+    QSettings* const m_settings;
+};
+
+} // namespace wyl

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#pragma once
+
+#include <wyl/settings.h>
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace wyl::test {
+
+/// Points HOME and the XDG folders at a fresh temporary folder for the life of the object, so
+/// that no test touches the real home, documents or trash of the machine.
+class IsolatedHome
+{
+public:
+    IsolatedHome();
+    ~IsolatedHome();
+    QString path() const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+/// The temporary home of the running test.
+QString homePath();
+
+/// A wyl::Application whose settings are an INI file in the temporary home.
+class TestApplication : public wyl::Application
+{
+    Q_OBJECT
+public:
+    TestApplication(int& argc, char** argv);
+    ~TestApplication() override;
+    QSettings* applicationSettings() override;
+    static QSettings* testSettings();
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+};
+
+} // namespace wyl::test
+
+#define WYL_TEST_MAIN(TestObject)                                                                  \
+    int main(int argc, char** argv)                                                                \
+    {                                                                                              \
+        wyl::test::IsolatedHome home;                                                              \
+        wyl::test::TestApplication app(argc, argv);                                                \
+        TestObject testObject;                                                                     \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&testObject, argc, argv);                                              \
+    }

@@ -1,0 +1,203 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#include "wyltest.h"
+
+#include <wyl/fileutils.h>
+#include <wyl/settings.h>
+
+#include <QDir>
+#include <QPointer>
+
+using wyl::Settings;
+
+namespace {
+
+// Counts deletions so that the registry's ownership rules can be observed.
+class CountingSettings : public Settings
+{
+public:
+    explicit CountingSettings(QSettings* settings, int* deletions)
+        : Settings(settings)
+        , m_deletions(deletions)
+    {
+    }
+    ~CountingSettings() override { ++*m_deletions; }
+
+private:
+    int* m_deletions;
+};
+
+} // namespace
+
+class tst_Settings : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void defaultsWhileNothingIsStored();
+    void typedValuesRoundTrip();
+    void lastFileDirectoryFallsBackWhenGone();
+    void perLocationKeys_data();
+    void perLocationKeys();
+    void registerInstance();
+    void instanceUsesApplicationSettings();
+    void doesNotOwnTheSettingsObject();
+
+private:
+    QSettings* store() const { return wyl::test::TestApplication::testSettings(); }
+};
+
+void tst_Settings::init()
+{
+    Settings::registerInstance(nullptr);
+    store()->clear();
+}
+
+void tst_Settings::defaultsWhileNothingIsStored()
+{
+    Settings* s = Settings::instance();
+    QCOMPARE(s->language(), QString());
+    QCOMPARE(s->recentFiles(), QStringList());
+    QCOMPARE(s->hasSubscribed(), false);
+    QCOMPARE(s->isMainWindowMaximized(), false);
+    QCOMPARE(s->applicationVersion(), QStringLiteral("1.0.0"));
+    QCOMPARE(s->mainWindowPosition(QPoint(10, 20)), QPoint(10, 20));
+    QCOMPARE(s->mainWindowSize(QSize(300, 200)), QSize(300, 200));
+    QVERIFY(s->mainWindowGeometry().isEmpty());
+    QVERIFY(s->mainWindowState().isEmpty());
+    QCOMPARE(s->lastFileDirectory(), wyl::FileUtils::documentsRoot());
+}
+
+void tst_Settings::typedValuesRoundTrip()
+{
+    Settings* s = Settings::instance();
+    s->setApplicationVersion(QStringLiteral("2.1"));
+    s->setLanguage(QStringLiteral("de"));
+    s->setRecentFiles({QStringLiteral("/a b/c.jpg"), QStringLiteral("/d.png")});
+    s->setHasSubscribed(true);
+    s->setMainWindowPosition(QPoint(-5, 7));
+    s->setMainWindowSize(QSize(640, 480));
+    s->setIsMainWindowMaximized(true);
+    s->setMainWindowGeometry(QByteArray("\x01\x00\xff", 3));
+    s->setMainWindowState(QByteArray("state"));
+    s->sync();
+
+    // Read back through a fresh QSettings on the same file, so that the stored types count.
+    QSettings reread(store()->fileName(), QSettings::IniFormat);
+    Settings fresh(&reread);
+    QCOMPARE(fresh.applicationVersion(), QStringLiteral("2.1"));
+    QCOMPARE(fresh.language(), QStringLiteral("de"));
+    QCOMPARE(fresh.recentFiles(), QStringList({"/a b/c.jpg", "/d.png"}));
+    QCOMPARE(fresh.hasSubscribed(), true);
+    QCOMPARE(fresh.mainWindowPosition(QPoint(1, 1)), QPoint(-5, 7));
+    QCOMPARE(fresh.mainWindowSize(), QSize(640, 480));
+    QCOMPARE(fresh.isMainWindowMaximized(), true);
+    QCOMPARE(fresh.mainWindowGeometry(), QByteArray("\x01\x00\xff", 3));
+    QCOMPARE(fresh.mainWindowState(), QByteArray("state"));
+    QCOMPARE(reread.value("/general/HasSubscibed").toBool(), true);
+    QCOMPARE(reread.value("/mainwindow/geometry/rect").toByteArray(), QByteArray("\x01\x00\xff", 3));
+}
+
+void tst_Settings::lastFileDirectoryFallsBackWhenGone()
+{
+    Settings* s = Settings::instance();
+    QTemporaryDir folder(wyl::test::homePath() + QStringLiteral("/lastXXXXXX"));
+    s->setLastFileDirectory(folder.path());
+    QCOMPARE(s->lastFileDirectory(), folder.path());
+    folder.remove();
+    QCOMPARE(s->lastFileDirectory(), wyl::FileUtils::documentsRoot());
+    QCOMPARE(store()->value("/general/lastFileDirectory").toString(), folder.path());
+}
+
+void tst_Settings::perLocationKeys_data()
+{
+    QTest::addColumn<int>("location");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("desktop") << 0 << "/general/DesktopLocation";
+    QTest::newRow("documents") << 1 << "/general/DocumentsLocation";
+    QTest::newRow("fonts") << 2 << "/general/FontsLocation";
+    QTest::newRow("applications") << 3 << "/general/ApplicationsLocation";
+    QTest::newRow("music") << 4 << "/general/MusicLocation";
+    QTest::newRow("movies") << 5 << "/general/MoviesLocation";
+    QTest::newRow("pictures") << 6 << "/general/PicturesLocation";
+    QTest::newRow("temp") << 7 << "/general/TempLocation";
+    QTest::newRow("home") << 8 << "/general/HomeLocation";
+    QTest::newRow("data") << 9 << "/general/DataLocation";
+    QTest::newRow("cache") << 10 << "/general/CacheLocation";
+    QTest::newRow("no key of its own") << 13 << QString();
+}
+
+void tst_Settings::perLocationKeys()
+{
+    QFETCH(int, location);
+    QFETCH(QString, key);
+    const auto loc = static_cast<QStandardPaths::StandardLocation>(location);
+    Settings* s = Settings::instance();
+    const QString general = wyl::test::homePath() + QStringLiteral("/Desktop");
+    const QString chosen = wyl::test::homePath() + QStringLiteral("/Pictures");
+    s->setLastFileDirectory(general);
+
+    s->setLastFileDirectory(loc, chosen);
+    if (key.isEmpty()) {
+        // Stores nothing, and reads the general key.
+        QCOMPARE(store()->allKeys(), QStringList{"general/lastFileDirectory"});
+        QCOMPARE(s->lastFileDirectory(loc), general);
+        return;
+    }
+    QCOMPARE(store()->value(key).toString(), chosen);
+    QCOMPARE(s->lastFileDirectory(loc), chosen);
+    QCOMPARE(s->lastFileDirectory(), general);
+
+    // A vanished folder gives Qt's folder of that kind.
+    s->setLastFileDirectory(loc, chosen + QStringLiteral("/gone"));
+    QCOMPARE(s->lastFileDirectory(loc), QStandardPaths::writableLocation(loc));
+}
+
+void tst_Settings::registerInstance()
+{
+    int deletions = 0;
+    auto* first = new CountingSettings(store(), &deletions);
+    Settings::registerInstance(first);
+    QCOMPARE(Settings::instance(), first);
+
+    Settings::registerInstance(Settings::instance());
+    QCOMPARE(deletions, 0);
+    QCOMPARE(Settings::instance(), first);
+
+    auto* second = new CountingSettings(store(), &deletions);
+    Settings::registerInstance(second);
+    QCOMPARE(deletions, 1);
+    QCOMPARE(Settings::instance(), second);
+
+    Settings::registerInstance(nullptr);
+    QCOMPARE(deletions, 2);
+}
+
+void tst_Settings::instanceUsesApplicationSettings()
+{
+    Settings::registerInstance(nullptr);
+    Settings* built = Settings::instance();
+    QVERIFY(built);
+    QCOMPARE(built->settings(), store());
+    QCOMPARE(Settings::instance(), built);
+}
+
+void tst_Settings::doesNotOwnTheSettingsObject()
+{
+    QPointer<QObject> watched;
+    {
+        auto* own = new QSettings(wyl::test::homePath() + QStringLiteral("/own.ini"),
+            QSettings::IniFormat);
+        watched = own;
+        Settings::registerInstance(new Settings(own));
+        Settings::instance()->setLanguage(QStringLiteral("fr"));
+        Settings::registerInstance(nullptr);
+        QVERIFY(watched);
+        // Nothing synced on its behalf: the value is still only in memory.
+        QVERIFY(!QFile::exists(own->fileName()));
+        delete own;
+    }
+    QVERIFY(!watched);
+}
+
+WYL_TEST_MAIN(tst_Settings)
+#include "tst_settings.moc"

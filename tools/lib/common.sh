@@ -1,0 +1,50 @@
+# Shared by tools/demo and tools/test: the Debian packages the project needs, and the build.
+# shellcheck shell=bash
+
+WYL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+WYL_BUILD_DIR=${WYL_BUILD_DIR:-$WYL_ROOT/build}
+WYL_JOBS=${WYL_JOBS:-2}
+
+# Building the library and the demo.
+WYL_BUILD_PACKAGES=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+    qt6-translations-l10n libgl-dev libxkbcommon-dev
+    libcups2-dev libsecret-1-dev
+    fonts-dejavu-core
+)
+# Services the tests start for themselves: a private print scheduler, a private keyring on a
+# private session bus, and an HTTP proxy.
+WYL_TEST_PACKAGES=(
+    cups-daemon cups-client cups-common
+    dbus-daemon dbus-bin gnome-keyring libsecret-tools
+    tinyproxy
+)
+
+# Installs the missing packages of the given lists (as root), or says which apt line to run.
+wyl_install_packages()
+{
+    local missing=()
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "These packages are missing. Install them with:" >&2
+        echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
+        exit 1
+    fi
+    echo "Installing ${missing[*]}" >&2
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+wyl_build()
+{
+    cmake -S "$WYL_ROOT" -B "$WYL_BUILD_DIR" -G Ninja "$@"
+    cmake --build "$WYL_BUILD_DIR" -j "$WYL_JOBS"
+}
