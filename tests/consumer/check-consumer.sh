@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Usage: check-consumer.sh BUILD_DIR CONSUMER_SOURCE_DIR CMAKE
+set -euo pipefail
+build_dir=$1
+consumer_dir=$2
+cmake_bin=${3:-cmake}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/wyl-consumer-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+prefix="$work/prefix"
+
+echo "== installing into a temporary prefix"
+"$cmake_bin" --install "$build_dir" --prefix "$prefix" > "$work/install.log"
+test -f "$prefix/include/wyl/settings.h"
+test -f "$prefix/include/wyl/wyl_export.h"
+libdir=$(dirname "$(find "$prefix" -name 'libWYLUtils.so' -print -quit)")
+test -n "$libdir"
+
+echo "== find_package(WYLUtils CONFIG)"
+"$cmake_bin" -S "$consumer_dir" -B "$work/cmake-build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
+    > "$work/configure.log" || { cat "$work/configure.log"; exit 1; }
+"$cmake_bin" --build "$work/cmake-build" > "$work/build.log" || { cat "$work/build.log"; exit 1; }
+"$work/cmake-build/wylconsumer"
+
+echo "== pkg-config wylutils"
+export PKG_CONFIG_PATH="$libdir/pkgconfig${PKG_CONFIG_PATH:+:$PKG_CONFIG_PATH}"
+pkg-config --exists wylutils
+# shellcheck disable=SC2046
+g++ -std=c++17 "$consumer_dir/main.cpp" -o "$work/wylconsumer-pc" \
+    $(pkg-config --cflags --libs wylutils) -Wl,-rpath,"$libdir"
+"$work/wylconsumer-pc"
+echo "consumer check passed"

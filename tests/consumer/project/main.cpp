@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+// A program outside the library's tree that uses the installed headers and library.
+#include <wyl/fileutils.h>
+#include <wyl/settings.h>
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    QSettings store(dir.filePath(QStringLiteral("consumer.ini")), QSettings::IniFormat);
+    wyl::Settings::registerInstance(new wyl::Settings(&store));
+    wyl::Settings::instance()->setLanguage(QStringLiteral("de"));
+    const bool ok = store.value(QStringLiteral("/general/UILanguage")).toString()
+            == QLatin1String("de")
+        && wyl::Settings::instance()->settings() == &store;
+    wyl::Settings::registerInstance(nullptr);
+    std::printf("settings through the installed library: %s\n", ok ? "ok" : "FAILED");
+    return ok ? 0 : 1;
+}
