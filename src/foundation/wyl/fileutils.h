@@ -13,8 +13,7 @@ namespace wyl {
 
 /// Holds a value of either of two enumerations as its integer code, so that one parameter
 /// accepts the codes of both.
-template<typename Extra, typename Base>
-class InheritEnum
+template<typename Extra, typename Base> class InheritEnum
 {
 public:
     InheritEnum(Extra value)
@@ -41,15 +40,67 @@ class WYL_EXPORT FileUtils
 {
 public:
     /// Location codes the library adds to those of QStandardPaths::StandardLocation.
-    enum NewLocations { ApplicationSupportLocation = 100 };
+    enum NewLocations
+    {
+        ApplicationSupportLocation = 100
+    };
     using Location = InheritEnum<NewLocations, QStandardPaths::StandardLocation>;
 
     // ---- Folders and locations -------------------------------------------------------------
 
-    /// The folder of @p location; empty for codes without one.
+    /// The folder of @p location: Qt's codes 0 to 10, where DataLocation (9) and
+    /// ApplicationSupportLocation (100) both name the application's own data folder and
+    /// CacheLocation (10) its cache folder. Empty for any other code or when the system names
+    /// no such folder. Creates nothing.
     static QString storageLocation(Location location);
-    /// The user's documents folder.
+    /// The user's documents folder, computed once.
     static QString documentsRoot();
+    /// The user's desktop folder, computed once.
+    static QString desktopPath();
+
+    /// The application's folder shared by all users, ending in "/"; created (with its parents)
+    /// when @p create is true. Empty when the system names no shared data folder.
+    static const QString& globalApplicationSupportFolder(bool create = false);
+    /// The application's folder in the user's data folder, ending in "/"; created (with its
+    /// parents) when @p create is true.
+    static const QString& userApplicationSupportFolder(bool create = false);
+    /// The application's cache folder in the user's cache folder; created when missing.
+    static const QString& userApplicationCacheFolder();
+    /// The user's preferences folder (the XDG configuration folder); created when missing.
+    static const QString& userPreferencesFolderOSX();
+    /// The "conf" folder inside the user support folder; created with its parents when missing.
+    static const QString& userPreferencesFolderIOS();
+    /// The "logs" folder inside the user support folder; created with its parents when missing.
+    static const QString& userLogFileFolder();
+
+    /// The absolute path of the running executable file.
+    static const QString& executablePath();
+    /// The application's resource folder: "Resources" beside the executable's folder in an
+    /// application bundle, else share/<application name> of an installed program's prefix.
+    static const QString& applicationResourceFolder();
+    /// The absolute path of @p name inside the resource folder (whether it exists or not).
+    static QString resourceWithName(const QString& name);
+    /// The "translations" folder inside the resource folder.
+    static QString translationsFolder();
+    /// The bundle's "Tools" folder, beside the resource folder.
+    static QString toolsFolder();
+    /// The bundle's "PlugIns" folder, beside the resource folder.
+    static QString plugInsFolder();
+
+    /// The value of @p key in the bundle's Info.plist; @p defaultValue when the file is missing,
+    /// unreadable or malformed, or lacks the key.
+    static QVariant infoForKey(const QString& key, const QVariant& defaultValue = QVariant());
+    /// The bundle identifier, else the reversed organisation domain followed by the
+    /// application name (for example "org.example.Viewer").
+    static QString bundleName();
+
+    /// Deletes a stale Qt settings file from the user's preferences folder: the Qt-wide
+    /// "com.trolltech.plist", or with @p applicationFile the application's own file named from
+    /// the organisation domain and application name. True when no such file is left.
+    static bool deleteTrolltechCache(bool applicationFile);
+    /// Makes sure the folder @p path exists, creating missing parents. True when it exists
+    /// (and is readable) afterwards.
+    static bool makePath(const QString& path);
 
     // ---- File names ------------------------------------------------------------------------
 

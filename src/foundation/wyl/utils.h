@@ -3,8 +3,11 @@
 
 #include <wyl/wyl_export.h>
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include <string>
 
 namespace wyl {
 
@@ -15,6 +18,32 @@ class WYL_EXPORT Utils
 public:
     // ---- Versions, URLs, system --------------------------------------------------------------
 
+    /// The numbers of a dotted version such as "2.10.3", at least three; a part that is not a
+    /// number counts as 0.
+    static QList<int> splitVersionString(const QString& version);
+    /// -1, 0 or 1 as @p first is older than, the same as or newer than @p second, comparing
+    /// the first three numbers only.
+    static int compareVersionStrings(const QString& first, const QString& second);
+
+    /// @p text as UTF-8 with every byte outside A-Z, a-z, 0-9 and "-._~" percent-encoded.
+    static QString encodeURL(const QString& text);
+    /// Decodes percent escapes in @p text and reads the bytes as UTF-8.
+    static QString decodeURL(const QByteArray& text);
+
+    /// Opens @p url in the user's default browser; false when the system cannot open it.
+    static bool launchDefaultBrowser(const QString& url);
+    /// Opens the document or folder @p path in its default application, without waiting.
+    static void launchDefaultApplication(const QString& path);
+
+    /// The UTF-8 bytes of @p text up to, not including, its first zero character.
+    static std::string toStdString(const QString& text);
+    /// The English name of the default locale's language, for example "German".
+    static QString canonicalLanguageKey();
+    /// The operating system's name as sent to the maker's web services: "linux".
+    static QString os();
+    /// The version of the operating system's distribution, for example "12".
+    static QString osVersionString();
+
     // ---- Messages --------------------------------------------------------------------------
 };
 
@@ -22,6 +51,10 @@ public:
 class WYL_EXPORT AccountInformation
 {
 public:
+    /// The login name of the user; empty when the system names none.
+    static QString username();
+    /// The full name of the user; empty when the system names none.
+    static QString fullUsername();
 };
 
 } // namespace wyl
