@@ -51,6 +51,8 @@ QStringList DemoShots::renderAll(QWidget* mainWindow, QTabWidget* tabs, const QS
         if (!path.isEmpty())
             written.append(path);
     };
+    if (tabs->count() == 0)
+        keep(grabTo(mainWindow, dir, QStringLiteral("mainwindow")));
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
         keep(grabTo(mainWindow, dir, QStringLiteral("mainwindow-") + fileNameOf(tabs->tabText(i))));
