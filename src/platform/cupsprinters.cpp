@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#include "platform/cupsprinters.h"
+
+#include <wyl/units.h>
+
+#include <cups/cups.h>
+
+#include <memory>
+
+namespace wyl::platform {
+
+PrinterBackend::~PrinterBackend() = default;
+
+namespace {
+
+// A scheduler that does not answer must not freeze the application for long.
+constexpr int connectTimeoutMs = 5000;
+
+struct HttpCloser
+{
+    void operator()(http_t* http) const { httpClose(http); }
+};
+struct IppDeleter
+{
+    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+using Http = std::unique_ptr<http_t, HttpCloser>;
+using Ipp = std::unique_ptr<ipp_t, IppDeleter>;
+
+Http connectToScheduler()
+{
+    return Http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+        connectTimeoutMs, nullptr));
+}
+
+bool isError(ipp_status_t status)
+{
+    return status > IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+QString textOf(ipp_attribute_t* attribute)
+{
+    const char* text = ippGetString(attribute, 0, nullptr);
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+} // namespace
+
+std::optional<QList<SystemPrinter>> CupsPrinterBackend::printers()
+{
+    Http http = connectToScheduler();
+    if (!http)
+        return std::nullopt;
+
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    static const char* const wanted[] = { "printer-name", "printer-info" };
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+        int(sizeof(wanted) / sizeof(wanted[0])), nullptr, wanted);
+    Ipp response(cupsDoRequest(http.get(), request, "/"));
+    if (!response)
+        return std::nullopt;
+    const ipp_status_t status = ippGetStatusCode(response.get());
+    // The scheduler answers "not found" when it has no queues at all.
+    if (status == IPP_STATUS_ERROR_NOT_FOUND)
+        return QList<SystemPrinter>();
+    if (isError(status))
+        return std::nullopt;
+
+    // The user's own default (lpoptions, LPDEST, PRINTER) comes before the scheduler's.
+    const char* defaultName = cupsGetDefault2(http.get());
+    const QString defaultId = defaultName ? QString::fromUtf8(defaultName) : QString();
+
+    QList<SystemPrinter> result;
+    ipp_attribute_t* attribute = ippFirstAttribute(response.get());
+    while (attribute) {
+        while (attribute && ippGetGroupTag(attribute) != IPP_TAG_PRINTER)
+            attribute = ippNextAttribute(response.get());
+        if (!attribute)
+            break;
+        QString id;
+        QString info;
+        for (; attribute && ippGetGroupTag(attribute) == IPP_TAG_PRINTER;
+             attribute = ippNextAttribute(response.get())) {
+            const char* name = ippGetName(attribute);
+            if (!name)
+                continue;
+            if (qstrcmp(name, "printer-name") == 0)
+                id = textOf(attribute);
+            else if (qstrcmp(name, "printer-info") == 0)
+                info = textOf(attribute);
+        }
+        if (id.isEmpty())
+            continue;
+        result.append(SystemPrinter { id, info.isEmpty() ? id : info, id == defaultId });
+    }
+    return result;
+}
+
+std::optional<QList<QSizeF>> CupsPrinterBackend::paperSizes(const QString& id)
+{
+    if (id.isEmpty())
+        return std::nullopt;
+    Http http = connectToScheduler();
+    if (!http)
+        return std::nullopt;
+
+    // The id becomes part of a URI path: let libcups percent-encode it.
+    char uri[HTTP_MAX_URI];
+    if (httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost",
+            ippPort(), "/printers/%s", id.toUtf8().constData())
+        < HTTP_URI_STATUS_OK) {
+        return std::nullopt;
+    }
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+        "media-size-supported");
+    Ipp response(cupsDoRequest(http.get(), request, "/"));
+    if (!response || isError(ippGetStatusCode(response.get())))
+        return std::nullopt;
+
+    // One entry per paper, a paper listed twice (say with and without borders) included;
+    // custom size ranges are not papers and are skipped.
+    QList<QSizeF> sizes;
+    ipp_attribute_t* supported
+        = ippFindAttribute(response.get(), "media-size-supported", IPP_TAG_BEGIN_COLLECTION);
+    const int count = supported ? ippGetCount(supported) : 0;
+    for (int i = 0; i < count; ++i) {
+        ipp_t* size = ippGetCollection(supported, i);
+        ipp_attribute_t* x = ippFindAttribute(size, "x-dimension", IPP_TAG_INTEGER);
+        ipp_attribute_t* y = ippFindAttribute(size, "y-dimension", IPP_TAG_INTEGER);
+        if (!x || !y)
+            continue;
+        // IPP gives hundredths of a millimetre.
+        sizes.append(
+            QSizeF(mmToPoint(ippGetInteger(x, 0) / 100.0), mmToPoint(ippGetInteger(y, 0) / 100.0)));
+    }
+    return sizes;
+}
+
+namespace {
+
+PrinterBackend* installedBackend = nullptr;
+
+} // namespace
+
+PrinterBackend* printerBackend()
+{
+    static CupsPrinterBackend cups;
+    return installedBackend ? installedBackend : &cups;
+}
+
+void setPrinterBackend(PrinterBackend* backend)
+{
+    installedBackend = backend;
+}
+
+} // namespace wyl::platform
