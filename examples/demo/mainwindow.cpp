@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include "mainwindow.h"
 
+#include "foundationpanel.h"
+
 #include <wyl/settings.h>
 
 #include <QCloseEvent>
@@ -16,6 +18,7 @@ MainWindow::MainWindow(QWidget* parent)
 
     // Panels, one per subsystem of the library.
     // -- panels begin --
+    addPanel(new FoundationPanel(this), tr("Foundation"));
     // -- panels end --
 
     restoreWindowState();

@@ -45,7 +45,11 @@ QString loginName()
 
 QString fullName()
 {
-    const QString gecos = passwordEntry(Field::Gecos);
+    return nameFromGecos(passwordEntry(Field::Gecos));
+}
+
+QString nameFromGecos(const QString& gecos)
+{
     return gecos.section(QLatin1Char(','), 0, 0);
 }
 

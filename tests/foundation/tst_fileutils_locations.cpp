@@ -1,0 +1,502 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#include "wyltest.h"
+
+#include <wyl/fileutils.h>
+
+#include "platform/propertylist.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using wyl::FileUtils;
+
+namespace {
+
+const char* const plistHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                              "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
+
+QByteArray plist(const QByteArray& body)
+{
+    return plistHead + QByteArray("<plist version=\"1.0\">\n<dict>\n") + body
+        + "\n</dict>\n</plist>\n";
+}
+
+bool writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QString home(const QString& relative)
+{
+    return QDir(wyl::test::homePath()).filePath(relative);
+}
+
+} // namespace
+
+class tst_FileUtilsLocations : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+
+    void propertyList_data();
+    void propertyList();
+
+    void storageLocation_data();
+    void storageLocation();
+    void bundleNameWithoutIdentifier_data();
+    void bundleNameWithoutIdentifier();
+
+    void supportFolders();
+    void foldersAreComputedOnce();
+    void missingResourceFolderAndInfo();
+
+    void makePath_data();
+    void makePath();
+    void deleteTrolltechCache_data();
+    void deleteTrolltechCache();
+
+    void bundleLayouts_data();
+    void bundleLayouts();
+
+private:
+    QString m_bundleName;
+};
+
+void tst_FileUtilsLocations::initTestCase()
+{
+    // The shared data folders of a fake system, so that nothing outside the temporary home is
+    // ever created.
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(home("usr-local/share") + ':' + home("usr/share")));
+    m_bundleName = QStringLiteral("org.example.") + QCoreApplication::applicationName();
+}
+
+void tst_FileUtilsLocations::cleanup()
+{
+    QCoreApplication::setOrganizationDomain(QStringLiteral("example.org"));
+    QCoreApplication::setApplicationName(QStringLiteral("tst_fileutils_locations"));
+}
+
+void tst_FileUtilsLocations::propertyList_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("expected");
+
+    const QByteArray full
+        = plist("<key>CFBundleIdentifier</key><string>org.example.A &amp; B</string>\n"
+                "<key>Count</key><integer> 42 </integer>\n"
+                "<key>Ratio</key><real>0.5</real>\n"
+                "<key>Flag</key><true/>\n"
+                "<key>Off</key><false/>\n"
+                "<key>Types</key><array><string>a</string><integer>1</integer></array>\n"
+                "<key>Nested</key><dict><key>Inner</key><string>x</string></dict>\n"
+                "<key>Empty</key><string/>\n"
+                "<key>Name</key><string>Fotowerkstatt \xc3\xbc</string>");
+    QTest::newRow("string with entity")
+        << full << true << "CFBundleIdentifier" << QVariant(QStringLiteral("org.example.A & B"));
+    QTest::newRow("integer") << full << true << "Count" << QVariant(qlonglong(42));
+    QTest::newRow("real") << full << true << "Ratio" << QVariant(0.5);
+    QTest::newRow("true") << full << true << "Flag" << QVariant(true);
+    QTest::newRow("false") << full << true << "Off" << QVariant(false);
+    QTest::newRow("array") << full << true << "Types"
+                           << QVariant(QVariantList { QStringLiteral("a"), qlonglong(1) });
+    QTest::newRow("nested key stays nested") << full << true << "Inner" << QVariant();
+    QTest::newRow("empty string") << full << true << "Empty" << QVariant(QString(""));
+    QTest::newRow("utf-8") << full << true << "Name"
+                           << QVariant(QString::fromUtf8("Fotowerkstatt \xc3\xbc"));
+    QTest::newRow("missing key") << full << true << "CFBundleVersion" << QVariant();
+
+    // Anything malformed gives no values at all, not the ones read before the fault.
+    const QByteArray good = "<key>CFBundleIdentifier</key><string>org.example.A</string>";
+    QTest::newRow("empty file") << QByteArray() << false << "CFBundleIdentifier" << QVariant();
+    QTest::newRow("not xml") << QByteArray("CFBundleIdentifier = org.example.A\n") << false
+                             << "CFBundleIdentifier" << QVariant();
+    QTest::newRow("truncated") << plist(good).left(plist(good).size() - 20) << false
+                               << "CFBundleIdentifier" << QVariant();
+    QTest::newRow("wrong root") << QByteArray("<dict>" + good + "</dict>") << false
+                                << "CFBundleIdentifier" << QVariant();
+    QTest::newRow("array at the top")
+        << QByteArray(plistHead + QByteArray("<plist><array><string>a</string></array></plist>"))
+        << false << "CFBundleIdentifier" << QVariant();
+    QTest::newRow("key without value")
+        << plist(good + "<key>Lonely</key>") << false << "CFBundleIdentifier" << QVariant();
+    QTest::newRow("value without key")
+        << plist(good + "<string>stray</string>") << false << "CFBundleIdentifier" << QVariant();
+    QTest::newRow("bad integer") << plist(good + "<key>N</key><integer>12x</integer>") << false
+                                 << "CFBundleIdentifier" << QVariant();
+    QTest::newRow("unknown element") << plist(good + "<key>N</key><blob>1</blob>") << false
+                                     << "CFBundleIdentifier" << QVariant();
+    QTest::newRow("mismatched tags") << plist(good + "<key>N</key><string>a</integer>") << false
+                                     << "CFBundleIdentifier" << QVariant();
+    QTest::newRow("binary") << QByteArray("bplist00\xd1\x01\x02", 11) << false
+                            << "CFBundleIdentifier" << QVariant();
+}
+
+void tst_FileUtilsLocations::propertyList()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(bool, valid);
+    QFETCH(QString, key);
+    QFETCH(QVariant, expected);
+
+    const auto list = wyl::platform::PropertyList::parse(data);
+    QCOMPARE(list.isValid(), valid);
+    QCOMPARE(list.errorString().isEmpty(), valid);
+    if (!valid)
+        QVERIFY(list.values().isEmpty());
+    QCOMPARE(list.value(key), expected);
+    QCOMPARE(list.value(key, QStringLiteral("fallback")),
+        expected.isValid() ? expected : QVariant(QStringLiteral("fallback")));
+}
+
+void tst_FileUtilsLocations::storageLocation_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("expected");
+
+    const QString bundle = QStringLiteral("org.example.tst_fileutils_locations");
+    QTest::newRow("0 desktop") << 0 << home("Desktop");
+    QTest::newRow("1 documents") << 1 << home("Documents");
+    QTest::newRow("2 fonts") << 2 << home(".local/share/fonts");
+    QTest::newRow("3 applications") << 3 << home("usr/share/applications");
+    QTest::newRow("4 music") << 4 << home("Music");
+    QTest::newRow("5 movies") << 5 << home("Videos");
+    QTest::newRow("6 pictures") << 6 << home("Pictures");
+    QTest::newRow("7 temporary") << 7 << QDir::tempPath();
+    QTest::newRow("8 home") << 8 << wyl::test::homePath();
+    QTest::newRow("9 data") << 9 << home(".local/share/" + bundle);
+    QTest::newRow("10 cache") << 10 << home(".cache/" + bundle);
+    QTest::newRow("100 application support") << 100 << home(".local/share/" + bundle);
+    QTest::newRow("11 first unknown") << 11 << QString();
+    QTest::newRow("99 last unknown") << 99 << QString();
+    QTest::newRow("101 above") << 101 << QString();
+    QTest::newRow("-1 negative") << -1 << QString();
+}
+
+void tst_FileUtilsLocations::storageLocation()
+{
+    QFETCH(int, code);
+    QFETCH(QString, expected);
+    const QString location = FileUtils::storageLocation(FileUtils::Location(code));
+    QCOMPARE(location, expected);
+    QCOMPARE(location.isNull(), expected.isNull());
+}
+
+void tst_FileUtilsLocations::bundleNameWithoutIdentifier_data()
+{
+    QTest::addColumn<QString>("domain");
+    QTest::addColumn<QString>("application");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("two parts") << "alpha.beta"
+                               << "Viewer"
+                               << "beta.alpha.Viewer";
+    QTest::newRow("three parts") << "www.example.org"
+                                 << "Viewer"
+                                 << "org.example.www.Viewer";
+    QTest::newRow("empty part kept") << "alpha..beta"
+                                     << "Viewer"
+                                     << "beta..alpha.Viewer";
+    QTest::newRow("no domain") << ""
+                               << "Viewer"
+                               << "Viewer";
+    QTest::newRow("one part") << "localhost"
+                              << "Viewer"
+                              << "localhost.Viewer";
+}
+
+void tst_FileUtilsLocations::bundleNameWithoutIdentifier()
+{
+    QFETCH(QString, domain);
+    QFETCH(QString, application);
+    QFETCH(QString, expected);
+    QCoreApplication::setOrganizationDomain(domain);
+    QCoreApplication::setApplicationName(application);
+    QCOMPARE(FileUtils::bundleName(), expected);
+    QCOMPARE(FileUtils::storageLocation(QStandardPaths::AppLocalDataLocation),
+        home(".local/share/") + expected);
+    QCOMPARE(FileUtils::storageLocation(QStandardPaths::CacheLocation), home(".cache/") + expected);
+}
+
+void tst_FileUtilsLocations::supportFolders()
+{
+    const QString global = FileUtils::globalApplicationSupportFolder(false);
+    QCOMPARE(global, home("usr-local/share/") + m_bundleName + '/');
+    QVERIFY(!QFileInfo::exists(global));
+    QCOMPARE(FileUtils::globalApplicationSupportFolder(true), global);
+    QVERIFY(QFileInfo(global).isDir());
+
+    const QString support = FileUtils::userApplicationSupportFolder(false);
+    QCOMPARE(support, home(".local/share/") + m_bundleName + '/');
+    QVERIFY(!QFileInfo::exists(support));
+
+    QCOMPARE(FileUtils::userLogFileFolder(), support + "logs");
+    QVERIFY(QFileInfo(support + "logs").isDir());
+    QCOMPARE(FileUtils::userPreferencesFolderIOS(), support + "conf");
+    QVERIFY(QFileInfo(support + "conf").isDir());
+
+    // A folder removed while the program runs is made again on the next call.
+    const QString cache = FileUtils::userApplicationCacheFolder();
+    QCOMPARE(cache, home(".cache/") + m_bundleName);
+    QVERIFY(QFileInfo(cache).isDir());
+    QVERIFY(QDir(cache).removeRecursively());
+    QCOMPARE(FileUtils::userApplicationCacheFolder(), cache);
+    QVERIFY(QFileInfo(cache).isDir());
+    QVERIFY(QDir(support + "logs").removeRecursively());
+    QCOMPARE(FileUtils::userLogFileFolder(), support + "logs");
+    QVERIFY(QFileInfo(support + "logs").isDir());
+
+    const QString preferences = FileUtils::userPreferencesFolderOSX();
+    QCOMPARE(preferences, home(".config"));
+    QVERIFY(QDir(preferences).removeRecursively());
+    FileUtils::userPreferencesFolderOSX();
+    QVERIFY(QFileInfo(preferences).isDir());
+
+    QCOMPARE(FileUtils::documentsRoot(), home("Documents"));
+    QCOMPARE(FileUtils::desktopPath(), home("Desktop"));
+    QCOMPARE(FileUtils::executablePath(), QCoreApplication::applicationFilePath());
+}
+
+void tst_FileUtilsLocations::foldersAreComputedOnce()
+{
+    const QString support = FileUtils::userApplicationSupportFolder();
+    const QString cache = FileUtils::userApplicationCacheFolder();
+    const QString global = FileUtils::globalApplicationSupportFolder();
+    QCoreApplication::setApplicationName(QStringLiteral("Renamed"));
+    QCOMPARE(FileUtils::userApplicationSupportFolder(), support);
+    QCOMPARE(FileUtils::userApplicationCacheFolder(), cache);
+    QCOMPARE(FileUtils::globalApplicationSupportFolder(), global);
+    QVERIFY(FileUtils::storageLocation(FileUtils::ApplicationSupportLocation).endsWith("Renamed"));
+}
+
+void tst_FileUtilsLocations::missingResourceFolderAndInfo()
+{
+    const QString expected
+        = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources"));
+    QVERIFY2(!QFileInfo::exists(expected), qPrintable(expected));
+    QCOMPARE(FileUtils::applicationResourceFolder(), expected);
+    QCOMPARE(FileUtils::resourceWithName("distributor.info"), expected + "/distributor.info");
+    QCOMPARE(FileUtils::translationsFolder(), expected + "/translations");
+    QCOMPARE(FileUtils::toolsFolder(), expected + "/../Tools");
+    QCOMPARE(FileUtils::plugInsFolder(), expected + "/../PlugIns");
+    QCOMPARE(FileUtils::infoForKey("CFBundleIdentifier", "none"), QVariant("none"));
+    QCOMPARE(FileUtils::infoForKey("CFBundleIdentifier"), QVariant());
+}
+
+void tst_FileUtilsLocations::makePath_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("expected");
+    QTest::addColumn<bool>("isDirAfterwards");
+    QTest::newRow("existing folder") << "dir"
+                                     << "existing" << true << true;
+    QTest::newRow("missing nested") << ""
+                                    << "a/b/c" << true << true;
+    QTest::newRow("existing file") << "file"
+                                   << "plain.txt" << true << false;
+    QTest::newRow("below a file") << "file"
+                                  << "plain.txt/child" << false << false;
+    QTest::newRow("empty path") << ""
+                                << "" << false << false;
+}
+
+void tst_FileUtilsLocations::makePath()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, path);
+    QFETCH(bool, expected);
+    QFETCH(bool, isDirAfterwards);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString marker = dir.filePath("existing/keep.txt");
+    if (setup == "dir")
+        QVERIFY(writeFile(marker, "kept"));
+    else if (setup == "file")
+        QVERIFY(writeFile(dir.filePath("plain.txt"), "text"));
+
+    const QString target = path.isEmpty() ? QString() : dir.filePath(path);
+    QCOMPARE(FileUtils::makePath(target), expected);
+    QCOMPARE(QFileInfo(target).isDir(), isDirAfterwards);
+    if (setup == "dir")
+        QVERIFY(QFileInfo::exists(marker));
+    if (setup == "file")
+        QVERIFY(QFileInfo(dir.filePath("plain.txt")).isFile());
+}
+
+void tst_FileUtilsLocations::deleteTrolltechCache_data()
+{
+    QTest::addColumn<bool>("applicationFile");
+    QTest::addColumn<QString>("domain");
+    QTest::addColumn<QString>("present");
+    QTest::addColumn<QString>("gone");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("qt file missing") << false << "alpha.beta"
+                                     << ""
+                                     << "" << true;
+    QTest::newRow("qt file") << false << "alpha.beta"
+                             << "com.trolltech.plist"
+                             << "com.trolltech.plist" << true;
+    QTest::newRow("application file missing") << true << "alpha.beta"
+                                              << ""
+                                              << "" << true;
+    QTest::newRow("application file") << true << "alpha.beta"
+                                      << "beta.alpha.Viewer.plist"
+                                      << "beta.alpha.Viewer.plist" << true;
+    QTest::newRow("first two parts only") << true << "alpha.beta.gamma"
+                                          << "beta.alpha.Viewer.plist"
+                                          << "beta.alpha.Viewer.plist" << true;
+    QTest::newRow("empty parts dropped") << true << ".alpha..beta"
+                                         << "beta.alpha.Viewer.plist"
+                                         << "beta.alpha.Viewer.plist" << true;
+    QTest::newRow("other file untouched") << true << "alpha.beta"
+                                          << "com.trolltech.plist"
+                                          << "" << true;
+    QTest::newRow("one-part domain") << true << "alpha"
+                                     << "alpha.Viewer.plist"
+                                     << "" << true;
+}
+
+void tst_FileUtilsLocations::deleteTrolltechCache()
+{
+    QFETCH(bool, applicationFile);
+    QFETCH(QString, domain);
+    QFETCH(QString, present);
+    QFETCH(QString, gone);
+    QFETCH(bool, expected);
+
+    QCoreApplication::setOrganizationDomain(domain);
+    QCoreApplication::setApplicationName(QStringLiteral("Viewer"));
+    const QDir preferences(FileUtils::userPreferencesFolderOSX());
+    if (!present.isEmpty())
+        QVERIFY(writeFile(preferences.filePath(present), "<plist/>"));
+
+    QCOMPARE(FileUtils::deleteTrolltechCache(applicationFile), expected);
+    if (!gone.isEmpty())
+        QVERIFY(!QFileInfo::exists(preferences.filePath(gone)));
+    if (!present.isEmpty() && present != gone) {
+        QVERIFY(QFileInfo::exists(preferences.filePath(present)));
+        QVERIFY(QFile::remove(preferences.filePath(present)));
+    }
+}
+
+void tst_FileUtilsLocations::bundleLayouts_data()
+{
+    QTest::addColumn<QString>("executable"); // where the program sits in the layout
+    QTest::addColumn<QStringList>("folders"); // folders to make
+    QTest::addColumn<QByteArray>("info"); // Contents/Info.plist, "<dir>" for a folder in its place
+    QTest::addColumn<QString>("bundleName");
+    QTest::addColumn<QString>("identifier");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("resourceFolder");
+    QTest::addColumn<bool>("warns");
+
+    const QByteArray good = plist("<key>CFBundleIdentifier</key><string>com.example.Probe</string>"
+                                  "<key>CFBundleVersion</key><integer>7</integer>");
+    const QString macos = QStringLiteral("Probe/Contents/MacOS/probe");
+    const QStringList resources { QStringLiteral("Probe/Contents/Resources") };
+    QTest::newRow("bundle with identifier") << macos << resources << good << "com.example.Probe"
+                                            << "com.example.Probe"
+                                            << "qlonglong:7"
+                                            << "Probe/Contents/Resources" << false;
+    QTest::newRow("bundle without identifier")
+        << macos << resources << plist("<key>CFBundleName</key><string>Probe</string>")
+        << "beta.alpha.Viewer"
+        << "(none)"
+        << "none"
+        << "Probe/Contents/Resources" << false;
+    QTest::newRow("no Info.plist") << macos << resources << QByteArray() << "beta.alpha.Viewer"
+                                   << "(none)"
+                                   << "none"
+                                   << "Probe/Contents/Resources" << false;
+    QTest::newRow("malformed Info.plist")
+        << macos << resources << good.left(good.size() / 2) << "beta.alpha.Viewer"
+        << "(none)"
+        << "none"
+        << "Probe/Contents/Resources" << true;
+    QTest::newRow("unreadable Info.plist")
+        << macos << resources << QByteArray("<dir>") << "beta.alpha.Viewer"
+        << "(none)"
+        << "none"
+        << "Probe/Contents/Resources" << true;
+    QTest::newRow("missing resource folder")
+        << macos << QStringList() << good << "com.example.Probe"
+        << "com.example.Probe"
+        << "qlonglong:7"
+        << "Probe/Contents/Resources" << false;
+    QTest::newRow("installed program")
+        << "usr/bin/probe" << QStringList { QStringLiteral("usr/share/Viewer") } << QByteArray()
+        << "beta.alpha.Viewer"
+        << "(none)"
+        << "none"
+        << "usr/share/Viewer" << false;
+    QTest::newRow("installed program without data")
+        << "usr/bin/probe" << QStringList() << QByteArray() << "beta.alpha.Viewer"
+        << "(none)"
+        << "none"
+        << "usr/Resources" << false;
+}
+
+void tst_FileUtilsLocations::bundleLayouts()
+{
+    QFETCH(QString, executable);
+    QFETCH(QStringList, folders);
+    QFETCH(QByteArray, info);
+    QFETCH(QString, bundleName);
+    QFETCH(QString, identifier);
+    QFETCH(QString, version);
+    QFETCH(QString, resourceFolder);
+    QFETCH(bool, warns);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir root(dir.path());
+    const QString program = root.filePath(executable);
+    QVERIFY(root.mkpath(QFileInfo(executable).path()));
+    QVERIFY(QFile::copy(QStringLiteral(WYL_LOCATION_PROBE), program));
+    for (const QString& folder : folders)
+        QVERIFY(root.mkpath(folder));
+    const QString infoPath = QFileInfo(program).absolutePath() + "/../Info.plist";
+    if (info == "<dir>")
+        QVERIFY(root.mkpath(infoPath));
+    else if (!info.isEmpty())
+        QVERIFY(writeFile(infoPath, info));
+
+    QProcess probe;
+    probe.start(program, QStringList());
+    QVERIFY(probe.waitForFinished(30000));
+    QCOMPARE(probe.exitCode(), 0);
+    const QString errors = QString::fromLocal8Bit(probe.readAllStandardError());
+    QHash<QString, QString> report;
+    const QStringList lines = QString::fromUtf8(probe.readAllStandardOutput()).split('\n');
+    for (const QString& line : lines) {
+        if (line.contains('='))
+            report.insert(line.section('=', 0, 0), line.section('=', 1));
+    }
+
+    const QString resources = QDir::cleanPath(root.filePath(resourceFolder));
+    QCOMPARE(report.value("bundleName"), bundleName);
+    QCOMPARE(report.value("identifier"), identifier);
+    QCOMPARE(report.value("version"), version);
+    QCOMPARE(report.value("dataLocation"), home(".local/share/") + bundleName);
+    QCOMPARE(report.value("resourceFolder"), resources);
+    QCOMPARE(report.value("resource"), resources + "/distributor.info");
+    QCOMPARE(report.value("translations"), resources + "/translations");
+    QVERIFY2(errors.contains("Info.plist") == warns, qPrintable(errors));
+}
+
+WYL_TEST_MAIN(tst_FileUtilsLocations)
+
+#include "tst_fileutils_locations.moc"
