@@ -4,6 +4,7 @@
 #include <wyl/wyl_export.h>
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -104,7 +105,59 @@ public:
 
     // ---- File names ------------------------------------------------------------------------
 
+    /// @p name made fit for a file name: whitespace simplified, the characters that file
+    /// systems and shells treat specially (such as "/", ":", "*", "-" and "_") replaced by "_",
+    /// dots and blanks at both ends removed, and a reserved device name such as "CON" prefixed
+    /// with "_". Empty when nothing usable is left, for example for "...".
+    static QString cleanFileName(const QString& name);
+    /// True when @p name is not empty and cleanFileName() leaves it unchanged.
+    static bool isCleanFileName(const QString& name);
+    /// @p name in the byte form the operating system uses for file names.
+    static QByteArray encodeFileName(const QString& name);
+    /// A file name in the operating system's byte form as text.
+    static QString decodeFileName(const QByteArray& name);
+    /// A zero-terminated file name in the operating system's byte form as text; empty for null.
+    static QString decodeFileName(const char* name);
+
     // ---- File operations and unique names --------------------------------------------------
+
+    /// Copies the file or folder (with its content) at @p path beside itself, under the first
+    /// free name of "NAME (copy).EXT", "NAME (copy 2).EXT", ... True when the copy is complete;
+    /// a partial copy is removed again.
+    static bool duplicateFileSystemItem(const QString& path);
+    /// Moves the file or folder at @p path to the user's trash, from where the desktop can put
+    /// it back. False when it could not be trashed; the item then stays where it was.
+    static bool moveToTrash(const QString& path);
+    /// Shows the item at @p path selected in the desktop's file manager, or, when no file
+    /// manager takes the request, opens the folder that holds it. Returns at once.
+    static void revealInFinder(const QString& path);
+    /// Creates the one folder @p path; its parent must exist. The flag is not used.
+    static bool mkdir(const QString& path, bool = false);
+    /// Removes the folder @p path with its files and folders; symbolic links are removed as
+    /// links, never followed. Hidden entries (names starting with ".") are kept, and then the
+    /// folder stays too. True when the folder itself was removed.
+    static bool removeDir(const QString& path);
+
+    /// The first name "BASENAME COUNTER.EXTENSION" (or "BASENAME COUNTER" with an empty
+    /// @p extension), counting up from @p counter, that no entry of @p folder has.
+    static QString uniqueCountedFileName(const QString& folder, const QString& extension,
+        const QString& baseName, int counter);
+    /// The name found by uniqueCountedFileName() joined to @p folder.
+    static QString uniqueCountedFilePath(const QString& folder, const QString& extension,
+        const QString& baseName, int counter);
+    /// The absolute path of @p file when nothing exists there, else a free path beside it whose
+    /// name counts on from the digits at the end of its base name ("scan12.tar.gz" gives
+    /// "scan 12.tar.gz", "scan 13.tar.gz", ...). Creates nothing; empty for a null @p file.
+    static QString createUniqueFileName(QFileInfo* file);
+    /// createUniqueFileName() for the file @p fileName in @p folder.
+    static QString createUniqueFileName(const QString& folder, const QString& fileName);
+    /// createUniqueFileName() for the file at @p path.
+    static QString createUniqueFileName(const QString& path);
+    /// The cleaned absolute @p path when nothing exists there, else the first free path
+    /// "NAME 1", "NAME 2", ... beside it. Creates nothing.
+    static QString createUniqueDirectory(const QString& path);
+    /// The same as createUniqueDirectory().
+    static QString createUniqueDir(const QString& path);
 
     // ---- File dialogs and the save question ------------------------------------------------
 };
