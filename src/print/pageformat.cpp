@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include <wyl/pageformat.h>
 
+#include "units_p.h"
+
 #include <QLocale>
 #include <QMarginsF>
 #include <QObject>
@@ -430,9 +432,9 @@ PageFormat PageFormat::fromSizeCSS(const QString& text)
         const QStringList parts = text.split(QLatin1Char(' '));
         if (parts.size() >= 3) {
             Unit unit = Custom;
-            double value = parseUnitValue(parts.at(0), &unit);
+            double value = readLength(parts.at(0), &unit, true);
             result.setWidth(value, unit);
-            value = parseUnitValue(parts.at(1), &unit);
+            value = readLength(parts.at(1), &unit, true);
             result.setHeight(value, unit);
         }
     }
@@ -446,13 +448,13 @@ PageMargins PageFormat::fromMarginsCSS(const QString& text)
     if (parts.size() < 4)
         return margins;
     Unit unit = Custom;
-    double value = parseUnitValue(parts.at(0), &unit);
+    double value = readLength(parts.at(0), &unit, true);
     margins.setTop(value, unit);
-    value = parseUnitValue(parts.at(1), &unit);
+    value = readLength(parts.at(1), &unit, true);
     margins.setRight(value, unit);
-    value = parseUnitValue(parts.at(2), &unit);
+    value = readLength(parts.at(2), &unit, true);
     margins.setBottom(value, unit);
-    value = parseUnitValue(parts.at(3), &unit);
+    value = readLength(parts.at(3), &unit, true);
     margins.setLeft(value, unit);
     return margins;
 }

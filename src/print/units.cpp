@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include <wyl/units.h>
 
+#include "units_p.h"
+
 namespace wyl {
 
 // Each conversion is written in exactly the order of operations that stored values were
@@ -224,6 +226,11 @@ QString unitTextAfter(const QString& text, qsizetype from)
 
 double parseUnitValue(const QString& text, Unit* unit)
 {
+    return readLength(text, unit, false);
+}
+
+double readLength(const QString& text, Unit* unit, bool withExponent)
+{
     const QString trimmed = text.trimmed();
     const qsizetype size = trimmed.size();
 
@@ -231,13 +238,32 @@ double parseUnitValue(const QString& text, Unit* unit)
     qsizetype end = 0;
     if (end < size && (trimmed.at(end) == QLatin1Char('-') || trimmed.at(end) == QLatin1Char('+')))
         ++end;
+    const qsizetype digitsFrom = end;
     while (end < size && isAsciiDigit(trimmed.at(end)))
         ++end;
+    bool hasDigits = end > digitsFrom;
     if (end < size && trimmed.at(end) == QLatin1Char('.'))
         ++end;
+    const qsizetype fractionFrom = end;
     while (end < size && isAsciiDigit(trimmed.at(end)))
         ++end;
+    hasDigits = hasDigits || end > fractionFrom;
 
+    if (withExponent && hasDigits && end < size
+        && (trimmed.at(end) == QLatin1Char('e') || trimmed.at(end) == QLatin1Char('E'))) {
+        qsizetype exponent = end + 1;
+        if (exponent < size
+            && (trimmed.at(exponent) == QLatin1Char('-')
+                || trimmed.at(exponent) == QLatin1Char('+')))
+            ++exponent;
+        const qsizetype exponentDigitsFrom = exponent;
+        while (exponent < size && isAsciiDigit(trimmed.at(exponent)))
+            ++exponent;
+        if (exponent > exponentDigitsFrom)
+            end = exponent;
+    }
+
+    // A number too large for a double reads as 0, like any other unreadable number.
     bool ok = false;
     double value = QStringView(trimmed).left(end).toDouble(&ok);
     if (!ok)
