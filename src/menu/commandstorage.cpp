@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#include <wyl/commandstorage.h>
+
+#include <QCoreApplication>
+#include <QMap>
+#include <QPointer>
+
+namespace wyl {
+
+namespace {
+CommandStorage* s_storageInstance = nullptr;
+}
+
+class CommandStorage::Private
+{
+public:
+    // Guarded, because an action handed in by registerExtCommand() may be deleted by its own
+    // parent while the storage still lists it.
+    QMap<int, QPointer<QAction>> actions;
+};
+
+CommandStorage::CommandStorage()
+    : d(std::make_unique<Private>())
+{
+}
+
+// The actions outlive the storage on purpose: menus and tool bars may still show them.
+CommandStorage::~CommandStorage()
+{
+    if (s_storageInstance == this)
+        s_storageInstance = nullptr;
+}
+
+CommandStorage* CommandStorage::instance()
+{
+    if (!s_storageInstance)
+        registerInstance(new CommandStorage);
+    return s_storageInstance;
+}
+
+void CommandStorage::registerInstance(CommandStorage* storage)
+{
+    if (s_storageInstance && s_storageInstance != storage)
+        delete s_storageInstance;
+    s_storageInstance = storage;
+}
+
+QAction* CommandStorage::createAction(int id)
+{
+    auto* action = new QAction(getIcon(id), getName(id));
+    action->setShortcut(getShortcut(id));
+    action->setData(QVariant(id));
+    return action;
+}
+
+void CommandStorage::storeAction(int id, QAction* action)
+{
+    QPointer<QAction> previous = d->actions.value(id);
+    d->actions.insert(id, action);
+    if (previous && previous != action)
+        delete previous.data();
+}
+
+void CommandStorage::registerCommand(int id, QObject* receiver, const QString& slot)
+{
+    QAction* action = createAction(id);
+    // A slot the receiver lacks gets Qt's warning; the action is kept all the same.
+    QObject::connect(action, SIGNAL(triggered()), receiver, slot.toLocal8Bit().constData());
+    storeAction(id, action);
+}
+
+void CommandStorage::registerCommand(
+    int id, QObject* receiver, const QString& slot, QAction::MenuRole role)
+{
+    registerCommand(id, receiver, slot);
+    d->actions.value(id)->setMenuRole(role);
+}
+
+void CommandStorage::registerExtCommand(int id, QAction* action)
+{
+    if (action) {
+        storeAction(id, action);
+        return;
+    }
+    d->actions.insert(id, nullptr);
+}
+
+QAction* CommandStorage::action(int id)
+{
+    if (id == Separator) {
+        auto* separator = new QAction;
+        separator->setSeparator(true);
+        return separator;
+    }
+    return d->actions.value(id).data();
+}
+
+QIcon CommandStorage::getIcon(int id)
+{
+    Q_UNUSED(id)
+    return QIcon();
+}
+
+QString CommandStorage::getName(int id)
+{
+    const QString application = QCoreApplication::applicationName();
+    switch (id) {
+    case ApplicationHelp:
+        return application + QLatin1Char(' ') + QObject::tr("&Help...");
+    case MakerWebsite:
+        return QObject::tr("tarven Website");
+    case ProductWebsite:
+        return QObject::tr("Product Website...");
+    case AdditionalProducts:
+        return QObject::tr("Additional Products...");
+    case ServicesAndSupport:
+        return QObject::tr("Services & Support...");
+    case ProductFAQs:
+        return QObject::tr("Product FAQs...");
+    case SendFeedback:
+        return QObject::tr("Send Feedback...");
+    case Newsletter:
+        return QObject::tr("Subscribe to Free Newsletter...");
+    case AboutQt:
+        return QObject::tr("About Qt");
+    case AboutApplication:
+        return QObject::tr("About") + QLatin1Char(' ') + application;
+    default:
+        return QObject::tr("N/A");
+    }
+}
+
+QKeySequence CommandStorage::getShortcut(int id)
+{
+    if (id == ApplicationHelp)
+        return QKeySequence(QKeySequence::HelpContents);
+    return QKeySequence();
+}
+
+} // namespace wyl

@@ -1,0 +1,388 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#include <wyl/commandstorage.h>
+#include <wyl/fileutils.h>
+#include <wyl/helpmanager.h>
+#include <wyl/updateservice.h>
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QUrl>
+
+namespace wyl {
+
+namespace {
+
+HelpManager* s_managerInstance = nullptr;
+
+// Joins a build-option base address and a path with exactly one "/".
+QString onHost(const char* base, const char* path)
+{
+    QString address = QString::fromUtf8(base);
+    while (address.endsWith(QLatin1Char('/')))
+        address.chop(1);
+    return address + QLatin1String(path);
+}
+
+} // namespace
+
+class HelpManager::Private
+{
+public:
+    explicit Private(CommandStorage* storage)
+        : storage(storage)
+    {
+    }
+
+    void setDefaults();
+    void readDistributorFile(const QString& path);
+
+    QMenu* menu = nullptr;
+    CommandStorage* storage;
+
+    QString webSite;
+    QString webURL;
+    QString storeURL;
+    QString supportURL;
+    QString tutorialsURL;
+    QString productsFeedURL;
+    QString productURL;
+    QString faqsPageURL;
+    QString feedbackMailURL;
+    QString padFileBaseURL;
+    QString padFile;
+    QString facebookURL;
+    QString twitterURL;
+};
+
+void HelpManager::Private::setDefaults()
+{
+    const QString application = QCoreApplication::applicationName();
+    // Web page names use a lower-case product name without spaces, the PAD file keeps the case.
+    const QString product = application.toLower().replace(QLatin1Char(' '), QLatin1Char('_'));
+
+    webURL = QString::fromUtf8(WYL_DEFAULT_WEB_URL);
+    webSite = QUrl(webURL).host();
+    storeURL = onHost(WYL_DEFAULT_PRODUCT_PAGES_URL, "/en/tarven/order.html");
+    supportURL = QString::fromUtf8(WYL_DEFAULT_SUPPORT_URL);
+    tutorialsURL = onHost(WYL_DEFAULT_PRODUCT_PAGES_URL, "/en/tarven/tutorials.html");
+    productsFeedURL = onHost(WYL_DEFAULT_PRODUCT_PAGES_URL, "/feed/products_mac.html");
+    productURL = onHost(WYL_DEFAULT_PRODUCT_PAGES_URL, "/en/software/%1.html").arg(product);
+    faqsPageURL = onHost(WYL_DEFAULT_PRODUCT_PAGES_URL, "/en/software/%1FAQ.html").arg(product);
+    feedbackMailURL = QStringLiteral("mailto:%1?subject=Feedback about %2")
+                          .arg(QString::fromUtf8(WYL_DEFAULT_FEEDBACK_MAIL), application);
+    padFileBaseURL = QString::fromUtf8(WYL_DEFAULT_PAD_BASE_URL);
+    padFile = QString(application).replace(QLatin1Char(' '), QLatin1Char('_'))
+        + QLatin1String("_pad.xml");
+    facebookURL = QString::fromUtf8(WYL_DEFAULT_FACEBOOK_URL);
+    twitterURL = QString::fromUtf8(WYL_DEFAULT_TWITTER_URL);
+}
+
+void HelpManager::Private::readDistributorFile(const QString& path)
+{
+    const QSettings file(path, QSettings::IniFormat);
+    if (file.status() != QSettings::NoError)
+        qWarning("wyl::HelpManager: %s is malformed; reading what can be read",
+            qPrintable(QDir::toNativeSeparators(path)));
+
+    const auto read = [&file](const char* key, QString& member) {
+        const QVariant value = file.value(QLatin1String(key));
+        if (!value.isValid())
+            return;
+        // The INI format splits an unquoted value at its commas; the distributor meant the
+        // text as written.
+        if (value.typeId() == QMetaType::QStringList)
+            member = value.toStringList().join(QLatin1String(", "));
+        else
+            member = value.toString();
+    };
+    read("WebSite", webSite);
+    read("WebURL", webURL);
+    read("StoreURL", storeURL);
+    read("SupportURL", supportURL);
+    read("TutorialsURL", tutorialsURL);
+    read("ProductsFeedURL", productsFeedURL);
+    read("ProductURL", productURL);
+    read("FAQsPageURL", faqsPageURL);
+    read("FeedbackMailURL", feedbackMailURL);
+    read("FacebookURL", facebookURL);
+    read("TwitterURL", twitterURL);
+    read("PADFileBaseURL", padFileBaseURL);
+    read("PADFileOSX", padFile);
+}
+
+HelpManager::HelpManager()
+    : HelpManager(nullptr)
+{
+}
+
+HelpManager::HelpManager(CommandStorage* storage)
+    : d(std::make_unique<Private>(storage))
+{
+    init();
+}
+
+// The menu is left alone: it belongs to the menu bar or to whoever asked for it.
+HelpManager::~HelpManager()
+{
+    if (s_managerInstance == this)
+        s_managerInstance = nullptr;
+}
+
+HelpManager* HelpManager::instance()
+{
+    if (!s_managerInstance)
+        registerInstance(new HelpManager);
+    return s_managerInstance;
+}
+
+void HelpManager::registerInstance(HelpManager* manager)
+{
+    if (s_managerInstance && s_managerInstance != manager)
+        delete s_managerInstance;
+    s_managerInstance = manager;
+}
+
+void HelpManager::init()
+{
+    d->setDefaults();
+    const QString path
+        = FileUtils::applicationResourceFolder() + QLatin1String("/distributor.info");
+    if (QFileInfo(path).isFile())
+        d->readDistributorFile(path);
+}
+
+QMenu* HelpManager::helpMenu(QMenuBar* menuBar, bool withUpdateCheck)
+{
+    if (d->menu)
+        return d->menu;
+
+    const QString title = tr("&Help");
+    d->menu = menuBar ? menuBar->addMenu(title) : new QMenu(title);
+
+    CommandStorage* storage = d->storage ? d->storage : CommandStorage::instance();
+    storage->registerCommand(CommandStorage::ApplicationHelp, this, SLOT(showHelp()));
+    storage->registerCommand(CommandStorage::ProductWebsite, this, SLOT(openProductWebsite()));
+    storage->registerCommand(
+        CommandStorage::AdditionalProducts, this, SLOT(openAdditionalProductFeed()));
+    storage->registerCommand(CommandStorage::ServicesAndSupport, this, SLOT(openSupportWebsite()));
+    storage->registerCommand(CommandStorage::ProductFAQs, this, SLOT(openFAQWebsite()));
+    storage->registerCommand(CommandStorage::SendFeedback, this, SLOT(sendFeedback()));
+    storage->registerCommand(
+        CommandStorage::AboutApplication, this, SLOT(showAbout()), QAction::AboutRole);
+    storage->registerCommand(CommandStorage::Newsletter, this, SLOT(subscribeNesletter()));
+    if (withUpdateCheck) {
+        storage->registerExtCommand(CommandStorage::CheckForUpdates,
+            UpdateService::instance()->checkForUpdateAction(
+                CommandStorage::CheckForUpdates, this, SLOT(checkForUpdates())));
+    }
+
+    // A command the storage does not hold (a subclass may refuse one) is left out rather than
+    // added as a null action.
+    const auto add = [this, storage](int id) {
+        if (QAction* action = storage->action(id))
+            d->menu->addAction(action);
+    };
+    const auto separator = [this, storage] {
+        QAction* action = storage->action(CommandStorage::Separator);
+        // The menu keeps the separator alive; the storage hands each one out unowned.
+        action->setParent(d->menu);
+        d->menu->addAction(action);
+    };
+    add(CommandStorage::ApplicationHelp);
+    separator();
+    add(CommandStorage::Newsletter);
+    if (withUpdateCheck)
+        add(CommandStorage::CheckForUpdates);
+    separator();
+    add(CommandStorage::ProductWebsite);
+    add(CommandStorage::AdditionalProducts);
+    add(CommandStorage::ProductFAQs);
+    add(CommandStorage::ServicesAndSupport);
+    separator();
+    add(CommandStorage::SendFeedback);
+    separator();
+    add(CommandStorage::AboutApplication);
+    return d->menu;
+}
+
+QString HelpManager::tarven_WebSite() const
+{
+    return d->webSite;
+}
+QString HelpManager::tarven_WebURL() const
+{
+    return d->webURL;
+}
+QString HelpManager::tarven_StoreURL() const
+{
+    return d->storeURL;
+}
+QString HelpManager::tarven_SupportURL() const
+{
+    return d->supportURL;
+}
+QString HelpManager::tarven_TutorialsURL() const
+{
+    return d->tutorialsURL;
+}
+QString HelpManager::tarven_ProductsFeedURL() const
+{
+    return d->productsFeedURL;
+}
+QString HelpManager::tarven_ProductURL() const
+{
+    return d->productURL;
+}
+QString HelpManager::tarven_FAQsPageURL() const
+{
+    return d->faqsPageURL;
+}
+QString HelpManager::tarven_FeedbackMailURL() const
+{
+    return d->feedbackMailURL;
+}
+QString HelpManager::tarven_PADFileBaseURL() const
+{
+    return d->padFileBaseURL;
+}
+QString HelpManager::tarven_PADFile() const
+{
+    return d->padFile;
+}
+QString HelpManager::tarven_FacebookURL() const
+{
+    return d->facebookURL;
+}
+QString HelpManager::tarven_TwitterURL() const
+{
+    return d->twitterURL;
+}
+
+void HelpManager::setTarven_WebSite(const QString& value)
+{
+    d->webSite = value;
+}
+void HelpManager::setTarven_WebURL(const QString& value)
+{
+    d->webURL = value;
+}
+void HelpManager::setTarven_StoreURL(const QString& value)
+{
+    d->storeURL = value;
+}
+void HelpManager::setTarven_SupportURL(const QString& value)
+{
+    d->supportURL = value;
+}
+void HelpManager::setTarven_TutorialsURL(const QString& value)
+{
+    d->tutorialsURL = value;
+}
+void HelpManager::setTarven_ProductsFeedURL(const QString& value)
+{
+    d->productsFeedURL = value;
+}
+void HelpManager::setTarven_ProductURL(const QString& value)
+{
+    d->productURL = value;
+}
+void HelpManager::setTarven_FAQsPageURL(const QString& value)
+{
+    d->faqsPageURL = value;
+}
+void HelpManager::setTarven_FeedbackMailURL(const QString& value)
+{
+    d->feedbackMailURL = value;
+}
+void HelpManager::setTarven_PADFileBaseURL(const QString& value)
+{
+    d->padFileBaseURL = value;
+}
+void HelpManager::setTarven_PADFile(const QString& value)
+{
+    d->padFile = value;
+}
+void HelpManager::setTarven_FacebookURL(const QString& value)
+{
+    d->facebookURL = value;
+}
+void HelpManager::setTarven_TwitterURL(const QString& value)
+{
+    d->twitterURL = value;
+}
+
+QString HelpManager::appName() const
+{
+    return QCoreApplication::applicationName();
+}
+
+void HelpManager::showAbout()
+{
+    Q_EMIT requestAboutDialog();
+}
+void HelpManager::showPreferences()
+{
+    Q_EMIT requestPreferencesDialog();
+}
+void HelpManager::showHelp()
+{
+    Q_EMIT requestHelpDialog();
+}
+void HelpManager::checkForUpdates()
+{
+    Q_EMIT requestCheckForUpdates();
+}
+void HelpManager::subscribeNesletter()
+{
+    Q_EMIT requestSubscribeNesletter();
+}
+
+// Whether a program handles the address is the desktop's business; there is nothing to tell
+// the user that the desktop has not already shown.
+void HelpManager::openWebsite()
+{
+    QDesktopServices::openUrl(QUrl(d->webURL));
+}
+void HelpManager::openStoreWebsite()
+{
+    QDesktopServices::openUrl(QUrl(d->storeURL));
+}
+void HelpManager::openProductWebsite()
+{
+    QDesktopServices::openUrl(QUrl(d->productURL));
+}
+void HelpManager::openAdditionalProductFeed()
+{
+    QDesktopServices::openUrl(QUrl(d->productsFeedURL));
+}
+void HelpManager::openSupportWebsite()
+{
+    QDesktopServices::openUrl(QUrl(d->supportURL));
+}
+void HelpManager::openTutorialsWebsite()
+{
+    QDesktopServices::openUrl(QUrl(d->tutorialsURL));
+}
+void HelpManager::openFAQWebsite()
+{
+    QDesktopServices::openUrl(QUrl(d->faqsPageURL));
+}
+void HelpManager::sendFeedback()
+{
+    QDesktopServices::openUrl(QUrl(d->feedbackMailURL));
+}
+void HelpManager::openFacebookWebsite()
+{
+    QDesktopServices::openUrl(QUrl(d->facebookURL));
+}
+void HelpManager::openTwitterWebsite()
+{
+    QDesktopServices::openUrl(QUrl(d->twitterURL));
+}
+
+} // namespace wyl

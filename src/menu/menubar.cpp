@@ -1,0 +1,248 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#include <wyl/helpmanager.h>
+#include <wyl/menubar.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+
+namespace wyl {
+
+// Registered as the library loads, in this order, so that both numbers are known before any
+// application code runs.
+const QEvent::Type MenuBarEvent::ActionTriggered = QEvent::Type(QEvent::registerEventType());
+const QEvent::Type MenuBarEvent::ValidateMenu = QEvent::Type(QEvent::registerEventType());
+
+MenuBarEvent::MenuBarEvent(QEvent::Type type, QAction* action)
+    : QEvent(type)
+    , m_action(action)
+{
+}
+
+MenuBarEvent::~MenuBarEvent() = default;
+
+QAction* MenuBarEvent::action() const
+{
+    return m_action.data();
+}
+
+int MenuBarEvent::actionId() const
+{
+    if (!m_action)
+        return MenuBar::NoAction;
+    return m_action->data().toInt();
+}
+
+QVariant MenuBarEvent::data() const
+{
+    return m_data;
+}
+
+void MenuBarEvent::setData(const QVariant& data)
+{
+    m_data = data;
+}
+
+MenuBarEvent* MenuBarEvent::clone() const
+{
+    return new MenuBarEvent(*this);
+}
+
+namespace {
+// Guarded: the menu bar usually belongs to a main window, which deletes it on its own.
+QPointer<MenuBar> s_sharedMenuBar;
+} // namespace
+
+// A QObject, so that the watch on each stored action ends with the map and not only with the
+// menu bar: a widget deletes its children after its own members are gone.
+class MenuBar::Private : public QObject
+{
+public:
+    QMap<int, QAction*> actions;
+};
+
+MenuBar::MenuBar(QWidget* parent)
+    : QMenuBar(parent)
+    , d(std::make_unique<Private>())
+{
+}
+
+MenuBar::~MenuBar() = default;
+
+void MenuBar::registerSharedInstance(MenuBar* menuBar)
+{
+    if (s_sharedMenuBar && s_sharedMenuBar != menuBar)
+        delete s_sharedMenuBar.data();
+    s_sharedMenuBar = menuBar;
+}
+
+MenuBar* MenuBar::sharedMenuBar()
+{
+    return s_sharedMenuBar.data();
+}
+
+void MenuBar::registerActions()
+{
+    const QString application = appName();
+    const auto make = [this](int id, const QString& text, QAction::MenuRole role,
+                          const QKeySequence& shortcut = QKeySequence()) {
+        auto* action = new QAction(text, this);
+        action->setMenuRole(role);
+        action->setShortcut(shortcut);
+        addAction(id, action);
+        return action;
+    };
+    make(Quit, tr("Exit"), QAction::QuitRole, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    make(About, tr("About") + QLatin1Char(' ') + application, QAction::AboutRole);
+    make(Preferences, tr("Preferences..."), QAction::PreferencesRole,
+        QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    make(Help, tr("%1 Help...").arg(application), QAction::TextHeuristicRole,
+        QKeySequence(QKeySequence::HelpContents));
+    make(Tutorials, tr("Tutorials..."), QAction::TextHeuristicRole);
+    make(Newsletter, tr("Subscribe to Free Newsletter..."), QAction::TextHeuristicRole);
+    make(CheckForUpdates, tr("Check for Updates..."), QAction::TextHeuristicRole);
+    make(ProductWebsite, application + tr(" Website..."), QAction::TextHeuristicRole);
+    make(AdditionalProducts, tr("Additional Products..."), QAction::TextHeuristicRole);
+    make(ServicesAndSupport, tr("Services and Support..."), QAction::TextHeuristicRole);
+    make(SendFeedback, tr("Send Feedback..."), QAction::TextHeuristicRole);
+    make(Facebook, tr("Find us on Facebook..."), QAction::TextHeuristicRole);
+    make(Twitter, tr("Follow us on Twitter..."), QAction::TextHeuristicRole);
+
+    // The window commands work in any menu, routed or not; the application object does the work.
+    QAction* minimize = make(
+        Minimize, tr("Minimize"), QAction::TextHeuristicRole, QKeySequence(Qt::CTRL | Qt::Key_M));
+    connect(minimize, SIGNAL(triggered()), qApp, SLOT(minimizeActiveWindow()));
+    QAction* zoom = make(Zoom, tr("Zoom"), QAction::TextHeuristicRole);
+    connect(zoom, SIGNAL(triggered()), qApp, SLOT(zoomActiveWindow()));
+    QAction* front = make(BringAllToFront, tr("Bring All to Front"), QAction::TextHeuristicRole);
+    connect(front, SIGNAL(triggered()), qApp, SLOT(bringAllToFront()));
+}
+
+void MenuBar::addAction(int id, QAction* action)
+{
+    if (QAction* previous = d->actions.take(id); previous && previous != action)
+        delete previous;
+    if (!action)
+        return;
+    action->setData(QVariant(id));
+    d->actions.insert(id, action);
+    // An action deleted by someone else must not stay in the map.
+    Private* const p = d.get();
+    connect(action, &QObject::destroyed, p, [p, id, action] {
+        if (p->actions.value(id) == action)
+            p->actions.remove(id);
+    });
+}
+
+QAction* MenuBar::action(int id)
+{
+    if (id == Separator) {
+        auto* separator = new QAction(this);
+        separator->setSeparator(true);
+        return separator;
+    }
+    return d->actions.value(id);
+}
+
+const QMap<int, QAction*>& MenuBar::allActions() const
+{
+    return d->actions;
+}
+
+QMenu* MenuBar::createMenu(int id, const QString& title)
+{
+    QMenu* menu = addMenu(title);
+    menu->menuAction()->setData(QVariant(id));
+    connect(menu, &QMenu::triggered, this, &MenuBar::onActionTriggered);
+    return menu;
+}
+
+QMenu* MenuBar::createWindowMenu()
+{
+    QMenu* menu = addMenu(tr("Window"));
+    menu->menuAction()->setData(QVariant(WindowMenuId));
+    connect(menu, SIGNAL(aboutToShow()), qApp, SLOT(aboutToShowWindowMenu()));
+    return menu;
+}
+
+void MenuBar::enableDefaultActions(bool enable)
+{
+    for (int id : { About, Preferences, Help, Tutorials, CheckForUpdates, Newsletter }) {
+        if (QAction* action = d->actions.value(id))
+            action->setEnabled(enable);
+    }
+}
+
+QString MenuBar::appName() const
+{
+    return QCoreApplication::applicationName();
+}
+
+void MenuBar::addQuitAndKeepWindowsAction(const QString& title)
+{
+    Q_UNUSED(title)
+}
+
+void MenuBar::quitApplication()
+{
+    Q_EMIT notifyApplicationWillQuit();
+    QApplication::setQuitOnLastWindowClosed(true);
+    QApplication::closeAllWindows();
+}
+
+void MenuBar::onActionTriggered(QAction* action)
+{
+    if (!action)
+        return;
+    const QVariant data = action->data();
+    // Only whole numbers are command ids; text that happens to hold digits is not.
+    if (data.typeId() != QMetaType::Int)
+        return;
+
+    switch (data.toInt()) {
+    case Quit:
+        quitApplication();
+        return;
+    case Preferences:
+        HelpManager::instance()->showPreferences();
+        return;
+    case About:
+        HelpManager::instance()->showAbout();
+        return;
+    case Help:
+        HelpManager::instance()->showHelp();
+        return;
+    case Tutorials:
+        HelpManager::instance()->openTutorialsWebsite();
+        return;
+    case CheckForUpdates:
+        HelpManager::instance()->checkForUpdates();
+        return;
+    case ProductWebsite:
+        HelpManager::instance()->openProductWebsite();
+        return;
+    case SendFeedback:
+        HelpManager::instance()->sendFeedback();
+        return;
+    case ServicesAndSupport:
+        HelpManager::instance()->openSupportWebsite();
+        return;
+    case AdditionalProducts:
+        HelpManager::instance()->openAdditionalProductFeed();
+        return;
+    case Newsletter:
+        HelpManager::instance()->subscribeNesletter();
+        return;
+    case Facebook:
+        HelpManager::instance()->openFacebookWebsite();
+        return;
+    case Twitter:
+        HelpManager::instance()->openTwitterWebsite();
+        return;
+    default:
+        QCoreApplication::postEvent(qApp, new MenuBarEvent(MenuBarEvent::ActionTriggered, action));
+        return;
+    }
+}
+
+} // namespace wyl

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#pragma once
+
+#include <wyl/wyl_export.h>
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QMenu;
+class QMenuBar;
+
+namespace wyl {
+
+class CommandStorage;
+
+/// Everything behind the help menu: the web addresses of the maker or distributor, the menu
+/// itself, the slots that open those addresses, and the requests for the application's own
+/// About, Preferences and Help windows, update check and newsletter subscription.
+///
+/// The addresses start from built-in defaults; a distributor overrides any of them with an INI
+/// file "distributor.info" in the application's resource folder.
+class WYL_EXPORT HelpManager : public QObject
+{
+    Q_OBJECT
+public:
+    /// Registers the help commands with CommandStorage::instance() when the menu is built.
+    HelpManager();
+    /// Registers the help commands with @p storage (not owned; null means the instance()).
+    explicit HelpManager(CommandStorage* storage);
+    ~HelpManager() override;
+
+    /// The registered manager; creates and registers one on first use.
+    static HelpManager* instance();
+    /// Installs @p manager (null lets the next instance() create a default one) and deletes the
+    /// previously registered manager unless it is @p manager itself.
+    static void registerInstance(HelpManager* manager);
+
+    /// Resets every address to its default, then reads the distributor file over them.
+    /// Values set with the setters are lost.
+    void init();
+
+    /// The help menu, built on the first call only: added to @p menuBar, or without parent
+    /// (owned by the caller) when @p menuBar is null; with "Check for Updates..." when
+    /// @p withUpdateCheck is set. Later calls return the same menu whatever they pass.
+    QMenu* helpMenu(QMenuBar* menuBar, bool withUpdateCheck);
+
+    /// The maker's home host as display text, without scheme.
+    QString tarven_WebSite() const;
+    QString tarven_WebURL() const;
+    QString tarven_StoreURL() const;
+    QString tarven_SupportURL() const;
+    QString tarven_TutorialsURL() const;
+    QString tarven_ProductsFeedURL() const;
+    QString tarven_ProductURL() const;
+    QString tarven_FAQsPageURL() const;
+    /// A "mailto:" address with the subject line for feedback about this application.
+    QString tarven_FeedbackMailURL() const;
+    /// The folder on the web that holds the PAD file.
+    QString tarven_PADFileBaseURL() const;
+    /// The name of the application's PAD file inside tarven_PADFileBaseURL().
+    QString tarven_PADFile() const;
+    QString tarven_FacebookURL() const;
+    QString tarven_TwitterURL() const;
+
+    void setTarven_WebSite(const QString& value);
+    void setTarven_WebURL(const QString& value);
+    void setTarven_StoreURL(const QString& value);
+    void setTarven_SupportURL(const QString& value);
+    void setTarven_TutorialsURL(const QString& value);
+    void setTarven_ProductsFeedURL(const QString& value);
+    void setTarven_ProductURL(const QString& value);
+    void setTarven_FAQsPageURL(const QString& value);
+    void setTarven_FeedbackMailURL(const QString& value);
+    void setTarven_PADFileBaseURL(const QString& value);
+    void setTarven_PADFile(const QString& value);
+    void setTarven_FacebookURL(const QString& value);
+    void setTarven_TwitterURL(const QString& value);
+
+    /// The application name.
+    QString appName() const;
+
+Q_SIGNALS:
+    void requestAboutDialog();
+    void requestPreferencesDialog();
+    void requestHelpDialog();
+    void requestCheckForUpdates();
+    void requestSubscribeNesletter();
+
+public Q_SLOTS:
+    /// Each of these emits its request signal; the application shows the window.
+    void showAbout();
+    void showPreferences();
+    void showHelp();
+    void checkForUpdates();
+    void subscribeNesletter();
+
+    /// Each of these opens its address in the user's browser or mail program.
+    void openWebsite();
+    void openStoreWebsite();
+    void openProductWebsite();
+    void openAdditionalProductFeed();
+    void openSupportWebsite();
+    void openTutorialsWebsite();
+    void openFAQWebsite();
+    void sendFeedback();
+    void openFacebookWebsite();
+    void openTwitterWebsite();
+
+private:
+    class Private;
+    std::unique_ptr<Private> const d;
+};
+
+} // namespace wyl

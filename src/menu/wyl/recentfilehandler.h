@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#pragma once
+
+#include <wyl/wyl_export.h>
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QMenu;
+
+namespace wyl {
+
+/// The menu of recently used files. The list itself lives in the settings
+/// (Settings::recentFiles()), shared by every window and by later runs of the application.
+class WYL_EXPORT RecentFileHandler : public QObject
+{
+    Q_OBJECT
+public:
+    /// The most entries kept in the list and shown in the menu.
+    static constexpr int MaximumFiles = 10;
+
+    /// Creates the menu's actions with @p parent as their parent; reads nothing yet.
+    explicit RecentFileHandler(QObject* parent);
+    ~RecentFileHandler() override;
+
+    /// Fills @p menu with the file entries, a separator and "Clear Menu", and brings them up to
+    /// date with the stored list. Meant for one menu, once.
+    void populateRecentFilesMenu(QMenu* menu);
+
+Q_SIGNALS:
+    /// The user chose the entry of @p fileName (a full path, which may no longer exist).
+    void notifyOpenRecentFile(QString fileName);
+
+public Q_SLOTS:
+    /// Puts @p fileName first in the stored list (once) and drops entries beyond the maximum.
+    void prependRecentFile(QString fileName);
+
+private Q_SLOTS:
+    void validateActions();
+    void clearRecentFileList();
+    void openRecentFile();
+
+private:
+    class Private;
+    std::unique_ptr<Private> const d;
+};
+
+} // namespace wyl
