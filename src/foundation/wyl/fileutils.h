@@ -10,6 +10,9 @@
 #include <QStringList>
 #include <QVariant>
 
+class QPixmap;
+class QWidget;
+
 namespace wyl {
 
 /// Holds a value of either of two enumerations as its integer code, so that one parameter
@@ -160,6 +163,47 @@ public:
     static QString createUniqueDir(const QString& path);
 
     // ---- File dialogs and the save question ------------------------------------------------
+
+    /// Asks for existing files in a dialog opened in the folder last used for @p location, and
+    /// remembers the folder of the first chosen file for @p location. @p filter holds name
+    /// filters separated by ";;"; @p selectedFilter, when given, picks the filter shown first
+    /// and receives the one chosen. Empty on cancel, which remembers nothing.
+    static QStringList getOpenFileNames(QWidget* parent, QStandardPaths::StandardLocation location,
+        const QString& caption, const QString& filter, QString* selectedFilter = nullptr);
+    /// As above with the folder last used by any dialog.
+    static QStringList getOpenFileNames(QWidget* parent, const QString& caption,
+        const QString& filter, QString* selectedFilter = nullptr);
+    /// Asks for one existing file, starting in and remembering the folder of @p location.
+    static QString getOpenFileName(QWidget* parent, QStandardPaths::StandardLocation location,
+        const QString& caption, const QString& filter, QString* selectedFilter = nullptr);
+    /// As above with the folder last used by any dialog.
+    static QString getOpenFileName(QWidget* parent, const QString& caption, const QString& filter,
+        QString* selectedFilter = nullptr);
+    /// Asks for one existing file among @p filters; remembers the folder the dialog ended in
+    /// for @p location. @p selectedFilter only picks the filter shown first.
+    static QString getOpenFileName(QWidget* parent, QStandardPaths::StandardLocation location,
+        const QString& caption, const QStringList& filters, QString* selectedFilter = nullptr);
+    /// As above with the folder last used by any dialog.
+    static QString getOpenFileName(QWidget* parent, const QString& caption,
+        const QStringList& filters, QString* selectedFilter = nullptr);
+    /// Asks where to save @p fileName: at @p fileName itself when it is an absolute path, else
+    /// in the folder last used by any dialog (or the folder of @p location when that is gone).
+    /// Remembers the chosen folder as the one last used by any dialog.
+    static QString getSaveFileName(QWidget* parent, QStandardPaths::StandardLocation location,
+        const QString& caption, const QString& filter, const QString& fileName,
+        QString* selectedFilter = nullptr);
+    /// As above with the documents folder as the fallback.
+    static QString getSaveFileName(QWidget* parent, const QString& caption, const QString& filter,
+        const QString& fileName, QString* selectedFilter = nullptr);
+
+    /// Asks whether to save the changes to the document @p fileName (only its name is shown)
+    /// before closing it, with @p icon or the question icon for a null pixmap. Returns the
+    /// QMessageBox::StandardButton chosen: Save (the default), Discard or Cancel.
+    static int displaySaveFileMessage(QWidget* parent, const QString& fileName, const QPixmap& icon);
+
+    /// The text of the file or Qt resource @p name, read as UTF-8 up to its first zero byte;
+    /// empty when it cannot be read.
+    static QString stylesheetWithResource(const QString& name);
 };
 
 } // namespace wyl

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMessageBox>
 #include <QString>
 
 #include <string>
@@ -45,6 +46,20 @@ public:
     static QString osVersionString();
 
     // ---- Messages --------------------------------------------------------------------------
+
+    /// Shows @p text and @p informativeText with @p icon in a modal box with an OK button and
+    /// returns when the user has closed it.
+    static void displayMessage(QWidget* parent, const QString& text, const QString& informativeText,
+        QMessageBox::Icon icon);
+    /// displayMessage() with the information icon.
+    static void displayInfoMessage(
+        QWidget* parent, const QString& text, const QString& informativeText);
+    /// displayMessage() with the warning icon.
+    static void displayWarningMessage(
+        QWidget* parent, const QString& text, const QString& informativeText);
+    /// displayMessage() with the critical icon.
+    static void displayErrorMessage(
+        QWidget* parent, const QString& text, const QString& informativeText);
 };
 
 /// The login and full name of the user running the program.

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#include <wyl/utils.h>
+
+namespace wyl {
+
+void Utils::displayMessage(
+    QWidget* parent, const QString& text, const QString& informativeText, QMessageBox::Icon icon)
+{
+    QMessageBox box(parent);
+    box.setIcon(icon);
+    box.setText(text);
+    box.setInformativeText(informativeText);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+void Utils::displayInfoMessage(QWidget* parent, const QString& text, const QString& informativeText)
+{
+    displayMessage(parent, text, informativeText, QMessageBox::Information);
+}
+
+void Utils::displayWarningMessage(
+    QWidget* parent, const QString& text, const QString& informativeText)
+{
+    displayMessage(parent, text, informativeText, QMessageBox::Warning);
+}
+
+void Utils::displayErrorMessage(
+    QWidget* parent, const QString& text, const QString& informativeText)
+{
+    displayMessage(parent, text, informativeText, QMessageBox::Critical);
+}
+
+} // namespace wyl
