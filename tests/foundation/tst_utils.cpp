@@ -6,12 +6,14 @@
 #include "platform/account.h"
 #include "platform/systemlanguage.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <unistd.h>
 
@@ -40,7 +42,7 @@ private Q_SLOTS:
     void launchDefaultApplication_data();
     void launchDefaultApplication();
     void launchDefaultApplicationWithoutOpener();
-    void launchDefaultBrowserRejectsEmptyUrl();
+    void launchDefaultBrowser();
 
     void canonicalLanguageKey_data();
     void canonicalLanguageKey();
@@ -217,6 +219,15 @@ private:
     QByteArray m_path;
 };
 
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
 } // namespace
 
 void tst_Utils::launchDefaultApplication_data()
@@ -267,9 +278,19 @@ void tst_Utils::launchDefaultApplicationWithoutOpener()
     qputenv("PATH", path);
 }
 
-void tst_Utils::launchDefaultBrowserRejectsEmptyUrl()
+void tst_Utils::launchDefaultBrowser()
 {
-    StandInOpener opener;
+    // An application's URL handler sees what the browser would get; the headless test platform
+    // opens nothing itself.
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    const bool accepted
+        = Utils::launchDefaultBrowser(QStringLiteral("https://example.org/a%20b?q=1&r=%C3%BC"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QVERIFY(accepted);
+    QCOMPARE(
+        catcher.urls, QList<QUrl> { QUrl(QStringLiteral("https://example.org/a b?q=1&r=\u00fc")) });
+
     QVERIFY(!Utils::launchDefaultBrowser(QString()));
     QVERIFY(!Utils::launchDefaultBrowser(QStringLiteral("http://exa mple.org:port/")));
 }
