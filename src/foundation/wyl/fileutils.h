@@ -52,7 +52,7 @@ public:
 
     // ---- Folders and locations -------------------------------------------------------------
 
-    /// The folder of @p location: Qt's codes 0 to 10, where DataLocation (9) and
+    /// The folder of @p location: Qt's codes 0 to 10, where AppLocalDataLocation (9) and
     /// ApplicationSupportLocation (100) both name the application's own data folder and
     /// CacheLocation (10) its cache folder. Empty for any other code or when the system names
     /// no such folder. Creates nothing.
