@@ -28,6 +28,14 @@ IsolatedHome::IsolatedHome()
     point("XDG_CACHE_HOME", QStringLiteral(".cache"));
     point("XDG_STATE_HOME", QStringLiteral(".local/state"));
     point("XDG_RUNTIME_DIR", QStringLiteral("runtime"));
+    // The first system data folder is where the library puts folders shared by all users;
+    // keep it in the temporary home too, and the system's folders (MIME database) behind it.
+    const QByteArray systemDataDirs = qgetenv("XDG_DATA_DIRS");
+    home.mkpath(QStringLiteral("system-data"));
+    qputenv("XDG_DATA_DIRS",
+        QFile::encodeName(home.filePath(QStringLiteral("system-data"))) + ':'
+            + (systemDataDirs.isEmpty() ? QByteArray("/usr/local/share:/usr/share")
+                                        : systemDataDirs));
     QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     for (const char* folder : {"Desktop", "Documents", "Pictures", "Music", "Videos"})
