@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#include <wyl/dirbrowser.h>
+
+#include <wyl/filesystemmodel.h>
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace wyl {
+
+class DirBrowser::Private
+{
+public:
+    FileSystemModel* model = nullptr;
+    FileSystemSortProxyModel* proxy = nullptr;
+};
+
+DirBrowser::DirBrowser(QWidget* parent)
+    : QTableView(parent)
+    , d(std::make_unique<Private>())
+{
+    // Keys come through the focus like for any other view: grabbing the keyboard would take
+    // every key press of the whole desktop.
+    setFocusPolicy(Qt::StrongFocus);
+    setTabKeyNavigation(false);
+
+    d->model = new FileSystemModel(this);
+    d->proxy = new FileSystemSortProxyModel(this);
+    d->proxy->setSourceModel(d->model);
+
+    setShowGrid(false);
+    verticalHeader()->hide();
+    setModel(d->proxy);
+    setSortingEnabled(true);
+
+    connect(this, &QAbstractItemView::doubleClicked, this, &DirBrowser::handleDirItemDoubleClicked);
+}
+
+DirBrowser::~DirBrowser() = default;
+
+FileSystemModel* DirBrowser::fileSystemModel() const
+{
+    return d->model;
+}
+
+FileSystemSortProxyModel* DirBrowser::sortModel() const
+{
+    return d->proxy;
+}
+
+void DirBrowser::updateCurrentPath(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    const QModelIndex source = d->proxy->mapToSource(index);
+    d->model->setCurrentPath(d->model->absolutePath(source));
+    setRootIndex(d->proxy->mapFromSource(d->model->index(d->model->currentPath(), 0)));
+}
+
+void DirBrowser::handleDirItemDoubleClicked(const QModelIndex& index)
+{
+    if (d->model->isDir(d->proxy->mapToSource(index)))
+        updateCurrentPath(index);
+}
+
+void DirBrowser::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Backspace) {
+        // Neither navigation nor type-ahead search: the key goes on to the parent widgets.
+        event->ignore();
+        return;
+    }
+    const QModelIndex root = rootIndex();
+    if (root.model() && root.parent().isValid()) {
+        updateCurrentPath(root.parent());
+    } else {
+        setRootIndex(d->proxy->mapFromSource(d->model->setCurrentPath(QString())));
+    }
+    event->accept();
+}
+
+} // namespace wyl

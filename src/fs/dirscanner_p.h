@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#pragma once
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <dirent.h>
+
+#include <vector>
+
+namespace wyl::detail {
+
+/// One entry of a folder as the directory scan sees it, with its type resolved the way
+/// QFileInfo resolves it (symbolic links followed).
+struct ScanEntry
+{
+    enum Kind : quint8
+    {
+        File,
+        Dir,
+        Other,
+        Missing
+    };
+    QString name;
+    Kind kind = Other;
+    bool isLink = false;
+    // Filled when a stat was needed anyway to resolve the type (links, unknown types).
+    bool statKnown = false;
+    qint64 size = 0;
+    qint64 modified = 0;
+
+    bool isDotOrDotDot() const { return name == QLatin1String(".") || name == QLatin1String(".."); }
+    bool exists() const { return kind != Missing; }
+};
+
+/// Reads a folder with readdir, resolving types from the directory entries and stat-ing only
+/// links and entries of unknown type. It applies the same entry filters as QDirIterator, so
+/// that a folder is read once instead of once for counting and once for listing.
+class DirScanner
+{
+public:
+    explicit DirScanner(const QString& path);
+    ~DirScanner();
+    DirScanner(const DirScanner&) = delete;
+    DirScanner& operator=(const DirScanner&) = delete;
+
+    bool isOpen() const { return m_dir != nullptr; }
+    /// The next entry in directory order; false at the end.
+    bool next(ScanEntry& entry);
+
+private:
+    DIR* m_dir = nullptr;
+};
+
+/// The entry filters and name patterns of a QDirIterator, evaluated on scan entries.
+class EntryFilter
+{
+public:
+    EntryFilter(const QStringList& nameFilters, QDir::Filters filters);
+    /// False for filters that need file permissions; QDirIterator handles those itself.
+    bool isSupported() const { return m_supported; }
+    bool accepts(const ScanEntry& entry) const;
+    /// The filter of a plain QDir(path), as QDir::count() applies it.
+    static EntryFilter qdirDefault();
+
+private:
+    QDir::Filters m_filters;
+    std::vector<QRegularExpression> m_patterns;
+    bool m_supported = true;
+};
+
+} // namespace wyl::detail

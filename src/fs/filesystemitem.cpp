@@ -1,0 +1,480 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#include <wyl/filesystemitem.h>
+
+#include "dirscanner_p.h"
+#include "filesystemmodel_p.h"
+
+#include <QColor>
+#include <QDirIterator>
+#include <QFile>
+#include <QSet>
+
+#include <sys/stat.h>
+
+#include <utility>
+#include <vector>
+
+namespace wyl {
+
+namespace {
+
+QStringList components(const QString& path)
+{
+    return path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
+int comparePath(const QStringList& own, const QStringList& parts, int start)
+{
+    const int k = own.size();
+    const int m = parts.size();
+    int i = start;
+    while (i < k && i < m) {
+        if (own.at(i) != parts.at(i))
+            return -1;
+        ++i;
+    }
+    if (k == m)
+        return 0;
+    return i;
+}
+
+QString childPrefix(const QString& folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+} // namespace
+
+FileSystemItem::FileSystemItem(
+    FileSystemModel* model, const QFileInfo& info, FileSystemItem* parent)
+    : m_model(model)
+    , m_parent(parent)
+{
+    if (!parent)
+        return;
+    if (!parent->m_parent) {
+        m_baseInfo = std::make_unique<QFileInfo>(info);
+        m_name = info.absoluteFilePath();
+    } else {
+        m_name = info.fileName();
+    }
+    attachToParent();
+}
+
+FileSystemItem::~FileSystemItem()
+{
+    const QList<FileSystemItem*> children = std::exchange(m_children, {});
+    for (FileSystemItem* child : children) {
+        // The list is already gone, so the child must not try to leave it.
+        if (child->m_parent == this)
+            child->m_parent = nullptr;
+        delete child;
+    }
+    if (m_parent)
+        m_parent->removeChild(this);
+}
+
+void FileSystemItem::attachToParent()
+{
+    FileSystemModel* model = m_parent->m_model;
+    if (model && model->d->collecting == m_parent) {
+        model->d->collected.append(this);
+        return;
+    }
+    if (model) {
+        model->d->appendChildren(m_parent, { this });
+    } else {
+        m_row = m_parent->m_children.size();
+        m_parent->m_children.append(this);
+    }
+}
+
+FileSystemModel* FileSystemItem::model() const
+{
+    return m_model;
+}
+
+FileSystemItem* FileSystemItem::parent() const
+{
+    return m_parent;
+}
+
+bool FileSystemItem::isBaseFolder() const
+{
+    return m_parent && !m_parent->m_parent;
+}
+
+QFileInfo FileSystemItem::fileInfo() const
+{
+    if (!m_parent)
+        return QFileInfo();
+    if (m_baseInfo)
+        return *m_baseInfo;
+    return QFileInfo(absoluteFilePath());
+}
+
+QString FileSystemItem::absoluteFilePath() const
+{
+    if (!m_parent)
+        return QString();
+    if (!m_parent->m_parent)
+        return m_name;
+    return m_parent->absoluteFilePath() + QLatin1Char('/') + m_name;
+}
+
+bool FileSystemItem::isPopulated() const
+{
+    return m_populated;
+}
+
+int FileSystemItem::childCount() const
+{
+    return m_children.size();
+}
+
+FileSystemItem* FileSystemItem::childAt(int i) const
+{
+    return m_children.value(i, nullptr);
+}
+
+QList<FileSystemItem*> FileSystemItem::children() const
+{
+    return m_children;
+}
+
+int FileSystemItem::childNumber() const
+{
+    if (!m_parent)
+        return 0;
+    const QList<FileSystemItem*>& siblings = m_parent->m_children;
+    // Rows only move when a sibling is removed, so the remembered row is nearly always right;
+    // that keeps parent() cheap in folders of many thousand entries.
+    if (m_row >= 0 && m_row < siblings.size() && siblings.at(m_row) == this)
+        return m_row;
+    const int row = siblings.indexOf(const_cast<FileSystemItem*>(this));
+    if (row >= 0)
+        m_row = row;
+    return row;
+}
+
+void FileSystemItem::addChild(FileSystemItem* child)
+{
+    if (!child || m_children.contains(child))
+        return;
+    if (m_model)
+        m_model->d->appendChildren(this, { child });
+    else
+        m_children.append(child);
+}
+
+void FileSystemItem::removeChild(FileSystemItem* child)
+{
+    const int row = m_children.indexOf(child);
+    if (row < 0)
+        return;
+    if (m_model)
+        m_model->d->removeChildAt(this, row);
+    else
+        m_children.removeAt(row);
+}
+
+QString FileSystemItem::fileName() const
+{
+    if (!m_parent)
+        return QString();
+    if (m_baseInfo) {
+        const QString name = m_baseInfo->fileName();
+        return name.isEmpty() ? m_baseInfo->canonicalPath() : name;
+    }
+    return m_name;
+}
+
+void FileSystemItem::ensureStat() const
+{
+    if (m_statDone)
+        return;
+    m_statDone = true;
+    const QString path = absoluteFilePath();
+    struct stat st;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        m_statFailed = true;
+        if (m_kind == UnknownKind)
+            m_kind = MissingKind;
+        return;
+    }
+    m_size = st.st_size;
+    m_modified = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    m_kind = S_ISREG(st.st_mode) ? FileKind : S_ISDIR(st.st_mode) ? DirKind : OtherKind;
+}
+
+void FileSystemItem::ensureKind() const
+{
+    if (m_kind == UnknownKind)
+        ensureStat();
+}
+
+bool FileSystemItem::isDir() const
+{
+    ensureKind();
+    return m_kind == DirKind;
+}
+
+bool FileSystemItem::hasChildren() const
+{
+    // Nodes made for a path may exist before (or without) their folder on disk; views must
+    // still see them.
+    if (!m_children.isEmpty())
+        return true;
+    if (!isDir())
+        return false;
+    const QStringList nameFilters = m_model ? m_model->nameFilters() : QStringList();
+    const QDir::Filters filters
+        = m_model ? m_model->filter() : QDir::Filters(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QString path = absoluteFilePath();
+    const detail::EntryFilter filter(nameFilters, filters);
+    if (!filter.isSupported())
+        return QDirIterator(path, nameFilters, filters).hasNext();
+    detail::DirScanner scanner(path);
+    detail::ScanEntry entry;
+    while (scanner.next(entry)) {
+        if (filter.accepts(entry))
+            return true;
+    }
+    return false;
+}
+
+void FileSystemItem::checkForUpdate() { }
+
+QVariant FileSystemItem::data(int role) const
+{
+    return m_data.value(role == Qt::EditRole ? Qt::DisplayRole : role);
+}
+
+void FileSystemItem::setData(int role, const QVariant& value)
+{
+    m_data.insert(role == Qt::EditRole ? Qt::DisplayRole : role, value);
+    if (m_model)
+        m_model->itemChanged(this);
+}
+
+void FileSystemItem::setBackgroundColor(const QColor& color)
+{
+    setData(Qt::BackgroundRole, color);
+}
+
+void FileSystemItem::populate()
+{
+    FileSytemProgress* progress = m_model ? m_model->progressInfo() : nullptr;
+    const QStringList nameFilters = m_model ? m_model->nameFilters() : QStringList();
+    const QDir::Filters filters
+        = m_model ? m_model->filter() : QDir::Filters(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QString path = absoluteFilePath();
+    const QString prefix = childPrefix(path);
+
+    // Read the folder once: the total is what QDir::count() reports for it, and the same
+    // entries are then filtered for the listing.
+    std::vector<detail::ScanEntry> entries;
+    int total = 0;
+    {
+        const detail::EntryFilter countFilter = detail::EntryFilter::qdirDefault();
+        detail::DirScanner scanner(path);
+        detail::ScanEntry entry;
+        while (scanner.next(entry)) {
+            if (countFilter.accepts(entry))
+                ++total;
+            entries.push_back(std::move(entry));
+        }
+    }
+    if (progress)
+        progress->beginProgress(0, total, true);
+
+    // The children are compared by name: below "/" a child's own path begins with "//" while
+    // the folder listing gives one slash, and only the name tells them apart reliably.
+    QSet<QString> known;
+    known.reserve(m_children.size());
+    for (const FileSystemItem* child : std::as_const(m_children)) {
+        if (child->m_parent == this)
+            known.insert(child->m_name);
+        else
+            known.insert(QFileInfo(child->absoluteFilePath()).fileName());
+    }
+
+    FileSystemModel::Private* d = m_model ? m_model->d.get() : nullptr;
+    FileSystemItem* const outerCollecting = d ? std::exchange(d->collecting, this) : nullptr;
+    const QList<FileSystemItem*> outerCollected
+        = d ? std::exchange(d->collected, {}) : QList<FileSystemItem*>();
+
+    auto makeChild = [&](const QFileInfo& info) -> FileSystemItem* {
+        FileSystemItem* child
+            = m_model ? m_model->createItem(info, this) : new FileSystemItem(nullptr, info, this);
+        return child && child->m_parent == this ? child : nullptr;
+    };
+
+    int number = 0;
+    const detail::EntryFilter filter(nameFilters, filters);
+    if (filter.isSupported()) {
+        for (const detail::ScanEntry& entry : entries) {
+            if (!filter.accepts(entry))
+                continue;
+            if (progress)
+                progress->setProgress(number);
+            ++number;
+            if (known.contains(entry.name))
+                continue;
+            FileSystemItem* child = makeChild(QFileInfo(prefix + entry.name));
+            if (!child)
+                continue;
+            switch (entry.kind) {
+            case detail::ScanEntry::File:
+                child->m_kind = FileKind;
+                break;
+            case detail::ScanEntry::Dir:
+                child->m_kind = DirKind;
+                break;
+            case detail::ScanEntry::Other:
+                child->m_kind = OtherKind;
+                break;
+            case detail::ScanEntry::Missing:
+                child->m_kind = MissingKind;
+                child->m_statDone = true;
+                child->m_statFailed = true;
+                break;
+            }
+            if (entry.statKnown) {
+                child->m_statDone = true;
+                child->m_size = entry.size;
+                child->m_modified = entry.modified;
+            }
+        }
+    } else {
+        QDirIterator it(path, nameFilters, filters);
+        while (it.hasNext()) {
+            it.next();
+            if (progress)
+                progress->setProgress(number);
+            ++number;
+            if (!known.contains(it.fileName()))
+                makeChild(it.fileInfo());
+        }
+    }
+
+    if (d) {
+        const QList<FileSystemItem*> added = std::exchange(d->collected, outerCollected);
+        d->collecting = outerCollecting;
+        if (!added.isEmpty())
+            d->appendChildren(this, added);
+    }
+
+    if (progress) {
+        progress->setProgress(total);
+        progress->endProgress();
+    }
+    m_populated = true;
+}
+
+int FileSystemItem::checkPath(const QStringList& parts, int start) const
+{
+    return comparePath(components(absoluteFilePath()), parts, start);
+}
+
+template<typename NoMatch>
+FileSystemItem* FileSystemItem::walk(const QStringList& parts, int start, NoMatch onNoMatch)
+{
+    const int m = parts.size();
+    // Children of a deeper node have this node's components plus their own name, so the
+    // shared part is compared once rather than once per child.
+    QStringList own;
+    int prefixResult = -1;
+    if (m_parent) {
+        own = components(absoluteFilePath());
+        const int k = own.size();
+        int i = start;
+        prefixResult = start;
+        while (i < k && i < m) {
+            if (own.at(i) != parts.at(i)) {
+                prefixResult = -1;
+                break;
+            }
+            prefixResult = ++i;
+        }
+    }
+    for (FileSystemItem* child : std::as_const(m_children)) {
+        int r;
+        int childCount;
+        if (!m_parent || child->m_parent != this || child->m_baseInfo) {
+            const QStringList childParts = components(child->absoluteFilePath());
+            childCount = childParts.size();
+            r = comparePath(childParts, parts, start);
+        } else {
+            const int k = own.size();
+            const bool named = !child->m_name.isEmpty();
+            childCount = k + (named ? 1 : 0);
+            r = prefixResult;
+            if (r != -1 && named && r == k && k < m && k >= start)
+                r = child->m_name == parts.at(k) ? k + 1 : -1;
+            if (r != -1 && childCount == m)
+                r = 0;
+        }
+        if (r == -1)
+            continue;
+        if (r == 0 && childCount == m)
+            return child;
+        return child->walk(parts, r, onNoMatch);
+    }
+    return onNoMatch(this);
+}
+
+FileSystemItem* FileSystemItem::matchPath(const QStringList& parts, int start)
+{
+    return walk(parts, start, [](FileSystemItem*) -> FileSystemItem* { return nullptr; });
+}
+
+FileSystemItem* FileSystemItem::matchPath(const QString& path)
+{
+    const QString own = absoluteFilePath();
+    if (own == path)
+        return this;
+    // Children are compared by their absolute paths, so the whole path is matched; on the
+    // root that is the same as matching what follows its empty path.
+    return matchPath(components(path), 0);
+}
+
+FileSystemItem* FileSystemItem::lastKnownPath(const QStringList& parts, int start)
+{
+    return walk(parts, start, [](FileSystemItem* self) { return self; });
+}
+
+FileSystemItem* FileSystemItem::lastKnownPath(const QString& path)
+{
+    FileSystemItem* top = this;
+    while (top->m_parent)
+        top = top->m_parent;
+    return top->lastKnownPath(components(path), 0);
+}
+
+FileSystemItem* FileSystemItem::appendPath(const QStringList& parts, int index)
+{
+    FileSystemItem* node = this;
+    for (int i = qMax(index, 0); i < parts.size(); ++i) {
+        const QFileInfo info(node->absoluteFilePath() + QLatin1Char('/') + parts.at(i));
+        FileSystemItem* child
+            = m_model ? m_model->createItem(info, node) : new FileSystemItem(nullptr, info, node);
+        if (!child)
+            return nullptr;
+        node = child;
+    }
+    return node;
+}
+
+FileSystemItem* FileSystemItem::createSubPath(const QString& path)
+{
+    FileSystemItem* node = lastKnownPath(path);
+    if (!node)
+        return nullptr;
+    // Continue after the components the known node matched, which is the same as cutting its
+    // path off the front for clean paths and stays right for paths with doubled slashes.
+    const QStringList parts = components(path);
+    return node->appendPath(parts, components(node->absoluteFilePath()).size());
+}
+
+} // namespace wyl

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#pragma once
+
+#include <wyl/wyl_export.h>
+
+#include <QTableView>
+
+#include <memory>
+
+namespace wyl {
+
+class FileSystemModel;
+class FileSystemSortProxyModel;
+
+/// A table that browses the file system one folder at a time, folders first: a double click
+/// on a folder enters it and Backspace goes up a level, up to the drives of the system. It
+/// takes the keyboard focus like any other view and leaves other keys to its parents.
+class WYL_EXPORT DirBrowser : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit DirBrowser(QWidget* parent = nullptr);
+    ~DirBrowser() override;
+
+    /// Shows the folder of @p index, an index of the view's (sorting) model; invalid indexes
+    /// are ignored.
+    void updateCurrentPath(const QModelIndex& index);
+
+    /// The file-system model the view shows.
+    FileSystemModel* fileSystemModel() const;
+    /// The sorting model between fileSystemModel() and the view.
+    FileSystemSortProxyModel* sortModel() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private Q_SLOTS:
+    void handleDirItemDoubleClicked(const QModelIndex& index);
+
+private:
+    class Private;
+    std::unique_ptr<Private> const d;
+};
+
+} // namespace wyl

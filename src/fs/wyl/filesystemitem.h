@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#pragma once
+
+#include <wyl/wyl_export.h>
+
+#include <QFileInfo>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+class QColor;
+
+namespace wyl {
+
+class FileSystemModel;
+
+/// One node of a FileSystemModel's tree: a file or folder on disk, a base folder of the model,
+/// or the invisible root above the base folders. A folder's children are read from disk only
+/// when populate() is called, or created one path component at a time by createSubPath().
+///
+/// A node owns its children. It is made with its parent and adds itself to the parent's
+/// children; the model tells its views about every row added or removed that way.
+class WYL_EXPORT FileSystemItem
+{
+public:
+    /// Makes a node for @p info below @p parent (null for the invisible root) and appends it
+    /// to the parent's children.
+    FileSystemItem(FileSystemModel* model, const QFileInfo& info, FileSystemItem* parent);
+    /// Deletes the children; a node deleted on its own also leaves its parent's children.
+    virtual ~FileSystemItem();
+
+    FileSystemItem(const FileSystemItem&) = delete;
+    FileSystemItem& operator=(const FileSystemItem&) = delete;
+
+    FileSystemModel* model() const;
+    FileSystemItem* parent() const;
+    /// The file or folder of the node; an empty QFileInfo for the root.
+    QFileInfo fileInfo() const;
+    /// The node's path: empty for the root, the absolute path for a base folder, and the
+    /// parent's path, "/" and the file name below (so children of "/" begin with "//").
+    QString absoluteFilePath() const;
+    /// True once populate() has run.
+    bool isPopulated() const;
+
+    int childCount() const;
+    /// The child at @p i, or null when @p i is out of range.
+    FileSystemItem* childAt(int i) const;
+    QList<FileSystemItem*> children() const;
+    /// The node's position among its parent's children; 0 for the root.
+    int childNumber() const;
+    /// Appends @p child unless it is already a child; it does not change the child's parent.
+    void addChild(FileSystemItem* child);
+    /// Takes @p child out of the children without deleting it.
+    void removeChild(FileSystemItem* child);
+
+    /// The name shown for the node: empty for the root, the path for a base folder without a
+    /// file name (such as "/"), otherwise the file name.
+    QString fileName() const;
+    /// Whether the node is a folder (symbolic links followed).
+    bool isDir() const;
+    /// Whether the node is a folder with known children or with at least one listed entry.
+    bool hasChildren() const;
+
+    /// Called by the model before it answers a data request for the node; does nothing here.
+    virtual void checkForUpdate();
+    /// The value stored for @p role (Qt::EditRole counts as Qt::DisplayRole).
+    virtual QVariant data(int role) const;
+    /// Stores @p value for @p role and lets the model announce the change.
+    virtual void setData(int role, const QVariant& value);
+    /// Stores @p color under Qt::BackgroundRole.
+    virtual void setBackgroundColor(const QColor& color);
+
+    /// Reads the folder with the model's filters, appending the entries not known yet. Nodes
+    /// whose files are gone stay; nothing is sorted.
+    void populate();
+
+    /// Compares the node's path with @p parts from component @p start: -1 when the node is
+    /// not on the path, 0 when it is the path, otherwise the component where matching goes on.
+    int checkPath(const QStringList& parts, int start) const;
+    /// The node below this one whose path is @p parts, or null.
+    FileSystemItem* matchPath(const QStringList& parts, int start);
+    /// The node whose path is @p path; on the root this searches the whole tree.
+    FileSystemItem* matchPath(const QString& path);
+    /// The deepest node below this one that lies on @p parts; this node if none does.
+    FileSystemItem* lastKnownPath(const QStringList& parts, int start);
+    /// The deepest node of the whole tree on @p path; the root if no base folder is on it.
+    FileSystemItem* lastKnownPath(const QString& path);
+    /// Creates nodes for @p parts from @p index on, one below the other, and returns the last.
+    FileSystemItem* appendPath(const QStringList& parts, int index);
+    /// Creates the nodes missing for @p path without looking at the disk and returns the
+    /// node for the whole path.
+    FileSystemItem* createSubPath(const QString& path);
+
+private:
+    friend class FileSystemModel;
+
+    enum Kind : quint8
+    {
+        UnknownKind,
+        FileKind,
+        DirKind,
+        OtherKind,
+        MissingKind
+    };
+
+    void attachToParent();
+    void ensureStat() const;
+    void ensureKind() const;
+    bool isBaseFolder() const;
+    int childCheck(int prefixResult, int ownCount, const QStringList& parts) const;
+    template<typename Found>
+    FileSystemItem* walk(const QStringList& parts, int start, Found onNoMatch);
+
+    // A node exists for every file of every folder read, so its members are kept lean and
+    // inline rather than behind a private part; its path is derived from the parent chain.
+    FileSystemModel* m_model;
+    FileSystemItem* m_parent;
+    QList<FileSystemItem*> m_children;
+    QString m_name; // file name, or the absolute path of a base folder
+    std::unique_ptr<QFileInfo> m_baseInfo; // only base folders keep the info they were given
+    QHash<int, QVariant> m_data;
+    mutable qint64 m_size = 0;
+    mutable qint64 m_modified = 0; // milliseconds since the epoch, 0 when unknown
+    mutable int m_row = 0; // position hint in the parent's children
+    mutable Kind m_kind = UnknownKind;
+    mutable bool m_statDone = false;
+    mutable bool m_statFailed = false;
+    bool m_populated = false;
+};
+
+} // namespace wyl

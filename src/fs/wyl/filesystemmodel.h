@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#pragma once
+
+#include <wyl/wyl_export.h>
+
+#include <QAbstractItemModel>
+#include <QDir>
+#include <QFileInfo>
+#include <QSortFilterProxyModel>
+#include <QStringList>
+
+#include <memory>
+
+class QFileIconProvider;
+
+namespace wyl {
+
+class FileSystemItem;
+
+/// Receives the progress of reading a folder; implemented by the application and handed to
+/// FileSystemModel::setProgressInfo(). The model calls beginProgress(), setProgress() for
+/// every entry and once more with the total, then endProgress().
+class WYL_EXPORT FileSytemProgress
+{
+public:
+    virtual ~FileSytemProgress();
+
+    /// A folder of @p maximum entries is about to be read; @p determinate is true when
+    /// @p maximum is the number the progress will reach.
+    virtual void beginProgress(int minimum, int maximum, bool determinate) = 0;
+    /// @p value entries have been read.
+    virtual void setProgress(int value) = 0;
+    /// For the application's own use (the model never calls it): a text to show beside the
+    /// progress.
+    virtual void setProgressText(const QString& text);
+    /// For the application's own use (the model never calls it): a new range.
+    virtual void setProgressRange(int minimum, int maximum);
+    /// The folder has been read.
+    virtual void endProgress() = 0;
+};
+
+/// An item model over a lazily read tree of files and folders below chosen base folders, in
+/// the columns "Name", "Size", "Type" and "Date Modified". A folder is read when a view
+/// fetches its rows or the application moves to a path; every row added or removed is
+/// announced, so proxies and views stay consistent.
+class WYL_EXPORT FileSystemModel : public QAbstractItemModel
+{
+    Q_OBJECT
+public:
+    /// A model over the drives of the system, listing all entries except "." and "..".
+    explicit FileSystemModel(QObject* parent = nullptr);
+    /// A model over @p folders, listing all entries except "." and "..".
+    explicit FileSystemModel(const QStringList& folders, QObject* parent = nullptr);
+    ~FileSystemModel() override;
+
+    using QObject::parent;
+
+    /// Replaces every base folder (and all nodes below them) by @p folders; views are reset.
+    void setBaseFolders(const QList<QFileInfo>& folders);
+    void setBaseFolders(const QStringList& folders);
+    /// Appends a top-level row for @p info; duplicates are not checked.
+    void addBaseFolder(const QFileInfo& info);
+    void addBaseFolder(const QString& path);
+    /// Removes the top-level row whose path is @p path, with everything below it; any other
+    /// path changes nothing.
+    void removeBaseFolder(const QString& path);
+    /// The absolute paths of the base folders, in row order.
+    QStringList baseFolders() const;
+
+    /// The entries listed when a folder is read; new settings apply to folders read later.
+    QDir::Filters filter() const;
+    void setFilter(QDir::Filters filters);
+    /// The wildcard patterns names must match; empty while the name filter is disabled.
+    QStringList nameFilters() const;
+    void setNameFilters(const QStringList& filters);
+    bool nameFilterDisabled() const;
+    void setNameFilterDisabled(bool disabled);
+    /// The provider of icons and type texts; the model owns it.
+    QFileIconProvider* iconProvider() const;
+    /// Takes ownership of @p provider and deletes the previous, different one.
+    void setIconProvider(QFileIconProvider* provider);
+    /// The receiver of folder-reading progress; not owned, may be null.
+    FileSytemProgress* progressInfo() const;
+    void setProgressInfo(FileSytemProgress* progress);
+
+    /// Makes @p path known to the tree (creating missing nodes without looking at the disk),
+    /// reads its folder if that has not been read, and returns its index.
+    QModelIndex setCurrentPath(const QString& path);
+    /// The path last given to setCurrentPath().
+    QString currentPath() const;
+    /// The index of the node whose path is @p path; invalid for the empty path or an
+    /// unknown one.
+    QModelIndex index(const QString& path, int column = 0) const;
+    /// The index of @p item; invalid for null, for the root and for nodes outside the tree.
+    QModelIndex index(FileSystemItem* item, int column = 0) const;
+    /// The node of @p index, or null for an invalid index.
+    FileSystemItem* item(const QModelIndex& index) const;
+    /// The node of @p index, or the root for an invalid index.
+    FileSystemItem* getItem(const QModelIndex& index) const;
+    /// The path of the node of @p index; empty for an invalid index.
+    QString absolutePath(const QModelIndex& index) const;
+    /// Whether @p index is a folder (symbolic links followed).
+    bool isDir(const QModelIndex& index) const;
+    /// Reads the folder of @p item (nothing for null).
+    void populateItem(FileSystemItem* item);
+    /// Announces that the data of @p item changed.
+    void itemChanged(FileSystemItem* item);
+
+    QModelIndex index(
+        int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& index) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(
+        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    /// Makes every node of the tree; a subclass may return its own FileSystemItem subclass,
+    /// which must be constructed with @p parent.
+    virtual FileSystemItem* createItem(const QFileInfo& info, FileSystemItem* parent);
+
+private:
+    friend class FileSystemItem;
+    class Private;
+    std::unique_ptr<Private> const d;
+};
+
+/// Sorts a FileSystemModel by the chosen column with folders before files in both orders.
+class WYL_EXPORT FileSystemSortProxyModel : public QSortFilterProxyModel
+{
+    Q_OBJECT
+public:
+    explicit FileSystemSortProxyModel(QObject* parent = nullptr);
+    ~FileSystemSortProxyModel() override;
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+};
+
+} // namespace wyl

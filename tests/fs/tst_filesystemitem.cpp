@@ -1,0 +1,464 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#include "fsfixture.h"
+#include "wyltest.h"
+
+#include <wyl/filesystemitem.h>
+#include <wyl/filesystemmodel.h>
+
+#include <QDirIterator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using wyl::FileSystemItem;
+using wyl::FileSystemModel;
+
+namespace {
+
+/// Records every progress call as text, in order.
+class ProgressLog : public wyl::FileSytemProgress
+{
+public:
+    void beginProgress(int minimum, int maximum, bool determinate) override
+    {
+        calls << QStringLiteral("begin %1 %2 %3").arg(minimum).arg(maximum).arg(determinate);
+    }
+    void setProgress(int value) override { calls << QStringLiteral("set %1").arg(value); }
+    void endProgress() override { calls << QStringLiteral("end"); }
+    QStringList calls;
+};
+
+QStringList parts(const QString& path)
+{
+    return path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class tst_FileSystemItem : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void checkPath_data();
+    void checkPath();
+    void findPaths_data();
+    void findPaths();
+    void rootFolderPaths();
+    void createSubPath();
+    void createSubPathThenPopulate();
+    void populateFilters_data();
+    void populateFilters();
+    void populateMatchesDirIterator_data();
+    void populateMatchesDirIterator();
+    void populateAgain();
+    void progressCalls();
+    void itemData();
+    void structure();
+};
+
+void tst_FileSystemItem::checkPath_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("sub"); // created below the base folder, empty for the base itself
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("result");
+
+    QTest::newRow("same") << "/Users/me"
+                          << ""
+                          << "/Users/me" << 0 << 0;
+    QTest::newRow("below") << "/Users/me"
+                           << ""
+                           << "/Users/me/x" << 0 << 2;
+    QTest::newRow("elsewhere") << "/Users/me"
+                               << ""
+                               << "/Users/you" << 0 << -1;
+    QTest::newRow("above") << "/Users/me"
+                           << ""
+                           << "/Users" << 0 << 1;
+    QTest::newRow("slashes ignored") << "/Users/me"
+                                     << ""
+                                     << "//Users/me/" << 0 << 0;
+    QTest::newRow("case matters") << "/Users/me"
+                                  << ""
+                                  << "/users/me" << 0 << -1;
+    QTest::newRow("start past a difference") << "/Users/me"
+                                             << ""
+                                             << "/Other/me/x" << 1 << 2;
+    QTest::newRow("start past the end") << "/Users/me"
+                                        << ""
+                                        << "/Users/me/x/y" << 3 << 3;
+    QTest::newRow("root folder, path below") << "/"
+                                             << ""
+                                             << "/Users" << 0 << 0;
+    QTest::newRow("root folder itself") << "/"
+                                        << ""
+                                        << "/" << 0 << 0;
+    QTest::newRow("below root folder") << "/"
+                                       << "Users"
+                                       << "/Users" << 0 << 0;
+    QTest::newRow("below root folder, deeper") << "/"
+                                               << "Users"
+                                               << "/Users/me" << 0 << 1;
+    QTest::newRow("deep node, other name") << "/Users"
+                                           << "me"
+                                           << "/Users/you/x" << 1 << -1;
+}
+
+void tst_FileSystemItem::checkPath()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, sub);
+    QFETCH(QString, target);
+    QFETCH(int, start);
+    QFETCH(int, result);
+    FileSystemModel model(QStringList { base });
+    FileSystemItem* node = model.getItem(QModelIndex())->childAt(0);
+    QVERIFY(node);
+    if (!sub.isEmpty())
+        node = node->appendPath(parts(sub), 0);
+    QCOMPARE(node->checkPath(parts(target), start), result);
+}
+
+void tst_FileSystemItem::findPaths_data()
+{
+    QTest::addColumn<QStringList>("created");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("matched"); // "-" for none
+    QTest::addColumn<QString>("lastKnown"); // "" for the root
+
+    const QStringList none;
+    const QStringList pictures { "/Users/me/Pictures" };
+    QTest::newRow("unread base folder") << none << "/Users/me/Pictures/2009"
+                                        << "-"
+                                        << "/Users/me";
+    QTest::newRow("known folder") << pictures << "/Users/me/Pictures/2009"
+                                  << "-"
+                                  << "/Users/me/Pictures";
+    QTest::newRow("exact") << pictures << "/Users/me/Pictures"
+                           << "/Users/me/Pictures"
+                           << "/Users/me/Pictures";
+    QTest::newRow("second base folder") << none << "/Volumes/Data"
+                                        << "/Volumes/Data"
+                                        << "/Volumes/Data";
+    QTest::newRow("outside") << none << "/tmp"
+                             << "-"
+                             << "";
+    QTest::newRow("above a base folder") << none << "/Users"
+                                         << "-"
+                                         << "/Users/me";
+    QTest::newRow("sibling of a known folder") << pictures << "/Users/me/Music"
+                                               << "-"
+                                               << "/Users/me";
+}
+
+void tst_FileSystemItem::findPaths()
+{
+    QFETCH(QStringList, created);
+    QFETCH(QString, path);
+    QFETCH(QString, matched);
+    QFETCH(QString, lastKnown);
+    FileSystemModel model(QStringList { "/Users/me", "/Volumes/Data" });
+    FileSystemItem* root = model.getItem(QModelIndex());
+    for (const QString& p : created)
+        QVERIFY(root->createSubPath(p));
+
+    FileSystemItem* match = root->matchPath(path);
+    QCOMPARE(match ? match->absoluteFilePath() : QStringLiteral("-"), matched);
+    FileSystemItem* last = root->lastKnownPath(path);
+    QVERIFY(last);
+    QCOMPARE(last->absoluteFilePath(), lastKnown);
+    // Asking from any node of the tree climbs to the root first.
+    QCOMPARE(root->childAt(1)->lastKnownPath(path), last);
+}
+
+void tst_FileSystemItem::rootFolderPaths()
+{
+    FileSystemModel model(QStringList { "/" });
+    FileSystemItem* root = model.getItem(QModelIndex());
+    FileSystemItem* base = root->childAt(0);
+    QCOMPARE(base->fileName(), QStringLiteral("/"));
+    QCOMPARE(root->fileName(), QString());
+
+    FileSystemItem* users = root->createSubPath(QStringLiteral("/Users/me"))->parent();
+    QCOMPARE(users->absoluteFilePath(), QStringLiteral("//Users"));
+    QCOMPARE(users->parent(), base);
+    QCOMPARE(root->matchPath(QStringLiteral("/Users")), users);
+    QCOMPARE(root->matchPath(QStringLiteral("//Users")), users);
+    QCOMPARE(root->matchPath(QStringLiteral("/")), base);
+    QCOMPARE(root->matchPath(QStringLiteral("/Users/me"))->absoluteFilePath(),
+        QStringLiteral("//Users/me"));
+    // Nothing new for a path that is known, whichever way its slashes are written.
+    QCOMPARE(root->createSubPath(QStringLiteral("//Users/me/")), users->childAt(0));
+    QCOMPARE(users->childCount(), 1);
+
+    // Reading "/" itself must not add a second node for a folder already known below it.
+    QTemporaryDir dir;
+    const QString top = parts(dir.path()).first();
+    FileSystemItem* known = root->createSubPath(dir.path());
+    QVERIFY(known);
+    base->populate();
+    QCOMPARE(fsfixture::childNames(base).count(top), 1);
+    const int count = base->childCount();
+    base->populate();
+    QCOMPARE(base->childCount(), count);
+    QCOMPARE(root->matchPath(dir.path()), known);
+}
+
+void tst_FileSystemItem::createSubPath()
+{
+    QTemporaryDir dir;
+    FileSystemModel model(QStringList { dir.path() });
+    FileSystemItem* root = model.getItem(QModelIndex());
+    FileSystemItem* base = root->childAt(0);
+
+    const QString target = dir.path() + QStringLiteral("/a/b");
+    FileSystemItem* b = root->createSubPath(target);
+    QVERIFY(b);
+    QCOMPARE(b->absoluteFilePath(), target);
+    QCOMPARE(b->parent()->absoluteFilePath(), dir.path() + QStringLiteral("/a"));
+    QCOMPARE(b->parent()->parent(), base);
+    QVERIFY(!QFileInfo::exists(target)); // nothing is made on disk
+    QVERIFY(!b->isPopulated());
+
+    QCOMPARE(root->createSubPath(target), b);
+    QCOMPARE(base->childCount(), 1);
+    QCOMPARE(b->parent()->childCount(), 1);
+
+    // Outside every base folder the first component becomes a new base folder.
+    FileSystemItem* outside = root->createSubPath(QStringLiteral("/nowhere/x"));
+    QCOMPARE(outside->parent()->parent(), root);
+    QCOMPARE(model.baseFolders(), (QStringList { dir.path(), QStringLiteral("/nowhere") }));
+}
+
+void tst_FileSystemItem::createSubPathThenPopulate()
+{
+    QTemporaryDir dir;
+    QVERIFY(fsfixture::make(dir.path(), { "a/", "b/", "c.txt" }));
+    FileSystemModel model(QStringList { dir.path() });
+    FileSystemItem* root = model.getItem(QModelIndex());
+    FileSystemItem* a = root->createSubPath(dir.path() + QStringLiteral("/a"));
+    FileSystemItem* base = root->childAt(0);
+    base->populate();
+    QCOMPARE(base->childAt(0), a);
+    QCOMPARE(fsfixture::childNames(base).count(QStringLiteral("a")), 1);
+    QCOMPARE(fsfixture::childNameSet(base), (QSet<QString> { "a", "b", "c.txt" }));
+}
+
+void tst_FileSystemItem::populateFilters_data()
+{
+    QTest::addColumn<int>("filters");
+    QTest::addColumn<QStringList>("nameFilters");
+    QTest::addColumn<bool>("nameFilterDisabled");
+    QTest::addColumn<QStringList>("expected");
+
+    const int normal = int(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList jpg { "*.jpg" };
+    QTest::newRow("default") << normal << QStringList() << false
+                             << QStringList { "photo.jpg", "Photo.JPG", "notes.txt", "sub",
+                                    "sub.jpg", "link.jpg" };
+    QTest::newRow("pattern applies to folders too")
+        << normal << jpg << false
+        << QStringList { "photo.jpg", "Photo.JPG", "sub.jpg", "link.jpg" };
+    QTest::newRow("pattern disabled")
+        << normal << jpg << true
+        << QStringList { "photo.jpg", "Photo.JPG", "notes.txt", "sub", "sub.jpg", "link.jpg" };
+    QTest::newRow("case-sensitive pattern") << int(normal | QDir::CaseSensitive) << jpg << false
+                                            << QStringList { "photo.jpg", "sub.jpg", "link.jpg" };
+    QTest::newRow("all folders pass the pattern")
+        << int(QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot) << jpg << false
+        << QStringList { "photo.jpg", "Photo.JPG", "sub", "sub.jpg", "link.jpg" };
+    QTest::newRow("hidden and system") << int(normal | QDir::Hidden | QDir::System) << jpg << false
+                                       << QStringList { "photo.jpg", "Photo.JPG", "sub.jpg",
+                                              "link.jpg", ".hidden.jpg", "broken.jpg", "pipe.jpg" };
+    QTest::newRow("no links") << int(normal | QDir::NoSymLinks) << jpg << false
+                              << QStringList { "photo.jpg", "Photo.JPG", "sub.jpg" };
+    QTest::newRow("folders only") << int(QDir::Dirs | QDir::NoDotAndDotDot) << QStringList()
+                                  << false << QStringList { "sub", "sub.jpg" };
+    QTest::newRow("with dot and dot-dot")
+        << int(QDir::Dirs) << QStringList() << false << QStringList { ".", "..", "sub", "sub.jpg" };
+    QTest::newRow("nothing") << 0 << QStringList() << false << QStringList();
+}
+
+static const QStringList filterFixture { "photo.jpg", "Photo.JPG", "notes.txt", ".hidden.jpg",
+    "sub/", "sub.jpg/", "link.jpg -> photo.jpg", "broken.jpg -> missing", "pipe.jpg|" };
+
+void tst_FileSystemItem::populateFilters()
+{
+    QFETCH(int, filters);
+    QFETCH(QStringList, nameFilters);
+    QFETCH(bool, nameFilterDisabled);
+    QFETCH(QStringList, expected);
+    QTemporaryDir dir;
+    QVERIFY(fsfixture::make(dir.path(), filterFixture));
+    FileSystemModel model(QStringList { dir.path() });
+    model.setFilter(QDir::Filters(filters));
+    model.setNameFilters(nameFilters);
+    model.setNameFilterDisabled(nameFilterDisabled);
+    FileSystemItem* base = model.getItem(QModelIndex())->childAt(0);
+    base->populate();
+    QVERIFY(base->isPopulated());
+    QCOMPARE(fsfixture::childNameSet(base), QSet<QString>(expected.begin(), expected.end()));
+    QCOMPARE(base->childCount(), expected.size());
+    QCOMPARE(base->hasChildren(), !expected.isEmpty());
+}
+
+// Folders are read without QDirIterator; whatever the filters, they must list what it lists,
+// in its order.
+void tst_FileSystemItem::populateMatchesDirIterator_data()
+{
+    QTest::addColumn<int>("filters");
+    QTest::addColumn<QStringList>("nameFilters");
+    const QList<QDir::Filters> filterSets {
+        QDir::AllEntries | QDir::NoDotAndDotDot,
+        QDir::AllEntries,
+        QDir::Files,
+        QDir::Files | QDir::Hidden,
+        QDir::Dirs | QDir::NoDot,
+        QDir::Dirs | QDir::NoDotDot | QDir::Hidden,
+        QDir::AllEntries | QDir::System,
+        QDir::AllEntries | QDir::System | QDir::NoSymLinks,
+        QDir::AllEntries | QDir::NoSymLinks | QDir::Hidden,
+        QDir::Files | QDir::AllDirs | QDir::CaseSensitive,
+        QDir::AllEntries | QDir::Readable | QDir::Writable,
+        QDir::NoFilter,
+    };
+    const QList<QStringList> patterns { {}, { "*.jpg" }, { "*.JPG", "n*" }, { "[ps]*", "?ipe*" } };
+    for (const QDir::Filters f : filterSets) {
+        for (const QStringList& p : patterns) {
+            QTest::addRow("%x %s", int(f), qPrintable(p.join(QLatin1Char(',')))) << int(f) << p;
+        }
+    }
+}
+
+void tst_FileSystemItem::populateMatchesDirIterator()
+{
+    QFETCH(int, filters);
+    QFETCH(QStringList, nameFilters);
+    QTemporaryDir dir;
+    QVERIFY(fsfixture::make(dir.path(), filterFixture));
+    QVERIFY(fsfixture::make(dir.path(), { ".hiddendir/", "dirlink -> sub", "notes", "ShoutING" }));
+    FileSystemModel model(QStringList { dir.path() });
+    model.setFilter(QDir::Filters(filters));
+    model.setNameFilters(nameFilters);
+    FileSystemItem* base = model.getItem(QModelIndex())->childAt(0);
+    base->populate();
+
+    QStringList listed;
+    QDirIterator it(dir.path(), nameFilters, QDir::Filters(filters));
+    while (it.hasNext())
+        listed << QFileInfo(it.next()).fileName();
+    QCOMPARE(fsfixture::childNames(base), listed);
+    for (FileSystemItem* child : base->children())
+        QCOMPARE(child->isDir(), QFileInfo(dir.path() + '/' + child->fileName()).isDir());
+}
+
+void tst_FileSystemItem::populateAgain()
+{
+    QTemporaryDir dir;
+    QVERIFY(fsfixture::make(dir.path(), { "a.txt", "b.txt", "c/" }));
+    FileSystemModel model(QStringList { dir.path() });
+    FileSystemItem* base = model.getItem(QModelIndex())->childAt(0);
+    base->populate();
+    const QList<FileSystemItem*> first = base->children();
+    QCOMPARE(first.size(), 3);
+
+    QVERIFY(QFile::remove(dir.path() + QStringLiteral("/b.txt")));
+    QVERIFY(fsfixture::make(dir.path(), { "d.txt", "e/" }));
+    base->populate();
+    // The earlier nodes stay first, the deleted file's node included; new ones follow.
+    QCOMPARE(base->children().mid(0, 3), first);
+    QCOMPARE(base->childCount(), 5);
+    QCOMPARE(
+        fsfixture::childNameSet(base), (QSet<QString> { "a.txt", "b.txt", "c", "d.txt", "e" }));
+    const QStringList added = fsfixture::childNames(base).mid(3);
+    QCOMPARE(QSet<QString>(added.begin(), added.end()), (QSet<QString> { "d.txt", "e" }));
+}
+
+void tst_FileSystemItem::progressCalls()
+{
+    QTemporaryDir dir;
+    QVERIFY(fsfixture::make(dir.path(),
+        { "one.jpg", "two.jpg", "three.txt", ".hidden", "sub/", "pipe|", "broken -> missing",
+            "link -> one.jpg" }));
+    FileSystemModel model(QStringList { dir.path() });
+    model.setNameFilters({ "*.jpg" });
+    ProgressLog log;
+    model.setProgressInfo(&log);
+    QCOMPARE(model.progressInfo(), &log);
+    FileSystemItem* base = model.getItem(QModelIndex())->childAt(0);
+    base->populate();
+
+    // The range is what QDir reports for the folder with its own settings: here ".", "..",
+    // four files or links and one folder; the entries are numbered as they are listed.
+    const int total = int(QDir(dir.path()).count());
+    QCOMPARE(total, 7);
+    QCOMPARE(log.calls,
+        (QStringList { QStringLiteral("begin 0 %1 1").arg(total), "set 0", "set 1",
+            QStringLiteral("set %1").arg(total), "end" }));
+
+    log.calls.clear();
+    model.setProgressInfo(nullptr);
+    base->populate();
+    QVERIFY(log.calls.isEmpty());
+}
+
+void tst_FileSystemItem::itemData()
+{
+    QTemporaryDir dir;
+    QVERIFY(fsfixture::make(dir.path(), { "a.txt" }));
+    FileSystemModel model(QStringList { dir.path() });
+    FileSystemItem* base = model.getItem(QModelIndex())->childAt(0);
+    base->populate();
+    FileSystemItem* file = base->childAt(0);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    file->setData(Qt::EditRole, QStringLiteral("x"));
+    QCOMPARE(file->data(Qt::DisplayRole), QVariant(QStringLiteral("x")));
+    QCOMPARE(file->data(Qt::EditRole), QVariant(QStringLiteral("x")));
+    file->setBackgroundColor(Qt::red);
+    QCOMPARE(file->data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+    QVERIFY(!file->data(Qt::ToolTipRole).isValid());
+
+    QCOMPARE(changed.size(), 2);
+    const QModelIndex expected = model.index(file, 0);
+    QVERIFY(expected.isValid());
+    for (const QList<QVariant>& args : changed) {
+        QCOMPARE(args.at(0).toModelIndex(), expected);
+        QCOMPARE(args.at(1).toModelIndex(), expected);
+    }
+}
+
+void tst_FileSystemItem::structure()
+{
+    QTemporaryDir dir;
+    QVERIFY(fsfixture::make(dir.path(), { "a/", "b/", "c/" }));
+    FileSystemModel model(QStringList { dir.path() });
+    FileSystemItem* root = model.getItem(QModelIndex());
+    FileSystemItem* base = root->childAt(0);
+    base->populate();
+
+    QCOMPARE(root->childNumber(), 0);
+    QVERIFY(!base->childAt(-1));
+    QVERIFY(!base->childAt(base->childCount()));
+    FileSystemItem* a = base->childAt(0);
+    FileSystemItem* b = base->childAt(1);
+    FileSystemItem* c = base->childAt(2);
+    QCOMPARE(c->childNumber(), 2);
+
+    base->removeChild(b);
+    QCOMPARE(base->children(), (QList<FileSystemItem*> { a, c }));
+    QCOMPARE(c->childNumber(), 1);
+    base->addChild(b);
+    base->addChild(b);
+    QCOMPARE(base->children(), (QList<FileSystemItem*> { a, c, b }));
+    QCOMPARE(b->childNumber(), 2);
+
+    // A node deleted on its own leaves its parent rather than dangling there.
+    delete c;
+    QCOMPARE(base->children(), (QList<FileSystemItem*> { a, b }));
+    QCOMPARE(b->childNumber(), 1);
+}
+
+WYL_TEST_MAIN(tst_FileSystemItem)
+#include "tst_filesystemitem.moc"
