@@ -58,7 +58,7 @@ void tst_PrinterInfo::construction()
     QVERIFY(copy.isDefault());
 
     FakePrinterBackend backend;
-    backend.printerList = {{QStringLiteral("office"), QStringLiteral("Office"), false}};
+    backend.printerList = { { QStringLiteral("office"), QStringLiteral("Office"), false } };
     QVERIFY(PrinterInfo(static_cast<const QPrinter*>(nullptr)).isNull());
     QVERIFY(PrinterInfo(QPrinterInfo()).isNull());
 }
@@ -151,23 +151,22 @@ void tst_PrinterInfo::defaultPaperRect()
 void tst_PrinterInfo::supportedPaperSizes()
 {
     // In millimetres the single-precision table value comes back unchanged.
-    QCOMPARE(PrinterInfo::defaultPaperRect(PageSize::Letter, Millimeter).width(),
-        double(215.9f));
+    QCOMPARE(PrinterInfo::defaultPaperRect(PageSize::Letter, Millimeter).width(), double(215.9f));
     const QRectF a4 = PrinterInfo::actualPaperRect(PageSize::A4);
     QCOMPARE(a4.size(), QSizeF(210 * 72 / 25.4, 297 * 72 / 25.4));
     QCOMPARE(PrinterInfo::actualPaperRect(PageSize::Custom), QRectF(0, 0, 0, 0));
 
     FakePrinterBackend backend;
-    backend.printerList = {{QStringLiteral("lab"), QStringLiteral("Lab"), false},
-        {QStringLiteral("empty"), QStringLiteral("Empty"), false}};
+    backend.printerList = { { QStringLiteral("lab"), QStringLiteral("Lab"), false },
+        { QStringLiteral("empty"), QStringLiteral("Empty"), false } };
     backend.papers.insert(QStringLiteral("lab"),
-        {mm(148, 210), QSizeF(595, 842), QSizeF(792, 612), mm(209.9, 297.04),
-            QSizeF(std::numeric_limits<double>::quiet_NaN(), 1), QSizeF(612, 792)});
+        { mm(148, 210), QSizeF(595, 842), QSizeF(792, 612), mm(209.9, 297.04),
+            QSizeF(std::numeric_limits<double>::quiet_NaN(), 1), QSizeF(612, 792) });
     backend.papers.insert(QStringLiteral("empty"), {});
 
     const PrinterInfo lab = PrinterInfo::printerInfo(QStringLiteral("lab"));
     QCOMPARE(lab.supportedPaperSizes(),
-        QList<PageSize>({PageSize::A5, PageSize::A4, PageSize::Letter}));
+        QList<PageSize>({ PageSize::A5, PageSize::A4, PageSize::Letter }));
     QVERIFY(lab.supportsPaperSize(PageSize::A4));
     QVERIFY(!lab.supportsPaperSize(PageSize::A3));
     QVERIFY(!lab.supportsPaperSize(PageSize::Custom));
@@ -183,9 +182,9 @@ void tst_PrinterInfo::supportedPaperSizes()
 void tst_PrinterInfo::lookups()
 {
     FakePrinterBackend backend;
-    backend.printerList = {{QStringLiteral("a"), QStringLiteral("First"), false},
-        {QStringLiteral("b"), QStringLiteral("Second"), true},
-        {QStringLiteral("c"), QStringLiteral("Second"), false}};
+    backend.printerList = { { QStringLiteral("a"), QStringLiteral("First"), false },
+        { QStringLiteral("b"), QStringLiteral("Second"), true },
+        { QStringLiteral("c"), QStringLiteral("Second"), false } };
 
     const QList<PrinterInfo> printers = PrinterInfo::availablePrinters(true);
     QCOMPARE(printers.size(), 4);
@@ -195,12 +194,11 @@ void tst_PrinterInfo::lookups()
     QCOMPARE(PrinterInfo::availablePrinters(false).size(), 3);
 
     QCOMPARE(PrinterInfo::defaultPrinter().printerId(), QStringLiteral("b"));
-    QCOMPARE(PrinterInfo::printerInfo(QStringLiteral("c")).printerName(),
-        QStringLiteral("Second"));
+    QCOMPARE(PrinterInfo::printerInfo(QStringLiteral("c")).printerName(), QStringLiteral("Second"));
     QCOMPARE(PrinterInfo::printerInfoWithName(QStringLiteral("Second")).printerId(),
         QStringLiteral("b"));
-    QCOMPARE(PrinterInfo::printerInfo(QStringLiteral("First")).printerId(),
-        QStringLiteral("__ANY__"));
+    QCOMPARE(
+        PrinterInfo::printerInfo(QStringLiteral("First")).printerId(), QStringLiteral("__ANY__"));
     QCOMPARE(PrinterInfo::printerInfoWithName(QStringLiteral("Any Printer")).printerId(),
         QStringLiteral("__ANY__"));
     QVERIFY(PrinterInfo::printerInfoWithName(QStringLiteral("Any Printer")).isNull());
@@ -213,7 +211,7 @@ void tst_PrinterInfo::lookups()
 void tst_PrinterInfo::everyCallAsksAgain()
 {
     FakePrinterBackend backend;
-    backend.printerList = {{QStringLiteral("a"), QStringLiteral("First"), false}};
+    backend.printerList = { { QStringLiteral("a"), QStringLiteral("First"), false } };
     QCOMPARE(PrinterInfo::printerInfo(QStringLiteral("a")).printerName(), QStringLiteral("First"));
     backend.printerList.clear();
     QCOMPARE(PrinterInfo::printerInfo(QStringLiteral("a")).printerId(), QStringLiteral("__ANY__"));

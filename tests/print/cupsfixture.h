@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+/// A private CUPS scheduler for one test: its own configuration, spool and log folders and
+/// its own Unix socket in a temporary folder. start() points CUPS_SERVER of this process at
+/// the socket, so call it before anything in the process talks to CUPS.
+class CupsFixture
+{
+public:
+    CupsFixture();
+    ~CupsFixture();
+
+    /// False, with the reason in error(), when there is no cupsd or it does not come up.
+    bool start();
+    void stop();
+    QString error() const { return m_error; }
+    QString socketPath() const;
+
+    /// Adds an enabled queue printing to /dev/null, from a model such as
+    /// "drv:///sample.drv/generpcl.ppd" or, with @p ppd, from that PPD text.
+    bool addQueue(const QString& name, const QString& model, const QString& description = {},
+        const QByteArray& ppd = {});
+    bool setDefault(const QString& name);
+
+    /// A PPD for a printer that lists A4 twice (with and without borders) among other papers.
+    static QByteArray twoA4Ppd();
+
+private:
+    bool lpadmin(const QStringList& arguments);
+
+    QTemporaryDir m_dir;
+    QProcess m_cupsd;
+    QString m_error;
+};

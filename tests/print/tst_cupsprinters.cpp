@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#include "cupsfixture.h"
+#include "wyltest.h"
+
+#include <wyl/pageformat.h>
+#include <wyl/printerinfo.h>
+
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTest>
+
+using namespace wyl;
+
+Q_DECLARE_METATYPE(wyl::PageSize)
+
+// The printer information against a real CUPS scheduler of the test's own.
+class tst_CupsPrinters : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void noQueues();
+    void listing();
+    void lookups();
+    void supportedPaperSizes_data();
+    void supportedPaperSizes();
+    void unknownPrinter_data();
+    void unknownPrinter();
+    void fromStringChoosesThePrinter();
+    void qtPrinters();
+
+private:
+    void addQueues();
+
+    CupsFixture m_cups;
+    bool m_queuesAdded = false;
+};
+
+void tst_CupsPrinters::initTestCase()
+{
+    if (!m_cups.start()) {
+        if (m_cups.error().contains(QLatin1String("not installed")))
+            QSKIP(qPrintable(m_cups.error()));
+        QFAIL(qPrintable(m_cups.error()));
+    }
+}
+
+void tst_CupsPrinters::cleanupTestCase()
+{
+    m_cups.stop();
+}
+
+void tst_CupsPrinters::addQueues()
+{
+    if (m_queuesAdded)
+        return;
+    QVERIFY2(m_cups.addQueue(QStringLiteral("alpha"),
+                 QStringLiteral("drv:///sample.drv/generpcl.ppd"), QStringLiteral("Alpha Laser")),
+        qPrintable(m_cups.error()));
+    QVERIFY2(
+        m_cups.addQueue(QStringLiteral("beta"), QStringLiteral("drv:///sample.drv/epson9.ppd")),
+        qPrintable(m_cups.error()));
+    QVERIFY2(m_cups.addQueue(QStringLiteral("gamma"), QString(), QStringLiteral("Gamma Two A4"),
+                 CupsFixture::twoA4Ppd()),
+        qPrintable(m_cups.error()));
+    QVERIFY2(m_cups.setDefault(QStringLiteral("alpha")), qPrintable(m_cups.error()));
+    m_queuesAdded = true;
+}
+
+// Runs first: a scheduler without queues answers with an empty list, which is no failure.
+void tst_CupsPrinters::noQueues()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    QVERIFY(PrinterInfo::availablePrinters(false).isEmpty());
+    QVERIFY(PrinterInfo::defaultPrinter().isNull());
+    QCOMPARE(PrinterInfo::printerInfoWithName(QStringLiteral("alpha")).printerId(),
+        QStringLiteral("__ANY__"));
+    QCOMPARE(PageFormat::fromString(QStringLiteral("@page {size: A4 Portrait;}")).printerId(),
+        QStringLiteral("__ANY__"));
+}
+
+void tst_CupsPrinters::listing()
+{
+    addQueues();
+    const QList<PrinterInfo> printers = PrinterInfo::availablePrinters(true);
+    QStringList ids, names;
+    QList<bool> defaults;
+    for (const PrinterInfo& printer : printers) {
+        ids << printer.printerId();
+        names << printer.printerName();
+        defaults << printer.isDefault();
+        QCOMPARE(printer.isNull(), printer.printerId() == QLatin1String("__ANY__"));
+    }
+    QCOMPARE(ids, QStringList({ "__ANY__", "alpha", "beta", "gamma" }));
+    // A queue without a description is shown by its name.
+    QCOMPARE(names, QStringList({ "Any Printer", "Alpha Laser", "beta", "Gamma Two A4" }));
+    QCOMPARE(defaults, QList<bool>({ false, true, false, false }));
+}
+
+void tst_CupsPrinters::lookups()
+{
+    addQueues();
+    QCOMPARE(PrinterInfo::defaultPrinter().printerId(), QStringLiteral("alpha"));
+    QCOMPARE(PrinterInfo::printerInfo(QStringLiteral("gamma")).printerName(),
+        QStringLiteral("Gamma Two A4"));
+    QCOMPARE(PrinterInfo::printerInfoWithName(QStringLiteral("Alpha Laser")).printerId(),
+        QStringLiteral("alpha"));
+    // Ids and names are not mixed up.
+    QCOMPARE(PrinterInfo::printerInfoWithName(QStringLiteral("alpha")).printerId(),
+        QStringLiteral("__ANY__"));
+    QCOMPARE(PrinterInfo::printerInfo(QStringLiteral("Alpha Laser")).printerId(),
+        QStringLiteral("__ANY__"));
+    QCOMPARE(
+        PrinterInfo::printerInfo(QStringLiteral("nope")).printerId(), QStringLiteral("__ANY__"));
+
+    // Nothing is cached: a new default shows at once.
+    QVERIFY2(m_cups.setDefault(QStringLiteral("beta")), qPrintable(m_cups.error()));
+    QCOMPARE(PrinterInfo::defaultPrinter().printerId(), QStringLiteral("beta"));
+    QVERIFY(!PrinterInfo::printerInfo(QStringLiteral("alpha")).isDefault());
+    QVERIFY2(m_cups.setDefault(QStringLiteral("alpha")), qPrintable(m_cups.error()));
+}
+
+void tst_CupsPrinters::supportedPaperSizes_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QList<PageSize>>("sizes");
+    // The driver's Executive (7.25 x 10.5 in), JIS B5, C5 (162 mm, more than a millimetre
+    // from 163) and Monarch have no named size.
+    QTest::newRow("PCL laser") << "alpha"
+                               << QList<PageSize>({ PageSize::Letter, PageSize::Legal,
+                                      PageSize::Tabloid, PageSize::A3, PageSize::A4, PageSize::A5,
+                                      PageSize::B5, PageSize::Comm10E, PageSize::DLE });
+    QTest::newRow("9-pin") << "beta"
+                           << QList<PageSize>({ PageSize::Letter, PageSize::Legal, PageSize::A4 });
+    QTest::newRow("A4 twice") << "gamma" << QList<PageSize>({ PageSize::A5, PageSize::A4 });
+}
+
+void tst_CupsPrinters::supportedPaperSizes()
+{
+    QFETCH(QString, id);
+    QFETCH(QList<PageSize>, sizes);
+    addQueues();
+    const PrinterInfo printer = PrinterInfo::printerInfo(id);
+    QCOMPARE(printer.printerId(), id);
+    QCOMPARE(printer.supportedPaperSizes(), sizes);
+    QVERIFY(printer.supportsPaperSize(sizes.first()));
+    QVERIFY(!printer.supportsPaperSize(PageSize::A0));
+    QVERIFY(!printer.supportsPaperSize(PageSize::Custom));
+}
+
+void tst_CupsPrinters::unknownPrinter_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::newRow("unknown") << "nope";
+    QTest::newRow("path characters") << "../admin?x=1#alpha";
+    QTest::newRow("empty") << "";
+    QTest::newRow("non-ASCII") << QString::fromUtf8("drücker ✓");
+}
+
+void tst_CupsPrinters::unknownPrinter()
+{
+    QFETCH(QString, id);
+    addQueues();
+    const PrinterInfo printer(QStringLiteral("Gone"), id, false);
+    const QByteArray warning = "\"Warning: Printer not available: " + id.toUtf8() + "\"";
+    QTest::ignoreMessage(QtWarningMsg, warning.constData());
+    QVERIFY(printer.supportedPaperSizes().isEmpty());
+}
+
+void tst_CupsPrinters::fromStringChoosesThePrinter()
+{
+    addQueues();
+    const auto printerFor = [](const char* size) {
+        return PageFormat::fromString(
+            QStringLiteral("@page {size: %1; margin: 1mm 1mm 1mm 1mm; }").arg(QLatin1String(size)))
+            .printerId();
+    };
+    QCOMPARE(printerFor("A4 Portrait"), QStringLiteral("alpha"));
+    QCOMPARE(printerFor("Tabloid Landscape"), QStringLiteral("alpha"));
+    QCOMPARE(printerFor("A0 Portrait"), QStringLiteral("__ANY__"));
+    QCOMPARE(printerFor("210mm 297mm Portrait"), QStringLiteral("__ANY__"));
+
+    QVERIFY2(m_cups.setDefault(QStringLiteral("gamma")), qPrintable(m_cups.error()));
+    QCOMPARE(printerFor("A5 Portrait"), QStringLiteral("gamma"));
+    QCOMPARE(printerFor("Letter Portrait"), QStringLiteral("__ANY__"));
+    QVERIFY2(m_cups.setDefault(QStringLiteral("alpha")), qPrintable(m_cups.error()));
+}
+
+// Qt names a CUPS printer by its queue name, which is our id.
+void tst_CupsPrinters::qtPrinters()
+{
+    addQueues();
+    const QPrinterInfo beta = QPrinterInfo::printerInfo(QStringLiteral("beta"));
+    if (beta.isNull())
+        QSKIP("Qt's CUPS printing support is not installed");
+    QCOMPARE(PrinterInfo(beta).printerId(), QStringLiteral("beta"));
+    QCOMPARE(PrinterInfo::printerInfo(QStringLiteral("alpha")).qPrinterInfo().printerName(),
+        QStringLiteral("alpha"));
+    QVERIFY(PrinterInfo::anyPrinter().qPrinterInfo().isNull());
+
+    QPrinter printer;
+    printer.setPrinterName(QStringLiteral("gamma"));
+    QCOMPARE(PrinterInfo(&printer).printerName(), QStringLiteral("Gamma Two A4"));
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QVERIFY(PrinterInfo(&printer).isNull());
+}
+
+WYL_TEST_MAIN(tst_CupsPrinters)
+#include "tst_cupsprinters.moc"
