@@ -2,6 +2,7 @@
 #include "mainwindow.h"
 
 #include "foundationpanel.h"
+#include "printpanel.h"
 
 #include <wyl/settings.h>
 
@@ -19,6 +20,7 @@ MainWindow::MainWindow(QWidget* parent)
     // Panels, one per subsystem of the library.
     // -- panels begin --
     addPanel(new FoundationPanel(this), tr("Foundation"));
+    addPanel(new PrintPanel(this), tr("Printing"));
     // -- panels end --
 
     restoreWindowState();
