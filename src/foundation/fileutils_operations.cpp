@@ -36,6 +36,15 @@ bool copySymLink(const QString& source, const QString& target)
     return ::symlink(text.constData(), QFile::encodeName(target).constData()) == 0;
 }
 
+// The permission bits of the item itself. QFileInfo adds the "User" flags for what the running
+// user may do, which QFile::setPermissions writes back as owner bits: for root every copy would
+// turn writable.
+QFileDevice::Permissions modeOf(const QFileInfo& info)
+{
+    return info.permissions()
+        & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+}
+
 // Copies @p source to the free path @p target; @p created tells whether anything was made at
 // @p target, so that only our own partial copy is removed after a failure.
 bool copyItem(const QString& source, const QString& target, bool* created)
@@ -47,7 +56,8 @@ bool copyItem(const QString& source, const QString& target, bool* created)
     }
     if (info.isFile()) {
         *created = QFile::copy(source, target);
-        return *created;
+        // QFile::copy leaves the copy writable for its owner even when the original is not.
+        return *created && QFile::setPermissions(target, modeOf(info));
     }
     if (!info.isDir()) {
         qWarning("wyl: cannot copy \"%s\": it is not a file, folder or link", qPrintable(source));
@@ -68,7 +78,7 @@ bool copyItem(const QString& source, const QString& target, bool* created)
         }
     }
     // Set last, so that a read-only folder still takes its content.
-    QFile::setPermissions(target, info.permissions());
+    QFile::setPermissions(target, modeOf(info));
     return complete;
 }
 
@@ -77,8 +87,7 @@ void removeTree(const QString& path)
 {
     const QFileInfo info(path);
     if (info.isDir() && !info.isSymLink()) {
-        QFile::setPermissions(
-            path, info.permissions() | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(path, modeOf(info) | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         const QDir folder(path);
         const QStringList entries = folder.entryList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);

@@ -30,7 +30,7 @@ void showItemInFileManager(
         [answered](QDBusPendingCallWatcher* finished) {
             const QDBusPendingReply<> reply = *finished;
             if (reply.isError())
-                qInfo("wyl: no file manager showed the item: %s",
+                qDebug("wyl: no file manager showed the item: %s",
                     qPrintable(reply.error().message()));
             answered(!reply.isError());
             finished->deleteLater();
