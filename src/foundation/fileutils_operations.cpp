@@ -171,6 +171,10 @@ bool FileUtils::duplicateFileSystemItem(const QString& path)
         qWarning("wyl: cannot duplicate \"%s\": it does not exist", qPrintable(path));
         return false;
     }
+    if (item.fileName().isEmpty()) {
+        qWarning("wyl: cannot duplicate the root folder");
+        return false;
+    }
     const QString target = copyName(item);
     bool created = false;
     if (copyItem(item.absoluteFilePath(), target, &created))
@@ -259,6 +263,8 @@ QString FileUtils::createUniqueFileName(QFileInfo* file)
 
 QString FileUtils::createUniqueFileName(const QString& folder, const QString& fileName)
 {
+    if (fileName.isEmpty())
+        return QString();
     QFileInfo file(QDir(folder), fileName);
     return createUniqueFileName(&file);
 }

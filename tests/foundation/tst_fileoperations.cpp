@@ -275,6 +275,7 @@ void tst_FileOperations::createUniqueFileNameBadInput()
     WorkingState restore;
     QCOMPARE(FileUtils::createUniqueFileName(static_cast<QFileInfo*>(nullptr)), QString());
     QCOMPARE(FileUtils::createUniqueFileName(QString()), QString());
+    QCOMPARE(FileUtils::createUniqueFileName(m_root, QString()), QString());
 
     QVERIFY(QDir::setCurrent(m_root));
     QCOMPARE(FileUtils::createUniqueFileName(QStringLiteral("sub/../missing.txt")),
