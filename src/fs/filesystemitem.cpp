@@ -264,6 +264,10 @@ void FileSystemItem::setBackgroundColor(const QColor& color)
 
 void FileSystemItem::populate()
 {
+    // Views and proxies may ask for the folder again while its new rows are announced.
+    if (m_reading)
+        return;
+    m_reading = true;
     FileSytemProgress* progress = m_model ? m_model->progressInfo() : nullptr;
     const QStringList nameFilters = m_model ? m_model->nameFilters() : QStringList();
     const QDir::Filters filters
@@ -358,6 +362,7 @@ void FileSystemItem::populate()
         }
     }
 
+    m_populated = true;
     if (d) {
         const QList<FileSystemItem*> added = std::exchange(d->collected, outerCollected);
         d->collecting = outerCollecting;
@@ -369,7 +374,7 @@ void FileSystemItem::populate()
         progress->setProgress(total);
         progress->endProgress();
     }
-    m_populated = true;
+    m_reading = false;
 }
 
 int FileSystemItem::checkPath(const QStringList& parts, int start) const

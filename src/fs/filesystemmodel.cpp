@@ -10,6 +10,7 @@
 #include <QFileIconProvider>
 #include <QIcon>
 #include <QMimeType>
+#include <QTimer>
 
 #include <typeinfo>
 
@@ -81,24 +82,32 @@ void FileSystemModel::Private::appendChildren(
         return;
     const int first = parent->m_children.size();
     const bool announce = !resetting && isAttached(parent);
-    if (announce)
+    if (announce) {
+        ++announcing;
         q->beginInsertRows(indexOf(parent), first, first + children.size() - 1);
+    }
     int row = first;
     for (FileSystemItem* child : children)
         child->m_row = row++;
     parent->m_children.append(children);
-    if (announce)
+    if (announce) {
         q->endInsertRows();
+        --announcing;
+    }
 }
 
 void FileSystemModel::Private::removeChildAt(FileSystemItem* parent, int row)
 {
     const bool announce = !resetting && isAttached(parent);
-    if (announce)
+    if (announce) {
+        ++announcing;
         q->beginRemoveRows(indexOf(parent), row, row);
+    }
     parent->m_children.removeAt(row);
-    if (announce)
+    if (announce) {
         q->endRemoveRows();
+        --announcing;
+    }
 }
 
 QString FileSystemModel::Private::typeText(FileSystemItem* item) const
@@ -165,6 +174,7 @@ FileSystemModel::~FileSystemModel()
 
 void FileSystemModel::setBaseFolders(const QList<QFileInfo>& folders)
 {
+    ++d->announcing;
     beginResetModel();
     d->resetting = true;
     delete d->root;
@@ -174,6 +184,7 @@ void FileSystemModel::setBaseFolders(const QList<QFileInfo>& folders)
         addBaseFolder(info);
     d->resetting = false;
     endResetModel();
+    --d->announcing;
 }
 
 void FileSystemModel::setBaseFolders(const QStringList& folders)
@@ -398,8 +409,18 @@ bool FileSystemModel::canFetchMore(const QModelIndex& parent) const
 void FileSystemModel::fetchMore(const QModelIndex& parent)
 {
     FileSystemItem* node = item(parent);
-    if (node && node != d->root)
-        node->populate();
+    if (!node || node == d->root)
+        return;
+    if (d->announcing > 0) {
+        // Asked from a handler of another change: reading now would announce the new rows
+        // before every receiver has seen the change still being delivered.
+        QTimer::singleShot(0, this, [this, later = QPersistentModelIndex(parent)] {
+            if (later.isValid())
+                fetchMore(later);
+        });
+        return;
+    }
+    node->populate();
 }
 
 QVariant FileSystemModel::data(const QModelIndex& index, int role) const

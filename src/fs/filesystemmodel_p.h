@@ -52,6 +52,8 @@ public:
 
     // While the model resets, rows are not announced one by one.
     bool resetting = false;
+    // Nonzero while the views are being told of a change.
+    int announcing = 0;
     // While a folder is read, its new children are gathered here and announced together.
     FileSystemItem* collecting = nullptr;
     QList<FileSystemItem*> collected;

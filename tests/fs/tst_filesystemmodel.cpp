@@ -1,8 +1,433 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
+#include "fsfixture.h"
 #include "wyltest.h"
+
+#include <wyl/filesystemitem.h>
+#include <wyl/filesystemmodel.h>
+
+#include <QAbstractItemModelTester>
+#include <QDateTime>
+#include <QFileIconProvider>
+#include <QLocale>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+#include <utime.h>
+
+using wyl::FileSystemItem;
+using wyl::FileSystemModel;
+using wyl::FileSystemSortProxyModel;
+
+namespace {
+
+class NamingProvider : public QFileIconProvider
+{
+public:
+    QString type(const QFileInfo& info) const override
+    {
+        return QStringLiteral("kind of ") + info.fileName();
+    }
+};
+
+// The texts the model must show, taken the slow way through QFileInfo.
+QString expectedType(const QString& path)
+{
+    return QFileIconProvider().type(QFileInfo(path));
+}
+
+QString expectedDate(const QString& path)
+{
+    return QLocale::system().toString(QFileInfo(path).lastModified(), QLocale::ShortFormat);
+}
+
+QStringList rowNames(const QAbstractItemModel& model, const QModelIndex& parent)
+{
+    QStringList names;
+    for (int row = 0; row < model.rowCount(parent); ++row)
+        names << model.index(row, 0, parent).data().toString();
+    return names;
+}
+
+} // namespace
+
 class tst_FileSystemModel : public QObject
 {
     Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void modelTester();
+    void columnTexts();
+    void cellValues();
+    void headerAndFlags();
+    void fetching();
+    void sorting_data();
+    void sorting();
+    void setCurrentPath();
+    void nameFilterSwitch();
+    void baseFolderChanges();
+    void iconProvider();
+    void defaultModel();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path(const QString& relative) const { return m_dir->path() + '/' + relative; }
 };
+
+void tst_FileSystemModel::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(fsfixture::make(m_dir->path(),
+        { "pics/", "pics/2009/", "pics/2009/a.jpg", "pics/b.jpg", "pics/c.png", "docs/",
+            "docs/notes.txt", "empty/", "zeta.txt", "alpha.txt", "Makefile" }));
+}
+
+void tst_FileSystemModel::cleanup()
+{
+    m_dir.reset();
+}
+
+void tst_FileSystemModel::modelTester()
+{
+    FileSystemModel model(QStringList { m_dir->path() });
+    FileSystemSortProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(0, Qt::DescendingOrder);
+    QAbstractItemModelTester modelTester(
+        &model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester proxyTester(
+        &proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QTreeView view;
+    view.setModel(&proxy);
+    view.resize(400, 600);
+    view.show();
+
+    const QModelIndex base = proxy.index(0, 0);
+    view.expand(base);
+    QCoreApplication::processEvents();
+    QCOMPARE(rowNames(proxy, base).mid(0, 3), (QStringList { "pics", "empty", "docs" }));
+
+    // Jumps to known, new and missing paths, through a folder not read yet.
+    QVERIFY(model.setCurrentPath(path("pics/2009")).isValid());
+    QVERIFY(model.setCurrentPath(path("docs/deeper/still")).isValid());
+    view.expand(proxy.mapFromSource(model.index(path("docs"), 0)));
+    QVERIFY(model.setCurrentPath(path("pics")).isValid());
+    QVERIFY(!model.setCurrentPath(QString()).isValid());
+
+    // Reading again after changes on disk.
+    QVERIFY(fsfixture::make(m_dir->path(), { "pics/new.jpg", "pics/newdir/", "beta.txt" }));
+    QVERIFY(QFile::remove(path("pics/b.jpg")));
+    model.populateItem(model.item(model.index(path("pics"), 0)));
+    model.populateItem(model.getItem(model.index(m_dir->path(), 0)));
+    QVERIFY(rowNames(model, model.index(path("pics"), 0)).contains("newdir"));
+
+    // Base folders come and go.
+    QTemporaryDir other;
+    QVERIFY(fsfixture::make(other.path(), { "x/", "y.txt" }));
+    model.addBaseFolder(other.path());
+    view.expand(proxy.mapFromSource(model.index(other.path(), 0)));
+    QTRY_COMPARE(model.rowCount(model.index(other.path(), 0)), 2);
+    model.removeBaseFolder(path("pics")); // not a base folder
+    QCOMPARE(model.rowCount(), 2);
+    model.removeBaseFolder(m_dir->path());
+    QCOMPARE(model.baseFolders(), QStringList { other.path() });
+    model.setBaseFolders(QStringList { m_dir->path(), other.path() });
+    view.expandAll();
+    QCoreApplication::processEvents();
+
+    // Item data and nodes that leave the tree.
+    FileSystemItem* docs = model.item(model.index(path("docs"), 0));
+    QVERIFY(docs);
+    docs->setData(Qt::ToolTipRole, QStringLiteral("tip"));
+    QCOMPARE(proxy.mapFromSource(model.index(docs, 0)).data(Qt::ToolTipRole).toString(),
+        QStringLiteral("tip"));
+    model.setData(QModelIndex(), QStringLiteral("root data"), Qt::DisplayRole);
+    delete docs;
+    QVERIFY(!model.index(path("docs"), 0).isValid());
+    QCoreApplication::processEvents();
+}
+
+// The size, type and date texts are taken from cached file data; they must be exactly those
+// read through QFileInfo, QFileIconProvider and the system locale.
+void tst_FileSystemModel::columnTexts()
+{
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    png.append(QByteArray(64, '\0'));
+    QVERIFY(fsfixture::make(m_dir->path(), { "picture-without-suffix", "image.JPG" }, png));
+    QVERIFY(fsfixture::make(m_dir->path(), { "script", "README", "data.tar.gz", "a.weird-suffix" },
+        QByteArray("#!/bin/sh\necho hi\n")));
+    QVERIFY(fsfixture::make(m_dir->path(), { "emptyfile" }, QByteArray()));
+    QVERIFY(fsfixture::make(m_dir->path(),
+        { "to-file.txt -> alpha.txt", "to-dir -> pics", "broken -> nowhere", "pipe|" }));
+    struct utimbuf epoch = { 0, 0 };
+    QVERIFY(::utime(QFile::encodeName(path("zeta.txt")).constData(), &epoch) == 0);
+    struct utimbuf old = { 1234567890, 1234567890 };
+    QVERIFY(::utime(QFile::encodeName(path("alpha.txt")).constData(), &old) == 0);
+
+    FileSystemModel model(QStringList { m_dir->path() });
+    model.setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    const QModelIndex base = model.setCurrentPath(m_dir->path());
+    QCOMPARE(model.rowCount(base), 17);
+    model.setCurrentPath(path("does-not-exist"));
+    for (int row = 0; row < model.rowCount(base); ++row) {
+        const QModelIndex name = model.index(row, 0, base);
+        const QString file = m_dir->path() + '/' + name.data().toString();
+        const QFileInfo info(file);
+        const QString what = name.data().toString();
+        QCOMPARE(model.isDir(name), info.isDir());
+        QCOMPARE(model.index(row, 1, base).data(),
+            info.isDir() ? QVariant(QString()) : QVariant(info.size()));
+        QCOMPARE(model.index(row, 2, base).data().toString(), expectedType(file));
+        QCOMPARE(model.index(row, 3, base).data().toString(), expectedDate(file));
+        QVERIFY2(!model.index(row, 2, base).data().toString().isEmpty(), qPrintable(what));
+    }
+    // The same texts when asked a second time, now from the caches.
+    const QModelIndex alpha = model.index(path("alpha.txt"), 3);
+    QCOMPARE(alpha.data().toString(), expectedDate(path("alpha.txt")));
+    QCOMPARE(model.index(path("image.JPG"), 2).data().toString(), expectedType(path("image.JPG")));
+}
+
+void tst_FileSystemModel::cellValues()
+{
+    FileSystemModel model(QStringList { m_dir->path() });
+    const QModelIndex base = model.setCurrentPath(m_dir->path());
+    const QModelIndex pics = model.index(path("pics"), 0);
+    const QModelIndex file = model.index(path("alpha.txt"), 0);
+    QVERIFY(pics.isValid() && file.isValid());
+    QCOMPARE(model.data(pics.siblingAtColumn(1)), QVariant(QString()));
+    QCOMPARE(model.data(file.siblingAtColumn(1)), QVariant(qint64(1)));
+    QCOMPARE(
+        model.data(file.siblingAtColumn(1), Qt::TextAlignmentRole), QVariant(int(Qt::AlignRight)));
+    QVERIFY(!model.data(file, Qt::TextAlignmentRole).isValid());
+    QCOMPARE(model.data(base), QVariant(m_dir->path().section('/', -1)));
+
+    // Tooltips of the other columns are their displayed values; the first shows its own.
+    QCOMPARE(
+        model.data(file.siblingAtColumn(2), Qt::ToolTipRole), model.data(file.siblingAtColumn(2)));
+    QVERIFY(!model.data(file, Qt::ToolTipRole).isValid());
+    QVERIFY(model.setData(file, QStringLiteral("about alpha"), Qt::ToolTipRole));
+    QCOMPARE(model.data(file, Qt::ToolTipRole), QVariant(QStringLiteral("about alpha")));
+
+    // Only the icon, tooltip and display roles are answered.
+    model.item(file)->setBackgroundColor(Qt::yellow);
+    QVERIFY(!model.data(file, Qt::BackgroundRole).isValid());
+    QVERIFY(!model.data(file, Qt::EditRole).isValid());
+    QVERIFY(!model.data(QModelIndex()).isValid());
+
+    QVERIFY(!model.data(file, Qt::DecorationRole).value<QIcon>().isNull()
+        || QIcon::themeName().isEmpty());
+    QPixmap own(8, 8);
+    own.fill(Qt::green);
+    model.item(file)->setData(Qt::DecorationRole, QIcon(own));
+    QCOMPARE(model.data(file, Qt::DecorationRole).value<QIcon>().pixmap(8, 8).toImage(),
+        QIcon(own).pixmap(8, 8).toImage());
+}
+
+void tst_FileSystemModel::headerAndFlags()
+{
+    FileSystemModel model(QStringList { m_dir->path() });
+    QCOMPARE(model.columnCount(), 4);
+    const QStringList titles { "Name", "Size", "Type", "Date Modified" };
+    for (int section = 0; section < 4; ++section) {
+        QCOMPARE(model.headerData(section, Qt::Horizontal).toString(), titles.at(section));
+        QCOMPARE(model.headerData(section, Qt::Horizontal, Qt::TextAlignmentRole),
+            QVariant(int(section == 1 ? Qt::AlignRight : Qt::AlignLeft)));
+    }
+    QVERIFY(!model.headerData(4, Qt::Horizontal).isValid());
+    QVERIFY(!model.headerData(-1, Qt::Horizontal).isValid());
+    QVERIFY(!model.headerData(0, Qt::Vertical).isValid());
+    QVERIFY(!model.headerData(0, Qt::Horizontal, Qt::ToolTipRole).isValid());
+
+    const QModelIndex base = model.index(0, 0);
+    QCOMPARE(model.flags(base), Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    QCOMPARE(model.flags(QModelIndex()), Qt::NoItemFlags);
+}
+
+void tst_FileSystemModel::fetching()
+{
+    FileSystemModel model(QStringList { m_dir->path() });
+    const QModelIndex base = model.index(0, 0);
+    QVERIFY(model.hasChildren(QModelIndex()));
+    QVERIFY(!model.canFetchMore(QModelIndex()));
+    QVERIFY(model.hasChildren(base));
+    QVERIFY(!model.hasChildren(base.siblingAtColumn(1)));
+    QVERIFY(model.canFetchMore(base));
+    QCOMPARE(model.rowCount(base), 0);
+
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    model.fetchMore(base);
+    QVERIFY(!model.canFetchMore(base));
+    QCOMPARE(model.rowCount(base), 6);
+    // One announcement for the whole folder.
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted.at(0).at(0).toModelIndex(), base);
+    QCOMPARE(inserted.at(0).at(1).toInt(), 0);
+    QCOMPARE(inserted.at(0).at(2).toInt(), 5);
+    QCOMPARE(model.rowCount(base.siblingAtColumn(2)), 0);
+    QVERIFY(!model.index(0, 0, base.siblingAtColumn(2)).isValid());
+    QVERIFY(!model.index(0, 4, base).isValid());
+    QVERIFY(!model.index(6, 0, base).isValid());
+
+    QVERIFY(model.hasChildren(model.index(path("pics"), 0)));
+    QVERIFY(!model.hasChildren(model.index(path("empty"), 0)));
+    QVERIFY(!model.hasChildren(model.index(path("alpha.txt"), 0)));
+    model.setNameFilters({ "*.png" });
+    QVERIFY(!model.hasChildren(model.index(path("docs"), 0)));
+
+    const QModelIndex pics = model.index(path("pics"), 0);
+    model.fetchMore(pics);
+    QCOMPARE(model.parent(pics), base);
+    QVERIFY(!model.parent(base).isValid());
+    QCOMPARE(model.parent(model.index(0, 3, pics)), pics);
+}
+
+void tst_FileSystemModel::sorting_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<Qt::SortOrder>("order");
+    for (int column = 0; column < 4; ++column) {
+        QTest::addRow("column %d ascending", column) << column << Qt::AscendingOrder;
+        QTest::addRow("column %d descending", column) << column << Qt::DescendingOrder;
+    }
+}
+
+void tst_FileSystemModel::sorting()
+{
+    QFETCH(int, column);
+    QFETCH(Qt::SortOrder, order);
+    FileSystemModel model(QStringList { m_dir->path() });
+    model.setCurrentPath(m_dir->path());
+    FileSystemSortProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(column, order);
+    const QModelIndex base = proxy.index(0, 0);
+    QCOMPARE(proxy.rowCount(base), 6);
+    QStringList kinds;
+    for (int row = 0; row < proxy.rowCount(base); ++row)
+        kinds << (model.isDir(proxy.mapToSource(proxy.index(row, 0, base))) ? "dir" : "file");
+    QCOMPARE(kinds, (QStringList { "dir", "dir", "dir", "file", "file", "file" }));
+
+    if (column == 0) {
+        const QStringList names = rowNames(proxy, base);
+        const QStringList expected = order == Qt::AscendingOrder
+            ? QStringList { "docs", "empty", "pics", "Makefile", "alpha.txt", "zeta.txt" }
+            : QStringList { "pics", "empty", "docs", "zeta.txt", "alpha.txt", "Makefile" };
+        QCOMPARE(names, expected);
+    }
+}
+
+void tst_FileSystemModel::setCurrentPath()
+{
+    FileSystemModel model(QStringList { m_dir->path() });
+    const QString pics = path("pics");
+    const QModelIndex index = model.setCurrentPath(pics);
+    QVERIFY(index.isValid());
+    QCOMPARE(model.currentPath(), pics);
+    QCOMPARE(model.absolutePath(index), pics);
+    QCOMPARE(index, model.index(pics, 0));
+    QVERIFY(model.item(index)->isPopulated());
+    QCOMPARE(model.rowCount(index), 3);
+    // Only the path itself was read; the base folder knows just the way down.
+    QCOMPARE(model.rowCount(model.index(0, 0)), 1);
+
+    // Moving to the base folder later reads the rest of it.
+    const QModelIndex base = model.setCurrentPath(m_dir->path());
+    QCOMPARE(model.rowCount(base), 6);
+    QCOMPARE(model.index(pics, 0), index);
+
+    QVERIFY(!model.setCurrentPath(QString()).isValid());
+    QCOMPARE(model.currentPath(), QString());
+
+    // A missing path gets nodes all the same, without children.
+    const QModelIndex missing = model.setCurrentPath(path("gone/away"));
+    QVERIFY(missing.isValid());
+    QCOMPARE(model.rowCount(missing), 0);
+    QVERIFY(!model.isDir(missing));
+    QCOMPARE(model.absolutePath(missing), path("gone/away"));
+    QVERIFY(model.absolutePath(QModelIndex()).isEmpty());
+    QVERIFY(!model.isDir(QModelIndex()));
+}
+
+void tst_FileSystemModel::nameFilterSwitch()
+{
+    FileSystemModel model(QStringList { m_dir->path() });
+    model.setNameFilters({ "*.jpg" });
+    QCOMPARE(model.nameFilters(), QStringList { "*.jpg" });
+    QCOMPARE(rowNames(model, model.setCurrentPath(path("pics"))), (QStringList { "b.jpg" }));
+    model.setNameFilterDisabled(true);
+    QVERIFY(model.nameFilterDisabled());
+    QVERIFY(model.nameFilters().isEmpty());
+    QCOMPARE(rowNames(model, model.setCurrentPath(path("docs"))), QStringList { "notes.txt" });
+    model.setNameFilterDisabled(false);
+    QCOMPARE(rowNames(model, model.setCurrentPath(path("pics/2009"))), QStringList { "a.jpg" });
+    // Folders read earlier are not read again by a new setting; the way down to "2009" was
+    // added for the jump.
+    QCOMPARE(rowNames(model, model.index(path("pics"), 0)), (QStringList { "b.jpg", "2009" }));
+}
+
+void tst_FileSystemModel::baseFolderChanges()
+{
+    QTemporaryDir other;
+    FileSystemModel model(QStringList { m_dir->path() });
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+
+    model.addBaseFolder(other.path());
+    QCOMPARE(inserted.size(), 1);
+    QVERIFY(!inserted.at(0).at(0).toModelIndex().isValid());
+    QCOMPARE(inserted.at(0).at(1).toInt(), 1);
+    QCOMPARE(model.baseFolders(), (QStringList { m_dir->path(), other.path() }));
+
+    model.setCurrentPath(path("pics"));
+    inserted.clear();
+    model.removeBaseFolder(path("pics"));
+    model.removeBaseFolder(QStringLiteral("/nowhere"));
+    QCOMPARE(removed.size(), 0);
+    QCOMPARE(model.baseFolders(), (QStringList { m_dir->path(), other.path() }));
+
+    model.removeBaseFolder(m_dir->path());
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(removed.at(0).at(1).toInt(), 0);
+    QCOMPARE(model.baseFolders(), QStringList { other.path() });
+    QVERIFY(!model.index(path("pics"), 0).isValid());
+
+    model.setBaseFolders(QList<QFileInfo> { QFileInfo(m_dir->path()) });
+    QCOMPARE(reset.size(), 1);
+    QCOMPARE(inserted.size(), 0);
+    QCOMPARE(model.rowCount(), 1);
+}
+
+void tst_FileSystemModel::iconProvider()
+{
+    FileSystemModel model(QStringList { m_dir->path() });
+    QFileIconProvider* first = model.iconProvider();
+    QVERIFY(first);
+    model.setIconProvider(first);
+    QCOMPARE(model.iconProvider(), first);
+    QCOMPARE(model.index(0, 2).data().toString(), expectedType(m_dir->path()));
+
+    // A provider of the application's own is asked for every type text.
+    auto* naming = new NamingProvider;
+    model.setIconProvider(naming);
+    QCOMPARE(model.iconProvider(), naming);
+    const QModelIndex alpha = model.setCurrentPath(path("alpha.txt"));
+    QCOMPARE(alpha.siblingAtColumn(2).data().toString(), QStringLiteral("kind of alpha.txt"));
+}
+
+void tst_FileSystemModel::defaultModel()
+{
+    FileSystemModel model;
+    QCOMPARE(model.filter(), QDir::AllEntries | QDir::NoDotAndDotDot);
+    QCOMPARE(model.rowCount(), QDir::drives().size());
+    QCOMPARE(model.baseFolders(), QStringList { "/" });
+    QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("/"));
+    QVERIFY(model.canFetchMore(model.index(0, 0)));
+    QCOMPARE(model.rowCount(model.index(0, 0)), 0);
+}
+
 WYL_TEST_MAIN(tst_FileSystemModel)
 #include "tst_filesystemmodel.moc"

@@ -130,6 +130,7 @@ private:
     mutable bool m_statDone = false;
     mutable bool m_statFailed = false;
     bool m_populated = false;
+    bool m_reading = false;
 };
 
 } // namespace wyl
