@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -141,6 +142,7 @@ private Q_SLOTS:
     void revealFallsBackToFolder();
     void revealWithoutBus();
     void revealMissingItem();
+    void revealInFinder();
 
 private:
     bool startPrivateBus();
@@ -753,6 +755,44 @@ void tst_FileOperations::revealMissingItem()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("does not exist"));
     QVERIFY(!wyl::platform::revealItem(m_root + QStringLiteral("/missing.txt"), none, opener));
     QVERIFY(!called);
+}
+
+void tst_FileOperations::revealInFinder()
+{
+    if (!startPrivateBus())
+        QSKIP("dbus-daemon is not available");
+    // The library's session bus becomes the private bus, and the folder opener a stand-in that
+    // notes its arguments, so nothing real is shown.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", m_busAddress.toUtf8());
+    const QString bin = m_root + QStringLiteral("/bin");
+    const QString noted = m_root + QStringLiteral("/opened.txt");
+    writeFile(bin + QStringLiteral("/xdg-open"),
+        "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + QFile::encodeName(noted) + "\"\n");
+    QVERIFY(QFile::setPermissions(bin + QStringLiteral("/xdg-open"),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ':' + path);
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+
+    const QString item = m_root + QStringLiteral("/album 1/photo.jpg");
+    writeFile(item);
+    FileUtils::revealInFinder(item);
+    QTRY_COMPARE(readFile(noted), QFile::encodeName(m_root + QStringLiteral("/album 1\n")));
+
+    QDBusConnection service = QDBusConnection::connectToBus(m_busAddress, QStringLiteral("fm"));
+    FakeFileManager fileManager;
+    QVERIFY(service.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &fileManager,
+        QDBusConnection::ExportAllSlots));
+    QVERIFY(service.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+    QFile::remove(noted);
+    FileUtils::revealInFinder(item);
+    QTRY_COMPARE(fileManager.shown.size(), 1);
+    QCOMPARE(fileManager.shown.first(),
+        QStringList { QUrl::fromLocalFile(item).toString(QUrl::FullyEncoded) });
+    QTest::qWait(200);
+    QVERIFY(!QFileInfo::exists(noted));
+    service.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
+    service.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
 }
 
 WYL_TEST_MAIN(tst_FileOperations)
