@@ -3,6 +3,7 @@
 #include <wyl/menubar.h>
 
 #include <QAction>
+#include <QActionEvent>
 #include <QApplication>
 #include <QMenu>
 
@@ -58,12 +59,38 @@ QPointer<MenuBar> s_sharedMenuBar;
 class MenuBar::Private : public QObject
 {
 public:
+    explicit Private(MenuBar* q)
+        : q(q)
+    {
+    }
+
+    // QMenu::triggered() is not emitted for every action a menu shows (Qt leaves out actions
+    // owned by a menu bar when they are triggered by a shortcut or in code), so the routed
+    // menus watch their own actions directly.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (!menu)
+            return false;
+        if (event->type() == QEvent::ActionAdded) {
+            QAction* action = static_cast<QActionEvent*>(event)->action();
+            MenuBar* bar = q;
+            connect(action, &QAction::triggered, menu,
+                [bar, action] { bar->onActionTriggered(action); });
+        } else if (event->type() == QEvent::ActionRemoved) {
+            disconnect(
+                static_cast<QActionEvent*>(event)->action(), &QAction::triggered, menu, nullptr);
+        }
+        return false;
+    }
+
+    MenuBar* const q;
     QMap<int, QAction*> actions;
 };
 
 MenuBar::MenuBar(QWidget* parent)
     : QMenuBar(parent)
-    , d(std::make_unique<Private>())
+    , d(std::make_unique<Private>(this))
 {
 }
 
@@ -153,7 +180,12 @@ QMenu* MenuBar::createMenu(int id, const QString& title)
 {
     QMenu* menu = addMenu(title);
     menu->menuAction()->setData(QVariant(id));
-    connect(menu, &QMenu::triggered, this, &MenuBar::onActionTriggered);
+    menu->installEventFilter(d.get());
+    // Actions of submenus reach the menu only through its signal; its own are watched above.
+    connect(menu, &QMenu::triggered, this, [this, menu](QAction* action) {
+        if (!menu->actions().contains(action))
+            onActionTriggered(action);
+    });
     return menu;
 }
 

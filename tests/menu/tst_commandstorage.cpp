@@ -85,7 +85,8 @@ void tst_CommandStorage::names_data()
     const QKeySequence none;
     QTest::newRow("0 unknown") << 0 << "N/A" << none;
     QTest::newRow("1 separator") << 1 << "N/A" << none;
-    QTest::newRow("2 help") << 2 << "Photo Tool &Help..." << QKeySequence(QKeySequence::HelpContents);
+    QTest::newRow("2 help") << 2 << "Photo Tool &Help..."
+                            << QKeySequence(QKeySequence::HelpContents);
     QTest::newRow("5 maker") << 5 << "tarven Website" << none;
     QTest::newRow("6 product") << 6 << "Product Website..." << none;
     QTest::newRow("7 products") << 7 << "Additional Products..." << none;
@@ -122,8 +123,8 @@ void tst_CommandStorage::namesFollowTheApplicationName()
     Receiver receiver;
     storage.registerCommand(CommandStorage::AboutApplication, &receiver, SLOT(hit()));
     QCoreApplication::setApplicationName(QStringLiteral("Photo Tool"));
-    QCOMPARE(storage.action(CommandStorage::AboutApplication)->text(),
-        QStringLiteral("About Viewer"));
+    QCOMPARE(
+        storage.action(CommandStorage::AboutApplication)->text(), QStringLiteral("About Viewer"));
 }
 
 void tst_CommandStorage::registerCommand_data()
@@ -135,8 +136,8 @@ void tst_CommandStorage::registerCommand_data()
     QTest::newRow("library help") << 2 << "Photo Tool &Help..."
                                   << QKeySequence(QKeySequence::HelpContents) << false;
     QTest::newRow("library feedback") << 10 << "Send Feedback..." << QKeySequence() << false;
-    QTest::newRow("application's own") << int(AppStorage::Crop) << "Crop..."
-                                       << QKeySequence(Qt::CTRL | Qt::Key_K) << true;
+    QTest::newRow("application's own")
+        << int(AppStorage::Crop) << "Crop..." << QKeySequence(Qt::CTRL | Qt::Key_K) << true;
     QTest::newRow("unknown id") << 77 << "N/A" << QKeySequence() << false;
 }
 
@@ -206,7 +207,8 @@ void tst_CommandStorage::functorForms()
     auto* receiver = new Receiver;
     storage.registerCommand(AppStorage::Crop, receiver, &Receiver::hit, QAction::PreferencesRole);
     int lambdaHits = 0;
-    storage.registerCommand(CommandStorage::SendFeedback, receiver, [&lambdaHits] { ++lambdaHits; });
+    storage.registerCommand(
+        CommandStorage::SendFeedback, receiver, [&lambdaHits] { ++lambdaHits; });
 
     QAction* crop = storage.action(AppStorage::Crop);
     QCOMPARE(crop->text(), QStringLiteral("Crop..."));

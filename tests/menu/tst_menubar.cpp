@@ -1,0 +1,437 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#include <wyl/helpmanager.h>
+#include <wyl/menubar.h>
+
+#include "wyltest.h"
+
+#include <QDesktopServices>
+#include <QMenu>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QUrl>
+
+using wyl::HelpManager;
+using wyl::MenuBar;
+using wyl::MenuBarEvent;
+
+namespace {
+
+// Records every MenuBarEvent that reaches the application object.
+class EventRecorder : public QObject
+{
+public:
+    EventRecorder() { qApp->installEventFilter(this); }
+    ~EventRecorder() override { qApp->removeEventFilter(this); }
+    QList<int> ids;
+    QList<QAction*> actions;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == qApp && event->type() == MenuBarEvent::ActionTriggered) {
+            auto* menuEvent = static_cast<MenuBarEvent*>(event);
+            ids << menuEvent->actionId();
+            actions << menuEvent->action();
+        }
+        return false;
+    }
+};
+
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+// The application object of the tests has no window-menu slots; the menu bar still tries.
+void expectWindowSlotWarnings()
+{
+    for (const char* slot : { "minimizeActiveWindow", "zoomActiveWindow", "bringAllToFront" })
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QLatin1String(slot)));
+}
+
+} // namespace
+
+class tst_MenuBar : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void eventTypes();
+    void eventActionId();
+    void standardActions_data();
+    void standardActions();
+    void addActionAndLookup();
+    void enableDefaultActions();
+    void sharedInstance();
+    void menus();
+    void routedToHelpManager_data();
+    void routedToHelpManager();
+    void postedAsEvents_data();
+    void postedAsEvents();
+    void quitClosesWindowsAfterTheSignal();
+
+private:
+    UrlCatcher m_catcher;
+};
+
+void tst_MenuBar::initTestCase()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Photo Tool"));
+    for (const char* scheme : { "http", "https", "mailto" })
+        QDesktopServices::setUrlHandler(QLatin1String(scheme), &m_catcher, "open");
+}
+
+void tst_MenuBar::cleanupTestCase()
+{
+    for (const char* scheme : { "http", "https", "mailto" })
+        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+}
+
+void tst_MenuBar::eventTypes()
+{
+    const int triggered = MenuBarEvent::ActionTriggered;
+    const int validate = MenuBarEvent::ValidateMenu;
+    QVERIFY(triggered != validate);
+    // Both numbers are taken: asking for them again yields other numbers.
+    QVERIFY(QEvent::registerEventType(triggered) != triggered);
+    QVERIFY(QEvent::registerEventType(validate) != validate);
+    // Handed out first and second, before anything the test could register.
+    QCOMPARE(triggered, int(QEvent::MaxUser));
+    QCOMPARE(validate, int(QEvent::MaxUser) - 1);
+}
+
+void tst_MenuBar::eventActionId()
+{
+    MenuBarEvent empty(MenuBarEvent::ActionTriggered, nullptr);
+    QCOMPARE(empty.actionId(), 1000);
+    QVERIFY(!empty.action());
+    QVERIFY(!empty.data().isValid());
+    empty.setData(42);
+    QCOMPARE(empty.data(), QVariant(42));
+
+    auto* action = new QAction;
+    action->setData(5);
+    MenuBarEvent event(MenuBarEvent::ValidateMenu, action);
+    QCOMPARE(event.type(), MenuBarEvent::ValidateMenu);
+    QCOMPARE(event.action(), action);
+    QCOMPARE(event.actionId(), 5);
+    action->setData(QStringLiteral("text"));
+    QCOMPARE(event.actionId(), 0);
+    std::unique_ptr<MenuBarEvent> copy(event.clone());
+    QCOMPARE(copy->action(), action);
+    delete action;
+    // An event still queued when its action goes away reports no action.
+    QVERIFY(!event.action());
+    QCOMPARE(event.actionId(), 1000);
+}
+
+void tst_MenuBar::standardActions_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QKeySequence>("shortcut");
+    const int plain = QAction::TextHeuristicRole;
+    const QKeySequence none;
+    QTest::newRow("1002") << 1002 << "Exit" << int(QAction::QuitRole)
+                          << QKeySequence(Qt::CTRL | Qt::Key_Q);
+    QTest::newRow("1003") << 1003 << "Preferences..." << int(QAction::PreferencesRole)
+                          << QKeySequence(Qt::CTRL | Qt::Key_Comma);
+    QTest::newRow("1004") << 1004 << "About Photo Tool" << int(QAction::AboutRole) << none;
+    QTest::newRow("1005") << 1005 << "Photo Tool Help..." << plain
+                          << QKeySequence(QKeySequence::HelpContents);
+    QTest::newRow("1006") << 1006 << "Tutorials..." << plain << none;
+    QTest::newRow("1008") << 1008 << "Check for Updates..." << plain << none;
+    QTest::newRow("1010") << 1010 << "Photo Tool Website..." << plain << none;
+    QTest::newRow("1011") << 1011 << "Send Feedback..." << plain << none;
+    QTest::newRow("1012") << 1012 << "Services and Support..." << plain << none;
+    QTest::newRow("1013") << 1013 << "Additional Products..." << plain << none;
+    QTest::newRow("1014") << 1014 << "Subscribe to Free Newsletter..." << plain << none;
+    QTest::newRow("1015") << 1015 << "Find us on Facebook..." << plain << none;
+    QTest::newRow("1016") << 1016 << "Follow us on Twitter..." << plain << none;
+    QTest::newRow("1017") << 1017 << "Minimize" << plain << QKeySequence(Qt::CTRL | Qt::Key_M);
+    QTest::newRow("1018") << 1018 << "Zoom" << plain << none;
+    QTest::newRow("1019") << 1019 << "Bring All to Front" << plain << none;
+}
+
+void tst_MenuBar::standardActions()
+{
+    QFETCH(int, id);
+    QFETCH(QString, text);
+    QFETCH(int, role);
+    QFETCH(QKeySequence, shortcut);
+    MenuBar bar;
+    expectWindowSlotWarnings();
+    bar.registerActions();
+    QCOMPARE(bar.allActions().size(), 16);
+    QVERIFY(!bar.action(1007));
+    QVERIFY(!bar.action(1009));
+    QAction* action = bar.action(id);
+    QVERIFY(action);
+    QCOMPARE(action->text(), text);
+    QCOMPARE(int(action->menuRole()), role);
+    QCOMPARE(action->shortcut(), shortcut);
+    QCOMPARE(action->data(), QVariant(id));
+    QCOMPARE(action->parent(), &bar);
+
+    // Registering again replaces every action.
+    QPointer<QAction> old = action;
+    expectWindowSlotWarnings();
+    bar.registerActions();
+    QVERIFY(old.isNull());
+    QCOMPARE(bar.allActions().size(), 16);
+    QCOMPARE(bar.action(id)->text(), text);
+}
+
+void tst_MenuBar::addActionAndLookup()
+{
+    MenuBar bar;
+    QVERIFY(!bar.action(42));
+    QVERIFY(bar.allActions().isEmpty());
+
+    std::unique_ptr<QAction> first(bar.action(MenuBar::Separator));
+    std::unique_ptr<QAction> second(bar.action(MenuBar::Separator));
+    QVERIFY(first.get() != second.get());
+    QVERIFY(first->isSeparator());
+    QCOMPARE(first->parent(), &bar);
+    QVERIFY(bar.allActions().isEmpty());
+
+    QPointer<QAction> a = new QAction(QStringLiteral("a"), &bar);
+    auto* b = new QAction(QStringLiteral("b"), &bar);
+    bar.addAction(1006, a);
+    QCOMPARE(a->data(), QVariant(1006));
+    bar.addAction(1006, b);
+    QVERIFY(a.isNull());
+    QCOMPARE(bar.action(1006), b);
+    QCOMPARE(b->data(), QVariant(1006));
+    QCOMPARE(bar.allActions().size(), 1);
+
+    // Storing the stored action again keeps it.
+    bar.addAction(1006, b);
+    QCOMPARE(bar.action(1006), b);
+
+    // An action deleted by its owner leaves the map.
+    delete b;
+    QVERIFY(!bar.action(1006));
+    QVERIFY(bar.allActions().isEmpty());
+
+    // The widget's own addAction() overloads stay usable.
+    QAction* plain = bar.addAction(QStringLiteral("plain"));
+    QVERIFY(bar.actions().contains(plain));
+}
+
+void tst_MenuBar::enableDefaultActions()
+{
+    MenuBar bar;
+    bar.enableDefaultActions(false);
+    QVERIFY(bar.allActions().isEmpty());
+
+    expectWindowSlotWarnings();
+    bar.registerActions();
+    bar.enableDefaultActions(false);
+    const QList<int> switched = { 1003, 1004, 1005, 1006, 1008, 1014 };
+    for (auto it = bar.allActions().cbegin(); it != bar.allActions().cend(); ++it)
+        QVERIFY2(it.value()->isEnabled() != switched.contains(it.key()),
+            qPrintable(QString::number(it.key())));
+    bar.enableDefaultActions(true);
+    for (QAction* action : bar.allActions())
+        QVERIFY(action->isEnabled());
+}
+
+void tst_MenuBar::sharedInstance()
+{
+    QVERIFY(!MenuBar::sharedMenuBar());
+    auto* first = new MenuBar;
+    MenuBar::registerSharedInstance(first);
+    QCOMPARE(MenuBar::sharedMenuBar(), first);
+    MenuBar::registerSharedInstance(first);
+    QCOMPARE(MenuBar::sharedMenuBar(), first);
+
+    QPointer<MenuBar> watched = first;
+    auto* second = new MenuBar;
+    MenuBar::registerSharedInstance(second);
+    QVERIFY(watched.isNull());
+    QCOMPARE(MenuBar::sharedMenuBar(), second);
+
+    // A main window deletes its menu bar itself; the registry must not keep it.
+    delete second;
+    QVERIFY(!MenuBar::sharedMenuBar());
+    MenuBar::registerSharedInstance(nullptr);
+    QVERIFY(!MenuBar::sharedMenuBar());
+}
+
+void tst_MenuBar::menus()
+{
+    MenuBar bar;
+    QMenu* file = bar.createMenu(3, QStringLiteral("&File"));
+    QCOMPARE(file->title(), QStringLiteral("&File"));
+    QCOMPARE(file->menuAction()->data(), QVariant(3));
+    QVERIFY(bar.actions().contains(file->menuAction()));
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("aboutToShowWindowMenu")));
+    QMenu* window = bar.createWindowMenu();
+    QCOMPARE(window->title(), QStringLiteral("Window"));
+    QCOMPARE(window->menuAction()->data(), QVariant(6));
+    QVERIFY(window->actions().isEmpty());
+
+    // The window menu's commands are not routed.
+    EventRecorder recorder;
+    QAction* item = window->addAction(QStringLiteral("Item"));
+    item->setData(77);
+    item->trigger();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(recorder.ids.isEmpty());
+    bar.addQuitAndKeepWindowsAction(QStringLiteral("ignored"));
+
+    // A routed menu posts once per trigger, for its own actions, those of its submenus, and
+    // actions owned elsewhere; an action taken out of it is no longer routed.
+    auto* owned = new QAction(QStringLiteral("Owned by the bar"), &bar);
+    owned->setData(41);
+    file->addAction(owned);
+    QMenu* sub = file->addMenu(QStringLiteral("Sub"));
+    QAction* nested = sub->addAction(QStringLiteral("Nested"));
+    nested->setData(42);
+    owned->trigger();
+    nested->trigger();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(recorder.ids, (QList<int> { 41, 42 }));
+    file->removeAction(owned);
+    owned->trigger();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(recorder.ids, (QList<int> { 41, 42 }));
+}
+
+void tst_MenuBar::routedToHelpManager_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QByteArray>("signal");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("1003") << 1003 << QByteArray(SIGNAL(requestPreferencesDialog())) << QString();
+    QTest::newRow("1004") << 1004 << QByteArray(SIGNAL(requestAboutDialog())) << QString();
+    QTest::newRow("1005") << 1005 << QByteArray(SIGNAL(requestHelpDialog())) << QString();
+    QTest::newRow("1006") << 1006 << QByteArray() << "https://h.example/tutorials";
+    QTest::newRow("1008") << 1008 << QByteArray(SIGNAL(requestCheckForUpdates())) << QString();
+    QTest::newRow("1010") << 1010 << QByteArray() << "https://h.example/product";
+    QTest::newRow("1011") << 1011 << QByteArray() << "mailto:f@h.example";
+    QTest::newRow("1012") << 1012 << QByteArray() << "https://h.example/support";
+    QTest::newRow("1013") << 1013 << QByteArray() << "https://h.example/feed";
+    QTest::newRow("1014") << 1014 << QByteArray(SIGNAL(requestSubscribeNesletter())) << QString();
+    QTest::newRow("1015") << 1015 << QByteArray() << "https://h.example/facebook";
+    QTest::newRow("1016") << 1016 << QByteArray() << "https://h.example/twitter";
+}
+
+void tst_MenuBar::routedToHelpManager()
+{
+    QFETCH(int, id);
+    QFETCH(QByteArray, signal);
+    QFETCH(QString, url);
+    // The menu bar asks for the registered manager at each trigger.
+    auto* help = new HelpManager;
+    HelpManager::registerInstance(help);
+    help->setTarven_TutorialsURL(QStringLiteral("https://h.example/tutorials"));
+    help->setTarven_ProductURL(QStringLiteral("https://h.example/product"));
+    help->setTarven_FeedbackMailURL(QStringLiteral("mailto:f@h.example"));
+    help->setTarven_SupportURL(QStringLiteral("https://h.example/support"));
+    help->setTarven_ProductsFeedURL(QStringLiteral("https://h.example/feed"));
+    help->setTarven_FacebookURL(QStringLiteral("https://h.example/facebook"));
+    help->setTarven_TwitterURL(QStringLiteral("https://h.example/twitter"));
+
+    MenuBar bar;
+    expectWindowSlotWarnings();
+    bar.registerActions();
+    QMenu* menu = bar.createMenu(1, QStringLiteral("Menu"));
+    menu->addAction(bar.action(id));
+    std::unique_ptr<QSignalSpy> spy;
+    if (!signal.isEmpty())
+        spy = std::make_unique<QSignalSpy>(help, signal.constData());
+    EventRecorder recorder;
+    m_catcher.urls.clear();
+
+    bar.action(id)->trigger();
+    QCoreApplication::sendPostedEvents();
+    if (spy)
+        QCOMPARE(spy->count(), 1);
+    QCOMPARE(m_catcher.urls, url.isEmpty() ? QList<QUrl> {} : QList<QUrl> { QUrl(url) });
+    QVERIFY(recorder.ids.isEmpty());
+    HelpManager::registerInstance(nullptr);
+}
+
+void tst_MenuBar::postedAsEvents_data()
+{
+    QTest::addColumn<QVariant>("data");
+    QTest::addColumn<int>("posted"); // -1: nothing is posted
+    QTest::newRow("command id 5") << QVariant(5) << 5;
+    QTest::newRow("zero") << QVariant(0) << 0;
+    QTest::newRow("below the menu ids") << QVariant(999) << 999;
+    QTest::newRow("gap 1007") << QVariant(1007) << 1007;
+    QTest::newRow("application's own") << QVariant(2001) << 2001;
+    QTest::newRow("digit as text") << QVariant(QStringLiteral("5")) << -1;
+    QTest::newRow("quit as text") << QVariant(QStringLiteral("1002")) << -1;
+    QTest::newRow("no data") << QVariant() << -1;
+    QTest::newRow("double") << QVariant(5.0) << -1;
+}
+
+void tst_MenuBar::postedAsEvents()
+{
+    QFETCH(QVariant, data);
+    QFETCH(int, posted);
+    MenuBar bar;
+    QMenu* menu = bar.createMenu(2, QStringLiteral("Edit"));
+    QAction* action = menu->addAction(QStringLiteral("Command"));
+    action->setData(data);
+    EventRecorder recorder;
+    QSignalSpy quit(&bar, &MenuBar::notifyApplicationWillQuit);
+
+    action->trigger();
+    QVERIFY(recorder.ids.isEmpty()); // posted, not sent
+    QCoreApplication::sendPostedEvents();
+    if (posted < 0) {
+        QVERIFY(recorder.ids.isEmpty());
+    } else {
+        QCOMPARE(recorder.ids, QList<int> { posted });
+        QCOMPARE(recorder.actions, QList<QAction*> { action });
+    }
+    QCOMPARE(quit.count(), 0);
+}
+
+void tst_MenuBar::quitClosesWindowsAfterTheSignal()
+{
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    MenuBar bar;
+    expectWindowSlotWarnings();
+    bar.registerActions();
+    QMenu* file = bar.createMenu(1, QStringLiteral("File"));
+    file->addAction(bar.action(MenuBar::Minimize));
+    file->addAction(bar.action(MenuBar::Quit));
+
+    // The window commands are posted like any other id, besides calling the application.
+    EventRecorder recorder;
+    bar.action(MenuBar::Minimize)->trigger();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(recorder.ids, QList<int> { MenuBar::Minimize });
+    recorder.ids.clear();
+
+    QList<bool> visibleAtSignal;
+    connect(&bar, &MenuBar::notifyApplicationWillQuit, this,
+        [&] { visibleAtSignal << window.isVisible(); });
+    QApplication::setQuitOnLastWindowClosed(false);
+    bar.action(MenuBar::Quit)->trigger();
+    QCOMPARE(visibleAtSignal, QList<bool> { true });
+    QVERIFY(!window.isVisible());
+    QVERIFY(QApplication::quitOnLastWindowClosed());
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(recorder.ids.isEmpty());
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+WYL_TEST_MAIN(tst_MenuBar)
+#include "tst_menubar.moc"
