@@ -72,9 +72,9 @@ qsizetype skipSpaces(const QString& text, qsizetype i)
     return i;
 }
 
-// The two searches below give what the patterns "@page\s*\{(.*)\}" and
-// "NAME\s*:\s*([^;]*);" find when searched from the start of the text (greedy), but they
-// walk the text once: a backtracking search takes quadratic time on long hostile text.
+// The two searches below find what the greedy patterns "@page\s*\{(.*)\}" and
+// "NAME\s*:\s*([^;]*);" find when searched from the start of the text, with white space as
+// QChar::isSpace() sees it.
 
 // The text between the first "@page {" and the last "}".
 QString pageBody(const QString& text)

@@ -198,9 +198,9 @@ bool isAsciiDigit(QChar c)
 }
 
 // The unit text after a number: optional white space, then a first character that is neither
-// white space, digit nor point, then every following non-digit. Searched like a regular
-// expression (leftmost match wins) but in one pass, so that long runs of blanks cost linear
-// time. White space and digits are Unicode (QChar::isSpace, QChar::isDigit).
+// white space, digit nor point, then every following non-digit; the leftmost such text wins,
+// as in a regular-expression search. White space and digits are Unicode (QChar::isSpace,
+// QChar::isDigit).
 QString unitTextAfter(const QString& text, qsizetype from)
 {
     const qsizetype size = text.size();

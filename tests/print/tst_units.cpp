@@ -192,7 +192,7 @@ void tst_Units::parseWithoutUnitPointer()
     QCOMPARE(wyl::parseUnitValue(QStringLiteral("3mm"), nullptr), 3.0);
 }
 
-// Blanks between a number and a digit made a backtracking search take quadratic time.
+// The unit is searched for past long runs of blanks, digits and points.
 void tst_Units::parseLongHostileText()
 {
     const QString text = QStringLiteral("1") + QString(200000, QLatin1Char('\t'))
