@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QObject>
 
 #include <climits>
 #include <unistd.h>
@@ -71,7 +72,7 @@ bool copyItem(const QString& source, const QString& target, bool* created)
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
     bool complete = true;
     for (const QString& entry : entries) {
-        bool made = false;
+        bool made = false; // the whole copy goes after a failure, so this one is not needed
         if (!copyItem(folder.filePath(entry), target + QLatin1Char('/') + entry, &made)) {
             complete = false;
             break;

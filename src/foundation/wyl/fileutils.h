@@ -143,11 +143,11 @@ public:
 
     /// The first name "BASENAME COUNTER.EXTENSION" (or "BASENAME COUNTER" with an empty
     /// @p extension), counting up from @p counter, that no entry of @p folder has.
-    static QString uniqueCountedFileName(const QString& folder, const QString& extension,
-        const QString& baseName, int counter);
+    static QString uniqueCountedFileName(
+        const QString& folder, const QString& extension, const QString& baseName, int counter);
     /// The name found by uniqueCountedFileName() joined to @p folder.
-    static QString uniqueCountedFilePath(const QString& folder, const QString& extension,
-        const QString& baseName, int counter);
+    static QString uniqueCountedFilePath(
+        const QString& folder, const QString& extension, const QString& baseName, int counter);
     /// The absolute path of @p file when nothing exists there, else a free path beside it whose
     /// name counts on from the digits at the end of its base name ("scan12.tar.gz" gives
     /// "scan 12.tar.gz", "scan 13.tar.gz", ...). Creates nothing; empty for a null @p file.
