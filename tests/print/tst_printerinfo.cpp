@@ -2,6 +2,7 @@
 #include "fakeprinterbackend.h"
 #include "wyltest.h"
 
+#include <wyl/pagesize.h>
 #include <wyl/printerinfo.h>
 
 #include <QPrinter>
@@ -35,6 +36,8 @@ private Q_SLOTS:
     void defaultPaperRect_data();
     void defaultPaperRect();
     void supportedPaperSizes();
+    void qtPageSizes_data();
+    void qtPageSizes();
     void lookups();
     void everyCallAsksAgain();
     void unreachableSystem();
@@ -61,6 +64,11 @@ void tst_PrinterInfo::construction()
     backend.printerList = { { QStringLiteral("office"), QStringLiteral("Office"), false } };
     QVERIFY(PrinterInfo(static_cast<const QPrinter*>(nullptr)).isNull());
     QVERIFY(PrinterInfo(QPrinterInfo()).isNull());
+
+    QCOMPARE(toQPageSizeId(PageSize::Custom), QPageSize::Custom);
+    QCOMPARE(toQPageSizeId(PageSize(-1)), QPageSize::Custom);
+    QCOMPARE(pageSizeFromQPageSizeId(QPageSize::Custom), PageSize::Custom);
+    QCOMPARE(pageSizeFromQPageSizeId(QPageSize::A10), PageSize::Custom);
 }
 
 void tst_PrinterInfo::anyPrinter()
@@ -177,6 +185,27 @@ void tst_PrinterInfo::supportedPaperSizes()
     const PrinterInfo gone(QStringLiteral("Gone"), QStringLiteral("gone \"1\""), false);
     QTest::ignoreMessage(QtWarningMsg, "\"Warning: Printer not available: gone \\\"1\\\"\"");
     QVERIFY(gone.supportedPaperSizes().isEmpty());
+}
+
+void tst_PrinterInfo::qtPageSizes_data()
+{
+    QTest::addColumn<PageSize>("size");
+    for (PageSize size : PrinterInfo::anyPaperSizes())
+        QTest::addRow("%d", int(size)) << size;
+}
+
+void tst_PrinterInfo::qtPageSizes()
+{
+    QFETCH(PageSize, size);
+    const QPageSize::PageSizeId id = toQPageSizeId(size);
+    QVERIFY(id != QPageSize::Custom);
+    QCOMPARE(pageSizeFromQPageSizeId(id), size);
+
+    // Qt knows the same paper, within the millimetre that papers are matched by.
+    const QSizeF qt = QPageSize(id).size(QPageSize::Millimeter);
+    const QSizeF ours = PrinterInfo::defaultPaperRect(size, Millimeter).size();
+    QVERIFY2(qAbs(qt.width() - ours.width()) <= 1 && qAbs(qt.height() - ours.height()) <= 1,
+        qPrintable(QStringLiteral("Qt %1 x %2").arg(qt.width()).arg(qt.height())));
 }
 
 void tst_PrinterInfo::lookups()
