@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#include <wyl/uistylehandler.h>
+
+#include <QFile>
+
+namespace wyl {
+
+UIStyleHandler::UIStyleHandler(const QFont& baseFont)
+    : m_baseFont(baseFont)
+{
+}
+
+QFont UIStyleHandler::baseFont() const
+{
+    return m_baseFont;
+}
+
+QFont UIStyleHandler::createFont(double pointSize, QFont::Weight weight) const
+{
+    QFont font(m_baseFont);
+    font.setPointSizeF(pointSize);
+    font.setWeight(weight);
+    return font;
+}
+
+QFont UIStyleHandler::fontWithWeight(QFont::Weight weight) const
+{
+    return createFont(m_baseFont.pointSizeF(), weight);
+}
+
+QFont UIStyleHandler::fontBigger(double delta, QFont::Weight weight) const
+{
+    return createFont(m_baseFont.pointSizeF() + delta, weight);
+}
+
+QFont UIStyleHandler::fontSmaller(double delta, QFont::Weight weight) const
+{
+    return createFont(m_baseFont.pointSizeF() - delta, weight);
+}
+
+QFont UIStyleHandler::fontWithSize(double pointSize, QFont::Weight weight) const
+{
+    return createFont(pointSize, weight);
+}
+
+QString UIStyleHandler::linkTemplate()
+{
+    QFile file(QStringLiteral(":/wyl/template/Url.template"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray bytes = file.readAll();
+    const qsizetype end = bytes.indexOf('\0');
+    if (end >= 0)
+        bytes.truncate(end);
+    return QString::fromUtf8(bytes);
+}
+
+QString UIStyleHandler::makeLink(
+    const QString& url, const QString& text, const QFont& font, const QString& color, bool bold)
+{
+    const QString linkTemplate = UIStyleHandler::linkTemplate();
+    if (linkTemplate.isEmpty())
+        return url;
+    // Chained on purpose: each call fills the lowest marker left, and the size keeps its
+    // shortest form (13 rather than 13.0).
+    return linkTemplate.arg(font.family())
+        .arg(font.pointSizeF(), 0, 'g', 6)
+        .arg(bold ? QLatin1String("bold") : QLatin1String("normal"))
+        .arg(url)
+        .arg(color)
+        .arg(text);
+}
+
+QString UIStyleHandler::makeLink(
+    const QString& address, const QFont& font, const QString& color, bool bold)
+{
+    return makeLink(QLatin1String("http://") + address, address, font, color, bold);
+}
+
+QString UIStyleHandler::makeColoredText(const QString& text, const QString& color)
+{
+    return QStringLiteral("<span style=\"color:%1;\">%2</span>").arg(color).arg(text);
+}
+
+} // namespace wyl
