@@ -188,6 +188,8 @@ int FileUtils::displaySaveFileMessage(QWidget* parent, const QString& fileName, 
 
 QString FileUtils::stylesheetWithResource(const QString& name)
 {
+    if (name.isEmpty())
+        return QString();
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
