@@ -31,6 +31,8 @@ DirBrowser::DirBrowser(QWidget* parent)
     setShowGrid(false);
     verticalHeader()->hide();
     setModel(d->proxy);
+    // Start by name from A to Z; a header keeps descending order as its default otherwise.
+    horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     setSortingEnabled(true);
 
     connect(this, &QAbstractItemView::doubleClicked, this, &DirBrowser::handleDirItemDoubleClicked);
