@@ -4,7 +4,10 @@
 #include <wyl/fileutils.h>
 #include <wyl/utils.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFormLayout>
+#include <QLabel>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -59,8 +62,59 @@ FoundationPanel::FoundationPanel(QWidget* parent)
         readOnlyField(wyl::Utils::os() + QLatin1Char(' ') + wyl::Utils::osVersionString()));
     systemForm->addRow(tr("Language:"), readOnlyField(wyl::Utils::canonicalLanguageKey()));
 
+    auto* names = new QGroupBox(tr("File names"));
+    auto* namesForm = new QFormLayout(names);
+    auto* typed = new QLineEdit(QStringLiteral("  Holiday: Rome/Venice *2026*.jpg "));
+    auto* cleaned = readOnlyField(QString());
+    auto* verdict = new QLabel;
+    namesForm->addRow(tr("Typed name:"), typed);
+    namesForm->addRow(tr("Clean name:"), cleaned);
+    namesForm->addRow(QString(), verdict);
+    const auto showCleaned = [=](const QString& text) {
+        cleaned->setText(FileUtils::cleanFileName(text));
+        verdict->setText(FileUtils::isCleanFileName(text) ? tr("The typed name is clean.")
+                                                          : tr("The typed name needs cleaning."));
+    };
+    connect(typed, &QLineEdit::textChanged, this, showCleaned);
+    showCleaned(typed->text());
+
+    // The file operations work on scratch files of the demo's own, never on the user's files.
+    auto* operations = new QGroupBox(tr("File operations"));
+    auto* operationsForm = new QFormLayout(operations);
+    auto* scratchPath = readOnlyField(QString());
+    auto* operationButtons = new QHBoxLayout;
+    auto* create = new QPushButton(tr("New Scratch File"));
+    auto* duplicate = new QPushButton(tr("Duplicate"));
+    auto* trash = new QPushButton(tr("Move to Trash"));
+    auto* reveal = new QPushButton(tr("Reveal"));
+    for (QPushButton* button : {create, duplicate, trash, reveal})
+        operationButtons->addWidget(button);
+    operationButtons->addStretch();
+    operationsForm->addRow(tr("Scratch file:"), scratchPath);
+    operationsForm->addRow(operationButtons);
+    connect(create, &QPushButton::clicked, this, [=] {
+        const QString folder = FileUtils::userApplicationSupportFolder(true)
+            + QStringLiteral("Scratch");
+        FileUtils::makePath(folder);
+        const QString path = FileUtils::createUniqueFileName(folder, QStringLiteral("note1.txt"));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("A scratch file of the Photo Tool demo.\n");
+        scratchPath->setText(path);
+    });
+    connect(duplicate, &QPushButton::clicked, this,
+        [=] { FileUtils::duplicateFileSystemItem(scratchPath->text()); });
+    connect(trash, &QPushButton::clicked, this, [=] {
+        if (FileUtils::moveToTrash(scratchPath->text()))
+            scratchPath->clear();
+    });
+    connect(reveal, &QPushButton::clicked, this,
+        [=] { FileUtils::revealInFinder(scratchPath->text()); });
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(folders);
     layout->addWidget(system);
+    layout->addWidget(names);
+    layout->addWidget(operations);
     layout->addStretch();
 }
