@@ -3,6 +3,14 @@
 #include "demoshots.h"
 #include "mainwindow.h"
 
+#include <wyl/helpmanager.h>
+#include <wyl/menubar.h>
+#include <wyl/utils.h>
+
+#include <wyl/i18nsupport.h>
+#include <wyl/settings.h>
+
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QGuiApplication>
@@ -11,6 +19,14 @@
 int main(int argc, char** argv)
 {
     DemoApplication app(argc, argv);
+
+    // Before any window exists, so that every text is translated: "-lang <code>" wins, then the
+    // preference stored by the Language tab, then the system's language.
+    wyl::I18NSupport* languages = wyl::I18NSupport::instance();
+    const QString preferred = wyl::Settings::instance()->language();
+    if (!QCoreApplication::arguments().contains(QLatin1String("-lang")) && !preferred.isEmpty())
+        languages->setSystemLanguage(preferred);
+    languages->init();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Demonstrates the services of WYLUtils."));
@@ -24,6 +40,26 @@ int main(int argc, char** argv)
     parser.addOption(screenshots);
     parser.addOption(language);
     parser.process(app);
+
+    // The help manager reads the distributor file before any menu exists. Until the About,
+    // Preferences, Help, update and newsletter windows exist, their requests show a note.
+    wyl::HelpManager* help = wyl::HelpManager::instance();
+    const auto placeholder = [](const QString& what) {
+        return [what] {
+            wyl::Utils::displayInfoMessage(QApplication::activeWindow(), what,
+                QStringLiteral("This window is not part of the demo yet."));
+        };
+    };
+    QObject::connect(help, &wyl::HelpManager::requestAboutDialog, &app,
+        placeholder(QStringLiteral("About Photo Tool")));
+    QObject::connect(help, &wyl::HelpManager::requestPreferencesDialog, &app,
+        placeholder(QStringLiteral("Preferences")));
+    QObject::connect(help, &wyl::HelpManager::requestHelpDialog, &app,
+        placeholder(QStringLiteral("Photo Tool Help")));
+    QObject::connect(help, &wyl::HelpManager::requestCheckForUpdates, &app,
+        placeholder(QStringLiteral("Check for Updates")));
+    QObject::connect(help, &wyl::HelpManager::requestSubscribeNesletter, &app,
+        placeholder(QStringLiteral("Subscribe to the Newsletter")));
 
     MainWindow window;
 
