@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
@@ -172,68 +173,51 @@ bool CupsFixture::setDefault(const QString& name)
     return lpadmin({ QStringLiteral("-d"), name });
 }
 
-QByteArray CupsFixture::twoA4Ppd()
+bool CupsFixture::hasDriverCompiler()
 {
-    QByteArray ppd = R"PPD(*PPD-Adobe: "4.3"
-*FormatVersion: "4.3"
-*FileVersion: "1.0"
-*LanguageVersion: English
-*LanguageEncoding: ISOLatin1
-*PCFileName: "TWOA4.PPD"
-*Manufacturer: "Test"
-*Product: "(Two A4)"
-*ModelName: "Two A4 Printer"
-*ShortNickName: "Two A4 Printer"
-*NickName: "Two A4 Printer"
-*PSVersion: "(3010.000) 0"
-*LanguageLevel: "3"
-*ColorDevice: False
-*DefaultColorSpace: Gray
-*FileSystem: False
-*Throughput: "1"
-*LandscapeOrientation: Plus90
-*TTRasterizer: Type42
-*OpenUI *PageSize/Media Size: PickOne
-*OrderDependency: 10 AnySetup *PageSize
-*DefaultPageSize: A4
-@SIZES
-*CloseUI: *PageSize
-*OpenUI *PageRegion/Media Size: PickOne
-*OrderDependency: 10 AnySetup *PageRegion
-*DefaultPageRegion: A4
-@REGIONS
-*CloseUI: *PageRegion
-*DefaultImageableArea: A4
-@AREAS
-*DefaultPaperDimension: A4
-@DIMENSIONS
-)PPD";
-    struct Paper
-    {
-        const char* name;
-        int width;
-        int height;
-        int border;
-    };
-    // A5, A4, A4 again, and a square that is no named size.
-    const Paper papers[] = { { "A5", 420, 595, 18 }, { "A4", 595, 842, 18 },
-        { "A4.Borderless", 595, 842, 0 }, { "w200h200", 200, 200, 0 } };
+    // cups-driverd turns drv:/// models into PPDs; it comes with the "cups" package, not
+    // with the scheduler itself.
+    return QFileInfo::exists(QStringLiteral("/usr/lib/cups/daemon/cups-driverd"))
+        || QFileInfo::exists(QStringLiteral("/usr/libexec/cups/daemon/cups-driverd"));
+}
+
+QByteArray CupsFixture::ppd(const QByteArray& model, const QList<Paper>& papers)
+{
+    const QByteArray first = papers.isEmpty() ? QByteArray("A4") : papers.first().name;
     QByteArray sizes, regions, areas, dimensions;
     for (const Paper& p : papers) {
-        const QByteArray code = QByteArray(p.name) + ": \"<</PageSize["
-            + QByteArray::number(p.width) + " " + QByteArray::number(p.height)
-            + "]/ImagingBBox null>>setpagedevice\"\n";
+        const QByteArray w = QByteArray::number(p.width);
+        const QByteArray h = QByteArray::number(p.height);
+        const QByteArray code
+            = p.name + ": \"<</PageSize[" + w + " " + h + "]/ImagingBBox null>>setpagedevice\"\n";
         sizes += "*PageSize " + code;
         regions += "*PageRegion " + code;
-        areas += QByteArray("*ImageableArea ") + p.name + ": \"" + QByteArray::number(p.border)
-            + " " + QByteArray::number(p.border) + " " + QByteArray::number(p.width - p.border)
-            + " " + QByteArray::number(p.height - p.border) + "\"\n";
-        dimensions += QByteArray("*PaperDimension ") + p.name + ": \"" + QByteArray::number(p.width)
-            + " " + QByteArray::number(p.height) + "\"\n";
+        areas += "*ImageableArea " + p.name + ": \"" + QByteArray::number(p.border) + " "
+            + QByteArray::number(p.border) + " " + QByteArray::number(p.width - p.border) + " "
+            + QByteArray::number(p.height - p.border) + "\"\n";
+        dimensions += "*PaperDimension " + p.name + ": \"" + w + " " + h + "\"\n";
     }
-    ppd.replace("@SIZES\n", sizes);
-    ppd.replace("@REGIONS\n", regions);
-    ppd.replace("@AREAS\n", areas);
-    ppd.replace("@DIMENSIONS\n", dimensions);
-    return ppd;
+    return "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+           "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n"
+           "*PCFileName: \"TEST.PPD\"\n*Manufacturer: \"Test\"\n*Product: \"("
+        + model + ")\"\n*ModelName: \"" + model + "\"\n*ShortNickName: \"" + model
+        + "\"\n*NickName: \"" + model
+        + "\"\n*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n*ColorDevice: False\n"
+          "*DefaultColorSpace: Gray\n*FileSystem: False\n*Throughput: \"1\"\n"
+          "*LandscapeOrientation: Plus90\n*TTRasterizer: Type42\n"
+          "*OpenUI *PageSize/Media Size: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n"
+          "*DefaultPageSize: "
+        + first + "\n" + sizes
+        + "*CloseUI: *PageSize\n*OpenUI *PageRegion/Media Size: PickOne\n"
+          "*OrderDependency: 10 AnySetup *PageRegion\n*DefaultPageRegion: "
+        + first + "\n" + regions + "*CloseUI: *PageRegion\n*DefaultImageableArea: " + first + "\n"
+        + areas + "*DefaultPaperDimension: " + first + "\n" + dimensions;
+}
+
+QByteArray CupsFixture::twoA4Ppd()
+{
+    // A5, A4, A4 again without borders, and a square that is no named size.
+    return ppd("Two A4 Printer",
+        { { "A5", 420, 595, 18 }, { "A4", 595, 842, 18 }, { "A4.Borderless", 595, 842, 0 },
+            { "w200h200", 200, 200, 0 } });
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -27,8 +28,19 @@ public:
         const QByteArray& ppd = {});
     bool setDefault(const QString& name);
 
+    struct Paper
+    {
+        QByteArray name;
+        int width;
+        int height;
+        int border;
+    };
+    /// A PPD of a PostScript printer @p model offering @p papers (sizes in points).
+    static QByteArray ppd(const QByteArray& model, const QList<Paper>& papers);
     /// A PPD for a printer that lists A4 twice (with and without borders) among other papers.
     static QByteArray twoA4Ppd();
+    /// Whether queues can be made from the sample drivers (drv:///sample.drv/...).
+    static bool hasDriverCompiler();
 
 private:
     bool lpadmin(const QStringList& arguments);

@@ -56,11 +56,27 @@ void tst_CupsPrinters::addQueues()
 {
     if (m_queuesAdded)
         return;
-    QVERIFY2(m_cups.addQueue(QStringLiteral("alpha"),
-                 QStringLiteral("drv:///sample.drv/generpcl.ppd"), QStringLiteral("Alpha Laser")),
-        qPrintable(m_cups.error()));
+    // The sample drivers' papers, written out for schedulers that cannot read drivers.
+    const bool drivers = CupsFixture::hasDriverCompiler();
+    const QByteArray pcl = drivers
+        ? QByteArray()
+        : CupsFixture::ppd("PCL Laser Printer",
+            { { "Letter", 612, 792, 18 }, { "Legal", 612, 1008, 18 }, { "Executive", 522, 756, 18 },
+                { "Tabloid", 792, 1224, 18 }, { "A3", 842, 1191, 18 }, { "A4", 595, 842, 18 },
+                { "A5", 420, 595, 18 }, { "B5", 516, 729, 18 }, { "EnvISOB5", 499, 709, 18 },
+                { "Env10", 297, 684, 18 }, { "EnvC5", 459, 649, 18 }, { "EnvDL", 312, 624, 18 },
+                { "EnvMonarch", 279, 540, 18 } });
+    const QByteArray ninePin = drivers
+        ? QByteArray()
+        : CupsFixture::ppd("9-Pin Series",
+            { { "Letter", 612, 792, 18 }, { "Legal", 612, 1008, 18 }, { "A4", 595, 842, 18 },
+                { "FanFoldUS", 1071, 792, 18 } });
     QVERIFY2(
-        m_cups.addQueue(QStringLiteral("beta"), QStringLiteral("drv:///sample.drv/epson9.ppd")),
+        m_cups.addQueue(QStringLiteral("alpha"), QStringLiteral("drv:///sample.drv/generpcl.ppd"),
+            QStringLiteral("Alpha Laser"), pcl),
+        qPrintable(m_cups.error()));
+    QVERIFY2(m_cups.addQueue(QStringLiteral("beta"), QStringLiteral("drv:///sample.drv/epson9.ppd"),
+                 QString(), ninePin),
         qPrintable(m_cups.error()));
     QVERIFY2(m_cups.addQueue(QStringLiteral("gamma"), QString(), QStringLiteral("Gamma Two A4"),
                  CupsFixture::twoA4Ppd()),
