@@ -5,7 +5,12 @@
 
 class QTabWidget;
 
-/// The demo's main window: one tab per subsystem of the library.
+namespace wyl {
+class RecentFileHandler;
+}
+
+/// The demo's main window: one tab per subsystem of the library, and the menu bar whose File
+/// menu opens and saves photos through the library's dialogs and its recent-files menu.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -15,6 +20,9 @@ public:
 
     QTabWidget* tabs() const { return m_tabs; }
 
+    /// Shows @p path as the current photo and records it in the recent files.
+    void openFile(const QString& path);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -22,6 +30,11 @@ private:
     void addPanel(QWidget* panel, const QString& title);
     void restoreWindowState();
     void saveWindowState();
+    void handleCommand(int id);
+    void open();
+    void saveAs();
 
     QTabWidget* m_tabs;
+    wyl::RecentFileHandler* m_recentFiles;
+    QString m_currentFile;
 };
