@@ -15,6 +15,18 @@
 
 namespace {
 
+// Ordinary users often lack the sbin folders on their PATH.
+QString findTool(const QString& name)
+{
+    QString path = QStandardPaths::findExecutable(name);
+    if (path.isEmpty()) {
+        path = QStandardPaths::findExecutable(name,
+            { QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin"),
+                QStringLiteral("/sbin") });
+    }
+    return path;
+}
+
 bool writeFile(const QString& path, const QByteArray& contents)
 {
     QFile file(path);
@@ -37,9 +49,7 @@ QString CupsFixture::socketPath() const
 
 bool CupsFixture::start()
 {
-    const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"),
-        { QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin"),
-            QStringLiteral("/sbin") });
+    const QString cupsd = findTool(QStringLiteral("cupsd"));
     if (cupsd.isEmpty()) {
         m_error = QStringLiteral("cupsd is not installed");
         return false;
@@ -137,7 +147,7 @@ bool CupsFixture::lpadmin(const QStringList& arguments)
     environment.insert(QStringLiteral("CUPS_SERVER"), socketPath());
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral("lpadmin"), arguments);
+    process.start(findTool(QStringLiteral("lpadmin")), arguments);
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
         || process.exitCode() != 0) {
         m_error = QStringLiteral("lpadmin %1 failed: %2")
