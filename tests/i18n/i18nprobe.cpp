@@ -10,7 +10,7 @@
 //   "localName":     [[pattern, fallback], ...]
 //   "localResource": [[pattern, fallbackName], ...]
 //   "translate":     [[context, source], ...], answered before and after init()
-//   "install":       [code, ...], installTranslations() called after init()
+//   "install":       [code, ...], installTranslations() called after init(), in this order
 
 #include <wyl/fileutils.h>
 #include <wyl/i18nsupport.h>
@@ -113,6 +113,7 @@ int main(int argc, char** argv)
     for (const QJsonValue& code : queries.value(QStringLiteral("install")).toArray())
         installed[code.toString()] = support->installTranslations(code.toString());
     report[QStringLiteral("install")] = installed;
+    report[QStringLiteral("afterInstall")] = translations(texts);
 
     // Replacing the object deletes the old one, whose catalogues must leave with it.
     wyl::I18NSupport::registerInstance(nullptr);

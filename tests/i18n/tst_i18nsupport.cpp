@@ -415,6 +415,8 @@ void tst_I18NSupport::initInstalls()
     QCOMPARE(installed.value(QStringLiteral("de")).toBool(), catalogues != NoCatalogue);
     QVERIFY(!installed.value(QStringLiteral("xx")).toBool(true));
     QVERIFY(!installed.value(QStringLiteral("")).toBool(true));
+    // Switching to a language without catalogues leaves none of the previous one behind.
+    QCOMPARE(strings(report.value(QStringLiteral("afterInstall"))), english);
 
     // Deleting the object takes its catalogues out of the application.
     QCOMPARE(strings(report.value(QStringLiteral("afterReplace"))), english);
