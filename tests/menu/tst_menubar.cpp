@@ -301,6 +301,18 @@ void tst_MenuBar::menus()
     nested->trigger();
     QCoreApplication::sendPostedEvents();
     QCOMPARE(recorder.ids, (QList<int> { 41, 42 }));
+    // A handler that takes its action out of the menu still runs once per trigger.
+    auto* help = new HelpManager;
+    HelpManager::registerInstance(help);
+    std::unique_ptr<QAction> about(new QAction(QStringLiteral("About")));
+    bar.addAction(MenuBar::About, about.get());
+    file->addAction(about.get());
+    QSignalSpy aboutSpy(help, &HelpManager::requestAboutDialog);
+    connect(help, &HelpManager::requestAboutDialog, file,
+        [file, &about] { file->removeAction(about.get()); });
+    about->trigger();
+    QCOMPARE(aboutSpy.count(), 1);
+    HelpManager::registerInstance(nullptr);
     file->removeAction(owned);
     owned->trigger();
     QCoreApplication::sendPostedEvents();
