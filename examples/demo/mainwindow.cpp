@@ -5,6 +5,7 @@
 #include "demomenubar.h"
 
 #include "foundationpanel.h"
+#include "fspanel.h"
 #include "languagepanel.h"
 #include "menupanel.h"
 #include "printpanel.h"
@@ -46,6 +47,7 @@ MainWindow::MainWindow(QWidget* parent)
     addPanel(new PrintPanel(this), tr("Printing"));
     addPanel(new LanguagePanel(this), tr("Language"));
     addPanel(new MenuPanel(this), tr("Menus"));
+    addPanel(new FsPanel(this), tr("Files"));
     // -- panels end --
 
     restoreWindowState();
