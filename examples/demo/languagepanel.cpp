@@ -41,10 +41,19 @@ LanguagePanel::LanguagePanel(QWidget* parent)
     // Texts of the library and of Qt, as the installed catalogues give them.
     auto* samples = new QGroupBox(tr("Translated texts"));
     auto* sampleForm = new QFormLayout(samples);
-    sampleForm->addRow(tr("Library:"),
-        new QLabel(QCoreApplication::translate("wyl::MenuBar", "Check for Updates...")));
-    sampleForm->addRow(tr("Library:"),
-        new QLabel(QCoreApplication::translate("wyl::RecentFileHandler", "Clear Menu")));
+    // Looked up as the library's own menus do; kept out of the demo's catalogue on purpose.
+    const struct
+    {
+        const char* context;
+        const char* text;
+    } libraryTexts[] = {
+        { "wyl::MenuBar", "Check for Updates..." },
+        { "wyl::RecentFileHandler", "Clear Menu" },
+    };
+    for (const auto& text : libraryTexts) {
+        sampleForm->addRow(
+            tr("Library:"), new QLabel(QCoreApplication::translate(text.context, text.text)));
+    }
     auto* qtButtons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Discard);
     qtButtons->setCenterButtons(false);
