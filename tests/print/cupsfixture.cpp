@@ -74,9 +74,9 @@ bool CupsFixture::start()
           // scheduler and it may allow everything.
           "<Location />\nOrder Allow,Deny\nAllow all\n</Location>\n"
           "<Policy default>\n<Limit All>\nOrder Deny,Allow\n</Limit>\n</Policy>\n";
-    QByteArray filesConf = "FileDevice Yes\n"
-                           "Printcap none\n"
-                           "ServerRoot "
+    // The printcap file goes into the private folder too: a relative name would land in the
+    // test's working folder.
+    QByteArray filesConf = "FileDevice Yes\nPrintcap " + base + "/etc/printcap\nServerRoot "
         + base + "/etc\nRequestRoot " + base + "/spool\nCacheDir " + base + "/cache\nStateDir "
         + base + "/state\nTempDir " + base + "/tmp\nErrorLog " + base + "/log/error_log\nAccessLog "
         + base + "/log/access_log\nPageLog " + base + "/log/page_log\n";
