@@ -16,7 +16,7 @@ WYL_BUILD_PACKAGES=(
 # Services the tests start for themselves: a private print scheduler, a private keyring on a
 # private session bus, and an HTTP proxy.
 WYL_TEST_PACKAGES=(
-    cups-daemon cups-client cups-common
+    cups cups-daemon cups-client cups-common
     dbus-daemon dbus-bin gnome-keyring libsecret-tools
     tinyproxy
 )
