@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSettings>
 #include <QUrl>
 
@@ -41,7 +42,8 @@ public:
     void setDefaults();
     void readDistributorFile(const QString& path);
 
-    QMenu* menu = nullptr;
+    // Guarded: the menu bar that holds the menu deletes it with itself.
+    QPointer<QMenu> menu;
     CommandStorage* storage;
 
     QString webSite;
@@ -86,7 +88,7 @@ void HelpManager::Private::readDistributorFile(const QString& path)
 {
     const QSettings file(path, QSettings::IniFormat);
     if (file.status() != QSettings::NoError)
-        qWarning("wyl::HelpManager: %s is malformed; reading what can be read",
+        qWarning("wyl::HelpManager: %s is malformed; addresses it does not set keep their defaults",
             qPrintable(QDir::toNativeSeparators(path)));
 
     const auto read = [&file](const char* key, QString& member) {

@@ -170,10 +170,9 @@ void tst_HelpManager::distributorFile_data()
     QTest::newRow("empty value replaces the default")
         << QByteArray("TutorialsURL=\n") << Addresses { { "TutorialsURL", "" } } << false;
     // QSettings rejects the whole file, so every address keeps its default.
-    QTest::newRow("malformed")
-        << QByteArray("\x01\x02garbage without equals\n[unterminated\n=\n"
-                      "StoreURL=https://s.dist.example/\n")
-        << Addresses {} << true;
+    QTest::newRow("malformed") << QByteArray("\x01\x02garbage without equals\n[unterminated\n=\n"
+                                             "StoreURL=https://s.dist.example/\n")
+                               << Addresses {} << true;
     QTest::newRow("empty file") << QByteArray() << Addresses {} << false;
 }
 
@@ -357,6 +356,14 @@ void tst_HelpManager::helpMenuIsBuiltOnce()
     QVERIFY(!storage.action(CommandStorage::CheckForUpdates));
     QCOMPARE(menuTexts(menu.get()), entries);
     QVERIFY(bar.actions().isEmpty());
+
+    // Once its owner has deleted it, the next window's menu bar gets a new menu.
+    menu.reset();
+    QMenu* second = manager.helpMenu(&bar, true);
+    QVERIFY(second);
+    QVERIFY(bar.actions().contains(second->menuAction()));
+    QVERIFY(menuTexts(second).contains(QStringLiteral("Check for Updates...")));
+    QCOMPARE(manager.helpMenu(nullptr, false), second);
 }
 
 void tst_HelpManager::registerInstance()

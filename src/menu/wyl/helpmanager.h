@@ -43,7 +43,8 @@ public:
 
     /// The help menu, built on the first call only: added to @p menuBar, or without parent
     /// (owned by the caller) when @p menuBar is null; with "Check for Updates..." when
-    /// @p withUpdateCheck is set. Later calls return the same menu whatever they pass.
+    /// @p withUpdateCheck is set. Later calls return the same menu whatever they pass, until
+    /// its owner deletes it; the next call then builds a new one.
     QMenu* helpMenu(QMenuBar* menuBar, bool withUpdateCheck);
 
     /// The maker's home host as display text, without scheme.
