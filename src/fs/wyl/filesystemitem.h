@@ -83,7 +83,8 @@ public:
     int checkPath(const QStringList& parts, int start) const;
     /// The node below this one whose path is @p parts, or null.
     FileSystemItem* matchPath(const QStringList& parts, int start);
-    /// The node whose path is @p path; on the root this searches the whole tree.
+    /// This node if its path is @p path, else the node below it whose path is @p path (from
+    /// the root: anywhere in the tree), or null.
     FileSystemItem* matchPath(const QString& path);
     /// The deepest node below this one that lies on @p parts; this node if none does.
     FileSystemItem* lastKnownPath(const QStringList& parts, int start);
