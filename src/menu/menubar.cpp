@@ -64,9 +64,9 @@ public:
     {
     }
 
-    // QMenu::triggered() is not emitted for every action a menu shows (Qt leaves out actions
-    // owned by a menu bar when they are triggered by a shortcut or in code), so the routed
-    // menus watch their own actions directly.
+    // QMenu::triggered() misses some of a menu's own actions: Qt 6.4 leaves it out for an
+    // action owned by a menu bar when the action fires by its shortcut or from code, not by a
+    // click in the open menu. So the routed menus watch their own actions directly.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* menu = qobject_cast<QMenu*>(watched);

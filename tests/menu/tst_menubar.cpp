@@ -313,6 +313,15 @@ void tst_MenuBar::menus()
     about->trigger();
     QCOMPARE(aboutSpy.count(), 1);
     HelpManager::registerInstance(nullptr);
+    // Clicked in the open menu, the way users choose: still one event per choice.
+    file->popup(QPoint(10, 10));
+    QVERIFY(QTest::qWaitForWindowExposed(file));
+    QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(owned).center());
+    QTRY_VERIFY(!file->isVisible());
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(recorder.ids, (QList<int> { 41, 42, 41 }));
+    recorder.ids = { 41, 42 };
+
     file->removeAction(owned);
     owned->trigger();
     QCoreApplication::sendPostedEvents();
