@@ -35,8 +35,8 @@ MainWindow::MainWindow(QWidget* parent)
     auto* bar = new DemoMenuBar(m_recentFiles, this);
     setMenuBar(bar);
     wyl::MenuBar::registerSharedInstance(bar);
-    connect(m_recentFiles, &wyl::RecentFileHandler::notifyOpenRecentFile, this,
-        &MainWindow::openFile);
+    connect(
+        m_recentFiles, &wyl::RecentFileHandler::notifyOpenRecentFile, this, &MainWindow::openFile);
     if (auto* application = qobject_cast<DemoApplication*>(qApp))
         connect(application, &DemoApplication::menuCommand, this, &MainWindow::handleCommand);
     statusBar()->showMessage(tr("No photo open"));
@@ -81,7 +81,8 @@ void MainWindow::openFile(const QString& path)
 {
     // Entries of the recent-files menu may point at files that are gone by now.
     if (!QFileInfo(path).isFile()) {
-        wyl::Utils::displayWarningMessage(this, tr("The photo \"%1\" could not be found.").arg(QFileInfo(path).fileName()),
+        wyl::Utils::displayWarningMessage(this,
+            tr("The photo \"%1\" could not be found.").arg(QFileInfo(path).fileName()),
             tr("It may have been moved or deleted."));
         return;
     }
@@ -93,7 +94,8 @@ void MainWindow::openFile(const QString& path)
 
 void MainWindow::saveAs()
 {
-    const QString suggested = m_currentFile.isEmpty() ? tr("Untitled.png") : QFileInfo(m_currentFile).fileName();
+    const QString suggested
+        = m_currentFile.isEmpty() ? tr("Untitled.png") : QFileInfo(m_currentFile).fileName();
     const QString target = wyl::FileUtils::getSaveFileName(this, QStandardPaths::PicturesLocation,
         tr("Save Photo As"), tr("Images (*.png *.jpg *.jpeg *.tif *.tiff *.bmp)"), suggested);
     if (target.isEmpty())
@@ -103,7 +105,8 @@ void MainWindow::saveAs()
         QImage blank(320, 200, QImage::Format_RGB32);
         blank.fill(Qt::white);
         saved = blank.save(target);
-    } else if (QFileInfo(target).absoluteFilePath() == QFileInfo(m_currentFile).absoluteFilePath()) {
+    } else if (QFileInfo(target).absoluteFilePath()
+        == QFileInfo(m_currentFile).absoluteFilePath()) {
         saved = true;
     } else {
         // The dialog has already asked before replacing an existing file.
