@@ -2,6 +2,7 @@
 #include <wyl/commandstorage.h>
 #include <wyl/fileutils.h>
 #include <wyl/helpmanager.h>
+#include <wyl/updateservice.h>
 
 #include "wyltest.h"
 
@@ -91,6 +92,7 @@ private Q_SLOTS:
     void helpMenu_data();
     void helpMenu();
     void helpMenuIsBuiltOnce();
+    void updateAction();
     void registerInstance();
 
 private:
@@ -364,6 +366,30 @@ void tst_HelpManager::helpMenuIsBuiltOnce()
     QVERIFY(bar.actions().contains(second->menuAction()));
     QVERIFY(menuTexts(second).contains(QStringLiteral("Check for Updates...")));
     QCOMPARE(manager.helpMenu(nullptr, false), second);
+}
+
+void tst_HelpManager::updateAction()
+{
+    auto* receiver = new HelpManager;
+    QSignalSpy spy(receiver, &HelpManager::requestCheckForUpdates);
+    wyl::UpdateService* service = wyl::UpdateService::instance();
+    QPointer<QAction> connected
+        = service->checkForUpdateAction(77, receiver, SLOT(checkForUpdates()));
+    QPointer<QAction> unconnected = service->checkForUpdateAction(78, receiver, QString());
+    QCOMPARE(connected->text(), QStringLiteral("Check for Updates..."));
+    QCOMPARE(connected->toolTip(), QStringLiteral("Check for software updates."));
+    QVERIFY(connected->isEnabled());
+    QCOMPARE(connected->data(), QVariant(77));
+    QCOMPARE(connected->parent(), receiver);
+    connected->trigger();
+    unconnected->trigger();
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(unconnected->data(), QVariant(78));
+
+    // The receiver owns both actions.
+    delete receiver;
+    QVERIFY(connected.isNull());
+    QVERIFY(unconnected.isNull());
 }
 
 void tst_HelpManager::registerInstance()
