@@ -58,6 +58,7 @@ class tst_FileSystemModel : public QObject
 private Q_SLOTS:
     void init();
     void cleanup();
+    void modelTester_data();
     void modelTester();
     void columnTexts();
     void cellValues();
@@ -90,30 +91,48 @@ void tst_FileSystemModel::cleanup()
     m_dir.reset();
 }
 
+void tst_FileSystemModel::modelTester_data()
+{
+    QTest::addColumn<bool>("behindProxy");
+    QTest::newRow("model alone") << false;
+    QTest::newRow("behind the sort proxy") << true;
+}
+
 void tst_FileSystemModel::modelTester()
 {
+    QFETCH(bool, behindProxy);
     FileSystemModel model(QStringList { m_dir->path() });
     FileSystemSortProxyModel proxy;
-    proxy.setSourceModel(&model);
-    proxy.sort(0, Qt::DescendingOrder);
+    if (behindProxy) {
+        proxy.setSourceModel(&model);
+        proxy.sort(0, Qt::DescendingOrder);
+    }
     QAbstractItemModelTester modelTester(
         &model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    QAbstractItemModelTester proxyTester(
-        &proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    std::unique_ptr<QAbstractItemModelTester> proxyTester;
+    if (behindProxy)
+        proxyTester = std::make_unique<QAbstractItemModelTester>(
+            &proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModel* shown = behindProxy ? static_cast<QAbstractItemModel*>(&proxy) : &model;
+    auto viewIndex = [&](const QModelIndex& source) {
+        return behindProxy ? proxy.mapFromSource(source) : source;
+    };
     QTreeView view;
-    view.setModel(&proxy);
+    view.setModel(shown);
     view.resize(400, 600);
     view.show();
 
-    const QModelIndex base = proxy.index(0, 0);
+    const QModelIndex base = shown->index(0, 0);
     view.expand(base);
     QCoreApplication::processEvents();
-    QCOMPARE(rowNames(proxy, base).mid(0, 3), (QStringList { "pics", "empty", "docs" }));
+    QCOMPARE(shown->rowCount(base), 6);
+    if (behindProxy)
+        QCOMPARE(rowNames(proxy, base).mid(0, 3), (QStringList { "pics", "empty", "docs" }));
 
     // Jumps to known, new and missing paths, through a folder not read yet.
     QVERIFY(model.setCurrentPath(path("pics/2009")).isValid());
     QVERIFY(model.setCurrentPath(path("docs/deeper/still")).isValid());
-    view.expand(proxy.mapFromSource(model.index(path("docs"), 0)));
+    view.expand(viewIndex(model.index(path("docs"), 0)));
     QVERIFY(model.setCurrentPath(path("pics")).isValid());
     QVERIFY(!model.setCurrentPath(QString()).isValid());
 
@@ -128,7 +147,7 @@ void tst_FileSystemModel::modelTester()
     QTemporaryDir other;
     QVERIFY(fsfixture::make(other.path(), { "x/", "y.txt" }));
     model.addBaseFolder(other.path());
-    view.expand(proxy.mapFromSource(model.index(other.path(), 0)));
+    view.expand(viewIndex(model.index(other.path(), 0)));
     QTRY_COMPARE(model.rowCount(model.index(other.path(), 0)), 2);
     model.removeBaseFolder(path("pics")); // not a base folder
     QCOMPARE(model.rowCount(), 2);
@@ -142,8 +161,8 @@ void tst_FileSystemModel::modelTester()
     FileSystemItem* docs = model.item(model.index(path("docs"), 0));
     QVERIFY(docs);
     docs->setData(Qt::ToolTipRole, QStringLiteral("tip"));
-    QCOMPARE(proxy.mapFromSource(model.index(docs, 0)).data(Qt::ToolTipRole).toString(),
-        QStringLiteral("tip"));
+    QCOMPARE(
+        viewIndex(model.index(docs, 0)).data(Qt::ToolTipRole).toString(), QStringLiteral("tip"));
     model.setData(QModelIndex(), QStringLiteral("root data"), Qt::DisplayRole);
     delete docs;
     QVERIFY(!model.index(path("docs"), 0).isValid());
