@@ -49,6 +49,32 @@ QStringList rowNames(const QAbstractItemModel& model, const QModelIndex& parent)
     return names;
 }
 
+/// A node of the application's own that counts the model's update checks.
+class CountingItem : public FileSystemItem
+{
+public:
+    using FileSystemItem::FileSystemItem;
+    void checkForUpdate() override { ++checks; }
+    int checks = 0;
+};
+
+class CountingModel : public FileSystemModel
+{
+public:
+    explicit CountingModel(const QStringList& folders)
+        : FileSystemModel(folders)
+    {
+        // The base class made the first nodes before this class existed.
+        setBaseFolders(folders);
+    }
+    FileSystemItem* createItem(const QFileInfo& info, FileSystemItem* parent) override
+    {
+        ++made;
+        return new CountingItem(this, info, parent);
+    }
+    int made = 0;
+};
+
 } // namespace
 
 class tst_FileSystemModel : public QObject
@@ -70,6 +96,7 @@ private Q_SLOTS:
     void nameFilterSwitch();
     void baseFolderChanges();
     void iconProvider();
+    void ownItems();
     void defaultModel();
 
 private:
@@ -435,6 +462,22 @@ void tst_FileSystemModel::iconProvider()
     QCOMPARE(model.iconProvider(), naming);
     const QModelIndex alpha = model.setCurrentPath(path("alpha.txt"));
     QCOMPARE(alpha.siblingAtColumn(2).data().toString(), QStringLiteral("kind of alpha.txt"));
+}
+
+void tst_FileSystemModel::ownItems()
+{
+    CountingModel model(QStringList { m_dir->path() });
+    QCOMPARE(model.made, 2); // the root and the base folder
+    const QModelIndex deep = model.setCurrentPath(path("pics/2009"));
+    model.setCurrentPath(m_dir->path());
+    QCOMPARE(model.made, 2 + 2 + 1 + 5); // the way down, "2009"'s file, the rest of the base
+    auto* node = dynamic_cast<CountingItem*>(model.item(deep));
+    QVERIFY(node);
+    for (FileSystemItem* child : model.getItem(QModelIndex())->childAt(0)->children())
+        QVERIFY(dynamic_cast<CountingItem*>(child));
+    deep.data();
+    deep.siblingAtColumn(2).data(Qt::ToolTipRole);
+    QCOMPARE(node->checks, 2);
 }
 
 void tst_FileSystemModel::defaultModel()

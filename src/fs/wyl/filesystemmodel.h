@@ -121,7 +121,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     /// Makes every node of the tree; a subclass may return its own FileSystemItem subclass,
-    /// which must be constructed with @p parent.
+    /// which must be constructed with @p parent. The root and base folders made while the
+    /// model itself is constructed come from this class; a subclass that wants its own calls
+    /// setBaseFolders() again from its constructor.
     virtual FileSystemItem* createItem(const QFileInfo& info, FileSystemItem* parent);
 
 private:
