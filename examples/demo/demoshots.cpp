@@ -39,7 +39,7 @@ DemoShots& DemoShots::instance()
 
 void DemoShots::addDialog(const QString& name, DialogFactory make)
 {
-    m_dialogs.append({name, std::move(make)});
+    m_dialogs.append({ name, std::move(make) });
 }
 
 QStringList DemoShots::renderAll(QWidget* mainWindow, QTabWidget* tabs, const QString& folder) const

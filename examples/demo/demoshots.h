@@ -25,7 +25,8 @@ public:
     QStringList renderAll(QWidget* mainWindow, QTabWidget* tabs, const QString& folder) const;
 
 private:
-    struct Dialog {
+    struct Dialog
+    {
         QString name;
         DialogFactory make;
     };

@@ -7,9 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFormLayout>
-#include <QLabel>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -87,14 +87,14 @@ FoundationPanel::FoundationPanel(QWidget* parent)
     auto* duplicate = new QPushButton(tr("Duplicate"));
     auto* trash = new QPushButton(tr("Move to Trash"));
     auto* reveal = new QPushButton(tr("Reveal"));
-    for (QPushButton* button : {create, duplicate, trash, reveal})
+    for (QPushButton* button : { create, duplicate, trash, reveal })
         operationButtons->addWidget(button);
     operationButtons->addStretch();
     operationsForm->addRow(tr("Scratch file:"), scratchPath);
     operationsForm->addRow(operationButtons);
     connect(create, &QPushButton::clicked, this, [=] {
-        const QString folder = FileUtils::userApplicationSupportFolder(true)
-            + QStringLiteral("Scratch");
+        const QString folder
+            = FileUtils::userApplicationSupportFolder(true) + QStringLiteral("Scratch");
         FileUtils::makePath(folder);
         const QString path = FileUtils::createUniqueFileName(folder, QStringLiteral("note1.txt"));
         QFile file(path);

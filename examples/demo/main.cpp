@@ -35,8 +35,8 @@ int main(int argc, char** argv)
     const QCommandLineOption screenshots(QStringLiteral("screenshots"),
         QStringLiteral("Render every window and dialog to PNG files in <folder> and quit."),
         QStringLiteral("folder"));
-    const QCommandLineOption language(QStringLiteral("lang"),
-        QStringLiteral("Interface language code."), QStringLiteral("code"));
+    const QCommandLineOption language(
+        QStringLiteral("lang"), QStringLiteral("Interface language code."), QStringLiteral("code"));
     parser.addOption(screenshots);
     parser.addOption(language);
     parser.process(app);
@@ -68,7 +68,8 @@ int main(int argc, char** argv)
         shotFolder = QDir::current().absoluteFilePath(QStringLiteral("demo-screenshots"));
     if (!shotFolder.isEmpty()) {
         QTextStream out(stdout);
-        const QStringList files = DemoShots::instance().renderAll(&window, window.tabs(), shotFolder);
+        const QStringList files
+            = DemoShots::instance().renderAll(&window, window.tabs(), shotFolder);
         for (const QString& file : files)
             out << file << '\n';
         return files.isEmpty() ? 1 : 0;

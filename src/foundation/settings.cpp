@@ -24,9 +24,9 @@ const QString kStateKey = QStringLiteral("/mainwindow/state");
 // Keys of the locations 0 to 10, indexed by the location's code.
 QString locationKey(int location)
 {
-    static const char* const names[] = {"DesktopLocation", "DocumentsLocation", "FontsLocation",
+    static const char* const names[] = { "DesktopLocation", "DocumentsLocation", "FontsLocation",
         "ApplicationsLocation", "MusicLocation", "MoviesLocation", "PicturesLocation",
-        "TempLocation", "HomeLocation", "DataLocation", "CacheLocation"};
+        "TempLocation", "HomeLocation", "DataLocation", "CacheLocation" };
     if (location < 0 || location > 10)
         return QString();
     return QLatin1String("/general/") + QLatin1String(names[location]);

@@ -38,7 +38,7 @@ IsolatedHome::IsolatedHome()
                                         : systemDataDirs));
     QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    for (const char* folder : {"Desktop", "Documents", "Pictures", "Music", "Videos"})
+    for (const char* folder : { "Desktop", "Documents", "Pictures", "Music", "Videos" })
         home.mkpath(QLatin1String(folder));
 }
 

@@ -631,7 +631,7 @@ void tst_FileOperations::isInTrash_data()
     QTest::newRow("volume .Trash/UID") << "/media/disk/.Trash/" + uid + "/files/a.txt" << true;
     QTest::newRow("other user's trash")
         << "/media/disk/.Trash-" + otherUid + "/files/a.txt" << false;
-    QTest::newRow("any files folder") << "/tmp/work/files/a.txt" << false;
+    QTest::newRow("any files folder") << "/var/spool/files/a.txt" << false;
     QTest::newRow("empty") << "" << false;
 }
 

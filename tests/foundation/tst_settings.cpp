@@ -72,7 +72,7 @@ void tst_Settings::typedValuesRoundTrip()
     Settings* s = Settings::instance();
     s->setApplicationVersion(QStringLiteral("2.1"));
     s->setLanguage(QStringLiteral("de"));
-    s->setRecentFiles({QStringLiteral("/a b/c.jpg"), QStringLiteral("/d.png")});
+    s->setRecentFiles({ QStringLiteral("/a b/c.jpg"), QStringLiteral("/d.png") });
     s->setHasSubscribed(true);
     s->setMainWindowPosition(QPoint(-5, 7));
     s->setMainWindowSize(QSize(640, 480));
@@ -86,7 +86,7 @@ void tst_Settings::typedValuesRoundTrip()
     Settings fresh(&reread);
     QCOMPARE(fresh.applicationVersion(), QStringLiteral("2.1"));
     QCOMPARE(fresh.language(), QStringLiteral("de"));
-    QCOMPARE(fresh.recentFiles(), QStringList({"/a b/c.jpg", "/d.png"}));
+    QCOMPARE(fresh.recentFiles(), QStringList({ "/a b/c.jpg", "/d.png" }));
     QCOMPARE(fresh.hasSubscribed(), true);
     QCOMPARE(fresh.mainWindowPosition(QPoint(1, 1)), QPoint(-5, 7));
     QCOMPARE(fresh.mainWindowSize(), QSize(640, 480));
@@ -94,7 +94,8 @@ void tst_Settings::typedValuesRoundTrip()
     QCOMPARE(fresh.mainWindowGeometry(), QByteArray("\x01\x00\xff", 3));
     QCOMPARE(fresh.mainWindowState(), QByteArray("state"));
     QCOMPARE(reread.value("/general/HasSubscibed").toBool(), true);
-    QCOMPARE(reread.value("/mainwindow/geometry/rect").toByteArray(), QByteArray("\x01\x00\xff", 3));
+    QCOMPARE(
+        reread.value("/mainwindow/geometry/rect").toByteArray(), QByteArray("\x01\x00\xff", 3));
 }
 
 void tst_Settings::lastFileDirectoryFallsBackWhenGone()
@@ -139,7 +140,7 @@ void tst_Settings::perLocationKeys()
     s->setLastFileDirectory(loc, chosen);
     if (key.isEmpty()) {
         // Stores nothing, and reads the general key.
-        QCOMPARE(store()->allKeys(), QStringList{"general/lastFileDirectory"});
+        QCOMPARE(store()->allKeys(), QStringList { "general/lastFileDirectory" });
         QCOMPARE(s->lastFileDirectory(loc), general);
         return;
     }
@@ -185,8 +186,8 @@ void tst_Settings::doesNotOwnTheSettingsObject()
 {
     QPointer<QObject> watched;
     {
-        auto* own = new QSettings(wyl::test::homePath() + QStringLiteral("/own.ini"),
-            QSettings::IniFormat);
+        auto* own = new QSettings(
+            wyl::test::homePath() + QStringLiteral("/own.ini"), QSettings::IniFormat);
         watched = own;
         Settings::registerInstance(new Settings(own));
         Settings::instance()->setLanguage(QStringLiteral("fr"));

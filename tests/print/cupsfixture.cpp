@@ -76,10 +76,10 @@ bool CupsFixture::start()
           "<Policy default>\n<Limit All>\nOrder Deny,Allow\n</Limit>\n</Policy>\n";
     // The printcap file goes into the private folder too: a relative name would land in the
     // test's working folder.
-    QByteArray filesConf = "FileDevice Yes\nPrintcap " + base + "/etc/printcap\nServerRoot "
-        + base + "/etc\nRequestRoot " + base + "/spool\nCacheDir " + base + "/cache\nStateDir "
-        + base + "/state\nTempDir " + base + "/tmp\nErrorLog " + base + "/log/error_log\nAccessLog "
-        + base + "/log/access_log\nPageLog " + base + "/log/page_log\n";
+    QByteArray filesConf = "FileDevice Yes\nPrintcap " + base + "/etc/printcap\nServerRoot " + base
+        + "/etc\nRequestRoot " + base + "/spool\nCacheDir " + base + "/cache\nStateDir " + base
+        + "/state\nTempDir " + base + "/tmp\nErrorLog " + base + "/log/error_log\nAccessLog " + base
+        + "/log/access_log\nPageLog " + base + "/log/page_log\n";
     // Run as an ordinary user, the scheduler has to run its helpers as that user and let that
     // user's group administer it.
     if (geteuid() != 0) {

@@ -45,7 +45,8 @@ public:
             registerInstance(new Settings(applicationObjectSettings()));
         return _sInstance;
     }
-    /// Installs @p settings (which may be null) and deletes the previous object unless it is the same.
+    /// Installs @p settings (which may be null) and deletes the previous object unless it is the
+    /// same.
     static void registerInstance(Settings* settings);
 
     QSettings* settings() const;

@@ -16,8 +16,8 @@ int main(int argc, char** argv)
     QSettings store(dir.filePath(QStringLiteral("consumer.ini")), QSettings::IniFormat);
     wyl::Settings::registerInstance(new wyl::Settings(&store));
     wyl::Settings::instance()->setLanguage(QStringLiteral("de"));
-    const bool ok = store.value(QStringLiteral("/general/UILanguage")).toString()
-            == QLatin1String("de")
+    const bool ok
+        = store.value(QStringLiteral("/general/UILanguage")).toString() == QLatin1String("de")
         && wyl::Settings::instance()->settings() == &store;
     wyl::Settings::registerInstance(nullptr);
     std::printf("settings through the installed library: %s\n", ok ? "ok" : "FAILED");
