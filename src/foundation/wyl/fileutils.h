@@ -199,7 +199,8 @@ public:
     /// Asks whether to save the changes to the document @p fileName (only its name is shown)
     /// before closing it, with @p icon or the question icon for a null pixmap. Returns the
     /// QMessageBox::StandardButton chosen: Save (the default), Discard or Cancel.
-    static int displaySaveFileMessage(QWidget* parent, const QString& fileName, const QPixmap& icon);
+    static int displaySaveFileMessage(
+        QWidget* parent, const QString& fileName, const QPixmap& icon);
 
     /// The text of the file or Qt resource @p name, read as UTF-8 up to its first zero byte;
     /// empty when it cannot be read.
