@@ -9,6 +9,8 @@
 #include <QMimeDatabase>
 #include <QObject>
 
+#include <functional>
+
 class QFileIconProvider;
 
 namespace wyl {
