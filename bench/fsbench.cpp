@@ -92,7 +92,8 @@ int floorWalk(const QString& folder)
         }
     }
     ::closedir(dir);
-    print({{QStringLiteral("floor"), seconds(timer)}, {QStringLiteral("entries"), double(entries)}});
+    print({ { QStringLiteral("floor"), seconds(timer) },
+        { QStringLiteral("entries"), double(entries) } });
     return 0;
 }
 
@@ -118,7 +119,7 @@ int measureWyl(const QString& folder, int expected)
 
     QElapsedTimer timer;
     timer.start();
-    wyl::FileSystemModel model(QStringList{folder});
+    wyl::FileSystemModel model(QStringList { folder });
     const QModelIndex base = model.index(0, 0);
     model.fetchMore(base);
     f[QStringLiteral("list")] = seconds(timer);
@@ -210,7 +211,7 @@ int measureQfs(const QString& folder, int expected)
 
 bool buildTree(const QString& folder, int files, int folders)
 {
-    static const char* const suffixes[] = {".jpg", ".png", ".txt", ".pdf", ".tif"};
+    static const char* const suffixes[] = { ".jpg", ".png", ".txt", ".pdf", ".tif" };
     QDir dir(folder);
     for (int i = 0; i < folders; ++i) {
         if (!dir.mkdir(QStringLiteral("folder_%1").arg(i, 4, 10, QLatin1Char('0'))))
@@ -218,8 +219,8 @@ bool buildTree(const QString& folder, int files, int folders)
     }
     const QByteArray prefix = QFile::encodeName(folder) + '/';
     for (int i = 0; i < files; ++i) {
-        const QByteArray path = prefix + "photo_" + QByteArray::number(i).rightJustified(6, '0')
-            + suffixes[i % 5];
+        const QByteArray path
+            = prefix + "photo_" + QByteArray::number(i).rightJustified(6, '0') + suffixes[i % 5];
         const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
         if (fd < 0)
             return false;
@@ -287,7 +288,7 @@ int drive(const QStringList& args)
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(QCoreApplication::applicationFilePath(),
-                      {QStringLiteral("--child"), mode, folder, QString::number(expected)});
+            { QStringLiteral("--child"), mode, folder, QString::number(expected) });
         if (!process.waitForFinished(-1) || process.exitCode() != 0) {
             qWarning("%s run failed", qPrintable(mode));
             return {};
@@ -297,7 +298,8 @@ int drive(const QStringList& args)
 
     child(QStringLiteral("floor")); // warm the cache
     QMap<QString, QMap<QString, QList<double>>> all;
-    const QStringList modes{QStringLiteral("floor"), QStringLiteral("wyl"), QStringLiteral("qfs")};
+    const QStringList modes { QStringLiteral("floor"), QStringLiteral("wyl"),
+        QStringLiteral("qfs") };
     for (int run = 0; run < runs; ++run) {
         for (int m = 0; m < modes.size(); ++m) {
             // Rotate the order from run to run, so that none always runs first.
@@ -325,8 +327,8 @@ int drive(const QStringList& args)
                .arg(QStringLiteral("wyl"), 10)
                .arg(QStringLiteral("QFileSystemModel"), 18)
                .arg(QStringLiteral("wyl/QFSM"), 10);
-    for (const QString& key : {QStringLiteral("list"), QStringLiteral("sort"),
-                               QStringLiteral("cells"), QStringLiteral("total")}) {
+    for (const QString& key : { QStringLiteral("list"), QStringLiteral("sort"),
+             QStringLiteral("cells"), QStringLiteral("total") }) {
         const double w = med(QStringLiteral("wyl"), key);
         const double q = med(QStringLiteral("qfs"), key);
         out << QStringLiteral("%1 %2 s %3 s %4\n")
@@ -344,8 +346,7 @@ int drive(const QStringList& args)
                .arg(wRss / qRss, 10, 'f', 2);
     out << "\nwyl listing / floor            " << med("wyl", "list") / floorTime
         << "   (goal <= 4.5)\n";
-    out << "wyl end to end / floor         " << med("wyl", "total") / floorTime
-        << "   (aim 5)\n";
+    out << "wyl end to end / floor         " << med("wyl", "total") / floorTime << "   (aim 5)\n";
     out << "wyl end to end / QFSM          " << med("wyl", "total") / med("qfs", "total")
         << "   (goal <= 0.5)\n";
     out << "QFSM end to end / floor        " << med("qfs", "total") / floorTime << "\n";
@@ -354,8 +355,8 @@ int drive(const QStringList& args)
     out << "wyl memory / QFSM memory       " << wRss / qRss << "   (goal <= 0.67)\n";
     out << "wyl heap per entry (malloc)    " << med("wyl", "heap_per_entry") << " B, of which "
         << med("wyl", "node_size") << " B the node object\n";
-    out << "cells text length wyl / QFSM   " << med("wyl", "chars") << " / "
-        << med("qfs", "chars") << "\n";
+    out << "cells text length wyl / QFSM   " << med("wyl", "chars") << " / " << med("qfs", "chars")
+        << "\n";
     return 0;
 }
 
