@@ -63,6 +63,13 @@ FileSystemItem::FileSystemItem(
 
 FileSystemItem::~FileSystemItem()
 {
+    // Leave the parent first, while the whole subtree still exists: announcing the removal
+    // makes the model walk the persistent indexes below this node, which must not point at
+    // children deleted already.
+    if (m_parent) {
+        m_parent->removeChild(this);
+        m_parent = nullptr;
+    }
     const QList<FileSystemItem*> children = std::exchange(m_children, {});
     for (FileSystemItem* child : children) {
         // The list is already gone, so the child must not try to leave it.
@@ -70,8 +77,6 @@ FileSystemItem::~FileSystemItem()
             child->m_parent = nullptr;
         delete child;
     }
-    if (m_parent)
-        m_parent->removeChild(this);
 }
 
 void FileSystemItem::attachToParent()
