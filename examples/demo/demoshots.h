@@ -14,14 +14,20 @@ class DemoShots
 {
 public:
     using DialogFactory = std::function<QWidget*(QWidget* parent)>;
+    using ModalRun = std::function<void()>;
 
     static DemoShots& instance();
 
     /// Registers a dialog to be rendered as "<name>.png"; @p make builds it on @p parent.
     void addDialog(const QString& name, DialogFactory make);
 
-    /// Writes the main window once per tab and every registered dialog into @p folder and
-    /// returns the paths of the files written.
+    /// Registers a call that runs one or more modal dialogs of its own (the library's message
+    /// boxes and file dialogs); each is rendered as "<name>.png", "<name>-2.png", ... and
+    /// then dismissed, as if the user had cancelled it.
+    void addModal(const QString& name, ModalRun run);
+
+    /// Writes the main window once per tab, its menus, and every registered dialog into
+    /// @p folder and returns the paths of the files written.
     QStringList renderAll(QWidget* mainWindow, QTabWidget* tabs, const QString& folder) const;
 
 private:
@@ -30,5 +36,11 @@ private:
         QString name;
         DialogFactory make;
     };
+    struct Modal
+    {
+        QString name;
+        ModalRun run;
+    };
     QList<Dialog> m_dialogs;
+    QList<Modal> m_modals;
 };

@@ -3,6 +3,7 @@
 
 #include "demoapplication.h"
 #include "demomenubar.h"
+#include "demoshots.h"
 
 #include "foundationpanel.h"
 #include "fspanel.h"
@@ -49,6 +50,9 @@ MainWindow::MainWindow(QWidget* parent)
     addPanel(new MenuPanel(this), tr("Menus"));
     addPanel(new FsPanel(this), tr("Files"));
     // -- panels end --
+
+    DemoShots::instance().addModal(QStringLiteral("dialog-open-photo"), [this] { open(); });
+    DemoShots::instance().addModal(QStringLiteral("dialog-save-photo-as"), [this] { saveAs(); });
 
     restoreWindowState();
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include "menupanel.h"
 
+#include "demoshots.h"
+
 #include <wyl/fileutils.h>
 #include <wyl/helpmanager.h>
 #include <wyl/utils.h>
@@ -47,6 +49,8 @@ MenuPanel::MenuPanel(QWidget* parent)
     connect(ask, &QPushButton::clicked, this, &MenuPanel::askToSave);
     auto* messages = new QPushButton(tr("Show Messages..."));
     connect(messages, &QPushButton::clicked, this, &MenuPanel::showMessages);
+    DemoShots::instance().addModal(QStringLiteral("dialog-save-question"), [this] { askToSave(); });
+    DemoShots::instance().addModal(QStringLiteral("dialog-messages"), [this] { showMessages(); });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ask);
     buttons->addWidget(messages);
