@@ -8,6 +8,16 @@
 
 using namespace wyl;
 
+// QCOMPARE takes doubles as equal when they agree to about 12 digits; these checks are about
+// the last bit.
+#define COMPARE_EXACTLY(actual, expected)                                                          \
+    do {                                                                                           \
+        const double a = (actual);                                                                 \
+        const double e = (expected);                                                               \
+        QVERIFY2(a == e,                                                                           \
+            qPrintable(QStringLiteral("%1 is not %2").arg(a, 0, 'g', 17).arg(e, 0, 'g', 17)));     \
+    } while (false)
+
 class tst_PageMargins : public QObject
 {
     Q_OBJECT
@@ -44,15 +54,16 @@ void tst_PageMargins::keepsTheUnitItWasSetIn()
     margins.setLeft(2.5, Centimeter);
     margins.setRight(72, Point);
     margins.setTop(7, Custom);
-    margins.setBottom(1.0 / 3.0, Didot);
+    margins.setBottom(0.1, Didot);
 
-    QCOMPARE(margins.left(Centimeter), 2.5);
+    COMPARE_EXACTLY(margins.left(Centimeter), 2.5);
     QVERIFY(qFuzzyCompare(margins.left(Millimeter), 25.0));
-    QCOMPARE(margins.left(Point), 2.5 * 10 * 72 / 25.4);
+    COMPARE_EXACTLY(margins.left(Point), 2.5 * 10.0 * 72.0 / 25.4);
     QCOMPARE(margins.right(Pixel), 72.0);
     QCOMPARE(margins.top(Point), 7.0);
-    // Read in its own unit a margin is exactly what was set, not a round trip through points.
-    QCOMPARE(margins.bottom(Didot), 1.0 / 3.0);
+    // Read in its own unit a margin is exactly what was set: 0.1 Didot would not come back
+    // from points as exactly 0.1.
+    COMPARE_EXACTLY(margins.bottom(Didot), 0.1);
     QCOMPARE(int(margins.leftUnit()), int(Centimeter));
     QCOMPARE(int(margins.rightUnit()), int(Point));
     QCOMPARE(int(margins.topUnit()), int(Custom));

@@ -7,6 +7,16 @@
 
 using namespace wyl;
 
+// QCOMPARE takes doubles as equal when they agree to about 12 digits; these checks are about
+// the last bit.
+#define COMPARE_EXACTLY(actual, expected)                                                          \
+    do {                                                                                           \
+        const double a = (actual);                                                                 \
+        const double e = (expected);                                                               \
+        QVERIFY2(a == e,                                                                           \
+            qPrintable(QStringLiteral("%1 is not %2").arg(a, 0, 'g', 17).arg(e, 0, 'g', 17)));     \
+    } while (false)
+
 class tst_Units : public QObject
 {
     Q_OBJECT
@@ -15,7 +25,10 @@ private Q_SLOTS:
     void toPoint_data();
     void toPoint();
     void pixelsFollowTheResolution();
+    void orderOfOperations_data();
     void orderOfOperations();
+    void pixelOrderOfOperations();
+    void convertingNeverTakesAShortcut();
     void names_data();
     void names();
     void unitWithAbreviation_data();
@@ -65,23 +78,62 @@ void tst_Units::pixelsFollowTheResolution()
     QVERIFY(qFuzzyCompare(wyl::toPoint(1, Cicero, 72), wyl::toPoint(12, Didot, 72)));
 }
 
+using Conversion = double (*)(double);
+Q_DECLARE_METATYPE(Conversion)
+
+void tst_Units::orderOfOperations_data()
+{
+    QTest::addColumn<Conversion>("conversion");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("expected");
+    // For every conversion of more than one step, some other order of the same steps (a
+    // folded constant such as 72 / 25.4, 10 * 72 taken first, the division first) differs
+    // in the last bit for at least one of these values, so a reordered conversion fails.
+    for (const double v : { 2.5, 1.0 / 3.0, 0.1, 12.3, 123.456, 17.0 / 7.0 }) {
+        const QByteArray at = QByteArray::number(v, 'g', 17);
+        QTest::addRow("mmToPoint %s", at.constData()) << &mmToPoint << v << v * 72.0 / 25.4;
+        QTest::addRow("pointToMm %s", at.constData()) << &pointToMm << v << v * 25.4 / 72.0;
+        QTest::addRow("cmToPoint %s", at.constData()) << &cmToPoint << v << v * 10.0 * 72.0 / 25.4;
+        QTest::addRow("pointToCm %s", at.constData()) << &pointToCm << v << v * 25.4 / 72.0 / 10.0;
+        QTest::addRow("dmToPoint %s", at.constData()) << &dmToPoint << v << v * 100.0 * 72.0 / 25.4;
+        QTest::addRow("pointToDm %s", at.constData()) << &pointToDm << v << v * 25.4 / 72.0 / 100.0;
+        QTest::addRow("piToPoint %s", at.constData()) << &piToPoint << v << v * 72.0 / 6.0;
+        QTest::addRow("pointToPi %s", at.constData()) << &pointToPi << v << v * 6.0 / 72.0;
+        QTest::addRow("ddToPoint %s", at.constData()) << &ddToPoint << v << v * 0.375 * 72.0 / 25.4;
+        QTest::addRow("pointToDd %s", at.constData()) << &pointToDd << v << v * 25.4 / 72.0 / 0.375;
+        QTest::addRow("ccToPoint %s", at.constData())
+            << &ccToPoint << v << v * 12.0 * 0.375 * 72.0 / 25.4;
+        QTest::addRow("pointToCc %s", at.constData())
+            << &pointToCc << v << v * 25.4 / 72.0 / 0.375 / 12.0;
+        QTest::addRow("inchToPoint %s", at.constData()) << &inchToPoint << v << v * 72.0;
+        QTest::addRow("pointToInch %s", at.constData()) << &pointToInch << v << v / 72.0;
+    }
+}
+
 // Stored lengths were computed in exactly these orders; other orders differ in the last bit.
 void tst_Units::orderOfOperations()
 {
-    const double v = 2.5;
-    QCOMPARE(cmToPoint(v), v * 10.0 * 72.0 / 25.4);
-    QCOMPARE(pointToCm(v), v * 25.4 / 72.0 / 10.0);
-    QCOMPARE(dmToPoint(v), v * 100.0 * 72.0 / 25.4);
-    QCOMPARE(pointToDm(v), v * 25.4 / 72.0 / 100.0);
-    QCOMPARE(ddToPoint(v), v * 0.375 * 72.0 / 25.4);
-    QCOMPARE(pointToDd(v), v * 25.4 / 72.0 / 0.375);
-    QCOMPARE(ccToPoint(v), v * 12.0 * 0.375 * 72.0 / 25.4);
-    QCOMPARE(pointToCc(v), v * 25.4 / 72.0 / 0.375 / 12.0);
-    QCOMPARE(mmToPoint(v), v * 72.0 / 25.4);
-    QCOMPARE(pointToMm(v), v * 25.4 / 72.0);
-    // The generic conversion never takes a shortcut, even between equal units.
-    const double third = 1.0 / 3.0;
-    QCOMPARE(convertUnitValue(third, Didot, Didot, 72), pointToDd(ddToPoint(third)));
+    QFETCH(Conversion, conversion);
+    QFETCH(double, value);
+    QFETCH(double, expected);
+    COMPARE_EXACTLY(conversion(value), expected);
+}
+
+void tst_Units::pixelOrderOfOperations()
+{
+    // 0.1 * 72 / 96 and 0.1 * (72 / 96) differ in the last bit.
+    COMPARE_EXACTLY(pixelToPoint(0.1, 96), 0.1 * 72.0 / 96.0);
+    COMPARE_EXACTLY(pointToPixel(0.1, 96), 0.1 * 96.0 / 72.0);
+    COMPARE_EXACTLY(wyl::toPoint(0.1, Pixel, 96), 0.1 * 72.0 / 96.0);
+    COMPARE_EXACTLY(wyl::fromPoint(0.1, Pixel, 96), 0.1 * 96.0 / 72.0);
+}
+
+void tst_Units::convertingNeverTakesAShortcut()
+{
+    // The generic conversion goes through points even between equal units; 0.1 Didot does
+    // not come back from points as exactly 0.1.
+    COMPARE_EXACTLY(convertUnitValue(0.1, Didot, Didot, 72), pointToDd(ddToPoint(0.1)));
+    QVERIFY(pointToDd(ddToPoint(0.1)) != 0.1);
 }
 
 void tst_Units::names_data()
