@@ -35,6 +35,8 @@ private Q_SLOTS:
     void paperSizeWithSize();
     void defaultPaperRect_data();
     void defaultPaperRect();
+    void paperRectToTheLastBit_data();
+    void paperRectToTheLastBit();
     void supportedPaperSizes();
     void qtPageSizes_data();
     void qtPageSizes();
@@ -154,6 +156,39 @@ void tst_PrinterInfo::defaultPaperRect()
     QVERIFY2(qAbs(rect.width() - expected.width()) < 1e-5 * (1 + expected.width())
             && qAbs(rect.height() - expected.height()) < 1e-5 * (1 + expected.height()),
         qPrintable(QStringLiteral("%1 x %2").arg(rect.width()).arg(rect.height())));
+}
+
+void tst_PrinterInfo::paperRectToTheLastBit_data()
+{
+    QTest::addColumn<PageSize>("size");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<float>("width");
+    QTest::addColumn<float>("height");
+    QTest::newRow("Letter in inches") << PageSize::Letter << int(Inch) << 215.9f << 279.4f;
+    QTest::newRow("A4 in centimetres") << PageSize::A4 << int(Centimeter) << 210.0f << 297.0f;
+    QTest::newRow("Executive in picas") << PageSize::Executive << int(Pica) << 190.5f << 254.0f;
+    QTest::newRow("Ledger in points") << PageSize::Ledger << int(Point) << 431.8f << 279.4f;
+    QTest::newRow("B10 in pixels") << PageSize::B10 << int(Pixel) << 31.0f << 44.0f;
+}
+
+// Stored rectangles were made from the single-precision millimetres by way of points, so
+// Letter is 8.4999997 inches wide, not 8.5.
+void tst_PrinterInfo::paperRectToTheLastBit()
+{
+    QFETCH(PageSize, size);
+    QFETCH(int, unit);
+    QFETCH(float, width);
+    QFETCH(float, height);
+    const QRectF rect = PrinterInfo::defaultPaperRect(size, Unit(unit));
+    const double w = fromPoint(mmToPoint(width), Unit(unit), 72);
+    const double h = fromPoint(mmToPoint(height), Unit(unit), 72);
+    // QCOMPARE would take doubles that agree to about twelve digits as equal.
+    QVERIFY2(rect.width() == w && rect.height() == h,
+        qPrintable(QStringLiteral("%1 x %2, not %3 x %4")
+                       .arg(rect.width(), 0, 'g', 17)
+                       .arg(rect.height(), 0, 'g', 17)
+                       .arg(w, 0, 'g', 17)
+                       .arg(h, 0, 'g', 17)));
 }
 
 void tst_PrinterInfo::supportedPaperSizes()
