@@ -334,6 +334,14 @@ void tst_PageFormat::fromString_data()
         << "x @page{size:Letter Landscape;margin:1in 2in 3in 4in 5in;} y"
         << "@page {size: Letter Landscape; margin: 1in 2in 3in 4in; }\n"
         << true;
+    QTest::newRow("block over several lines")
+        << "@page {\r\n  size: Letter\nLandscape;\r\n  margin: 1in 2in 3in 4in;\r\n}\r\n"
+        << "@page {size: Letter Landscape; margin: 1in 2in 3in 4in; }\n"
+        << true;
+    QTest::newRow("margins split by tabs")
+        << "@page {size: A4 Portrait; margin: 1cm\t2cm\t3cm\t4cm;}"
+        << "@page {size: A4 Portrait; margin: 0pt 0pt 0pt 0pt; }\n"
+        << true;
     QTest::newRow("empty margin part") << "@page {size: A4 Portrait; margin: 1cm  2cm 3cm;}"
                                        << "@page {size: A4 Portrait; margin: 1cm 0 2cm 3cm; }\n"
                                        << true;
