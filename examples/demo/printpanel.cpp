@@ -110,24 +110,21 @@ PrintPanel::PrintPanel(QWidget* parent)
 
     fillPrinters();
     fillPapers();
-    m_paper->setCurrentIndex(m_paper->findData(int(initial.isoPaperSize())));
+    // The default printer may lack the locale's paper; fillPapers() then chose its first one.
+    const int initialPaper = m_paper->findData(int(initial.isoPaperSize()));
+    if (initialPaper >= 0)
+        m_paper->setCurrentIndex(initialPaper);
 
     connect(m_printer, &QComboBox::currentIndexChanged, this, [this] {
         fillPapers();
+        showPaperSize();
         showFormat();
     });
     connect(m_paper, &QComboBox::currentIndexChanged, this, [this] {
-        // A named paper brings its own size; a custom one keeps what was shown.
-        if (m_paper->currentData().toInt() != int(PageSize::Custom)) {
-            const auto unit = wyl::Unit(m_unit->currentData().toInt());
-            const auto orientation = QPageLayout::Orientation(m_orientation->currentData().toInt());
-            const PageFormat named(
-                PrinterInfo::anyPrinter(), PageSize(m_paper->currentData().toInt()), orientation);
-            m_updating = true;
-            m_width->setValue(named.width(unit));
-            m_height->setValue(named.height(unit));
-            m_updating = false;
-        }
+        // While the list is refilled or a typed size switches to Custom, the shown size stays.
+        if (m_updating)
+            return;
+        showPaperSize();
         showFormat();
     });
     connect(m_orientation, &QComboBox::currentIndexChanged, this, [this] {
@@ -180,6 +177,7 @@ PrintPanel::PrintPanel(QWidget* parent)
     m_bottom->setValue(initial.margins().bottom(unit));
     m_left->setValue(initial.margins().left(unit));
     m_updating = false;
+    showPaperSize();
     showFormat();
 }
 
@@ -216,6 +214,21 @@ void PrintPanel::fillPapers()
     m_updating = false;
     m_sizes->setText(
         names.isEmpty() ? tr("none of the named sizes") : names.join(QStringLiteral(", ")));
+}
+
+// A named paper brings its own size; a custom one keeps what was shown.
+void PrintPanel::showPaperSize()
+{
+    const auto size = PageSize(m_paper->currentData().toInt());
+    if (size == PageSize::Custom)
+        return;
+    const auto unit = wyl::Unit(m_unit->currentData().toInt());
+    const auto orientation = QPageLayout::Orientation(m_orientation->currentData().toInt());
+    const PageFormat named(PrinterInfo::anyPrinter(), size, orientation);
+    m_updating = true;
+    m_width->setValue(named.width(unit));
+    m_height->setValue(named.height(unit));
+    m_updating = false;
 }
 
 void PrintPanel::showFormat()

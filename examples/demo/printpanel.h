@@ -21,6 +21,7 @@ public:
 private:
     void fillPrinters();
     void fillPapers();
+    void showPaperSize();
     void showFormat();
     void readText();
 
