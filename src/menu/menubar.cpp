@@ -6,6 +6,7 @@
 #include <QActionEvent>
 #include <QApplication>
 #include <QMenu>
+#include <QSet>
 
 namespace wyl {
 
@@ -69,23 +70,50 @@ public:
     // click in the open menu. So the routed menus watch their own actions directly.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        auto* menu = qobject_cast<QMenu*>(watched);
-        if (!menu)
-            return false;
-        if (event->type() == QEvent::ActionAdded) {
-            QAction* action = static_cast<QActionEvent*>(event)->action();
-            MenuBar* bar = q;
-            connect(action, &QAction::triggered, menu,
-                [bar, action] { bar->onActionTriggered(action); });
-        } else if (event->type() == QEvent::ActionRemoved) {
-            disconnect(
-                static_cast<QActionEvent*>(event)->action(), &QAction::triggered, menu, nullptr);
+        if (event->type() == QEvent::ActionAdded && routedMenus.contains(watched))
+            watch(static_cast<QActionEvent*>(event)->action());
+        return false;
+    }
+
+    void addRoutedMenu(QMenu* menu)
+    {
+        routedMenus.insert(menu);
+        connect(
+            menu, &QObject::destroyed, this, [this](QObject* gone) { routedMenus.remove(gone); });
+        menu->installEventFilter(this);
+    }
+
+    // True while @p action sits directly in a routed menu; whether it does is asked at each
+    // trigger, since menus take actions in and out at any time.
+    bool isRouted(const QAction* action) const
+    {
+        const QList<QObject*> holders = action->associatedObjects();
+        for (const QObject* holder : holders) {
+            if (routedMenus.contains(holder))
+                return true;
         }
         return false;
     }
 
+    // One connection per action, however many routed menus show it, so that each trigger is
+    // one command.
+    void watch(QAction* action)
+    {
+        if (watchedActions.contains(action))
+            return;
+        watchedActions.insert(action);
+        connect(action, &QAction::triggered, this, [this, action] {
+            if (isRouted(action))
+                q->onActionTriggered(action);
+        });
+        connect(action, &QObject::destroyed, this,
+            [this](QObject* gone) { watchedActions.remove(gone); });
+    }
+
     MenuBar* const q;
     QMap<int, QAction*> actions;
+    QSet<const QObject*> routedMenus;
+    QSet<const QObject*> watchedActions;
 };
 
 MenuBar::MenuBar(QWidget* parent)
@@ -180,10 +208,11 @@ QMenu* MenuBar::createMenu(int id, const QString& title)
 {
     QMenu* menu = addMenu(title);
     menu->menuAction()->setData(QVariant(id));
-    menu->installEventFilter(d.get());
-    // Actions of submenus reach the menu only through its signal; its own are watched above.
-    connect(menu, &QMenu::triggered, this, [this, menu](QAction* action) {
-        if (!menu->actions().contains(action))
+    d->addRoutedMenu(menu);
+    // Actions of submenus reach the menu only through its signal; those that also sit directly
+    // in a routed menu are already routed by their own watch.
+    connect(menu, &QMenu::triggered, this, [this](QAction* action) {
+        if (!d->isRouted(action))
             onActionTriggered(action);
     });
     return menu;

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void enableDefaultActions();
     void sharedInstance();
     void menus();
+    void actionInTwoRoutedMenus();
     void routedToHelpManager_data();
     void routedToHelpManager();
     void postedAsEvents_data();
@@ -326,6 +327,45 @@ void tst_MenuBar::menus()
     owned->trigger();
     QCoreApplication::sendPostedEvents();
     QCOMPARE(recorder.ids, (QList<int> { 41, 42 }));
+}
+
+// One action may sit in several menus (a command-storage action does); each trigger is still
+// one command, whether it fires from code, by a click, or from a submenu of another menu.
+void tst_MenuBar::actionInTwoRoutedMenus()
+{
+    MenuBar bar;
+    QMenu* file = bar.createMenu(3, QStringLiteral("File"));
+    QMenu* edit = bar.createMenu(4, QStringLiteral("Edit"));
+    QMenu* sub = edit->addMenu(QStringLiteral("More"));
+    auto* shared = new QAction(QStringLiteral("Shared"), &bar);
+    shared->setData(51);
+    file->addAction(shared);
+    edit->addAction(shared);
+    auto* nested = new QAction(QStringLiteral("Nested"), &bar);
+    nested->setData(52);
+    file->addAction(nested);
+    sub->addAction(nested);
+    EventRecorder recorder;
+
+    shared->trigger();
+    nested->trigger();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(recorder.ids, (QList<int> { 51, 52 }));
+
+    edit->popup(QPoint(10, 10));
+    QVERIFY(QTest::qWaitForWindowExposed(edit));
+    QTest::mouseClick(edit, Qt::LeftButton, {}, edit->actionGeometry(shared).center());
+    QTRY_VERIFY(!edit->isVisible());
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(recorder.ids, (QList<int> { 51, 52, 51 }));
+
+    // Out of one menu, still routed by the other; out of both, no longer routed.
+    file->removeAction(shared);
+    shared->trigger();
+    edit->removeAction(shared);
+    shared->trigger();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(recorder.ids, (QList<int> { 51, 52, 51, 51 }));
 }
 
 void tst_MenuBar::routedToHelpManager_data()
