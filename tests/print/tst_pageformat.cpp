@@ -330,6 +330,11 @@ void tst_PageFormat::fromString_data()
         << "@page {size: Letter A4 Portrait;}"
         << "@page {size: A4 Portrait; margin: 0pt 0pt 0pt 0pt; }\n"
         << true;
+    // B5 (1) comes before A0 (5) among the values, after it in the paper table.
+    QTest::newRow("value order, not table order")
+        << "@page {size: A0 B5 Portrait;}"
+        << "@page {size: B5 Portrait; margin: 0pt 0pt 0pt 0pt; }\n"
+        << true;
     QTest::newRow("tight and surrounded")
         << "x @page{size:Letter Landscape;margin:1in 2in 3in 4in 5in;} y"
         << "@page {size: Letter Landscape; margin: 1in 2in 3in 4in; }\n"
