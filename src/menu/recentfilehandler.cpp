@@ -16,12 +16,16 @@ public:
     QPointer<QAction> separator;
     QPointer<QAction> clearAction;
     QPointer<QAction> fileActions[MaximumFiles];
+    // Without a parent nobody else could ever delete the actions, so the handler takes them
+    // along when it goes.
+    bool ownsActions = false;
 };
 
 RecentFileHandler::RecentFileHandler(QObject* parent)
     : QObject(parent)
     , d(std::make_unique<Private>())
 {
+    d->ownsActions = !parent;
     d->clearAction = new QAction(tr("Clear Menu"), parent);
     d->clearAction->setToolTip(tr("Clear the recent files list"));
     d->clearAction->setIconVisibleInMenu(false);
@@ -34,7 +38,14 @@ RecentFileHandler::RecentFileHandler(QObject* parent)
     }
 }
 
-RecentFileHandler::~RecentFileHandler() = default;
+RecentFileHandler::~RecentFileHandler()
+{
+    if (!d->ownsActions)
+        return;
+    delete d->clearAction.data();
+    for (const QPointer<QAction>& file : d->fileActions)
+        delete file.data();
+}
 
 void RecentFileHandler::populateRecentFilesMenu(QMenu* menu)
 {

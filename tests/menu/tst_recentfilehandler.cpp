@@ -5,6 +5,7 @@
 #include "wyltest.h"
 
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 
 using wyl::RecentFileHandler;
@@ -66,6 +67,7 @@ private Q_SLOTS:
     void openingReportsTheFullPath();
     void prependBeforeTheMenuExists();
     void actionsBelongToTheParent();
+    void parentlessHandlerTakesItsActionsAlong();
 };
 
 void tst_RecentFileHandler::prepend_data()
@@ -244,6 +246,25 @@ void tst_RecentFileHandler::actionsBelongToTheParent()
     delete handler;
     menu.actions().first()->trigger();
     menu.actions().last()->trigger();
+    QCOMPARE(stored(), QStringList { path(1) });
+}
+
+void tst_RecentFileHandler::parentlessHandlerTakesItsActionsAlong()
+{
+    Settings::instance()->setRecentFiles({ path(1) });
+    QMenu menu;
+    QPointer<QAction> clear;
+    {
+        RecentFileHandler handler(nullptr);
+        handler.populateRecentFilesMenu(&menu);
+        QCOMPARE(menu.actions().size(), RecentFileHandler::MaximumFiles + 2);
+        clear = menu.actions().last();
+        QVERIFY(!clear->parent());
+    }
+    // Nothing else owns them, so they go with the handler; the separator is the menu's own.
+    QVERIFY(clear.isNull());
+    QCOMPARE(menu.actions().size(), 1);
+    QVERIFY(menu.actions().first()->isSeparator());
     QCOMPARE(stored(), QStringList { path(1) });
 }
 

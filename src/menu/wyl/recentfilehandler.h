@@ -21,7 +21,8 @@ public:
     /// The most entries kept in the list and shown in the menu.
     static constexpr int MaximumFiles = 10;
 
-    /// Creates the menu's actions with @p parent as their parent; reads nothing yet.
+    /// Creates the menu's actions with @p parent as their parent; reads nothing yet. Without a
+    /// parent, the handler deletes its actions when it is destroyed.
     explicit RecentFileHandler(QObject* parent);
     ~RecentFileHandler() override;
 
