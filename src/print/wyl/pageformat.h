@@ -39,21 +39,25 @@ public:
     /// The named size, or PageSize::Custom once a width or height was set.
     PageSize isoPaperSize() const;
 
+    /// Portrait or landscape, as the paper lies now.
     QPageLayout::Orientation orientation() const;
     /// Turns the paper: width and height (with their units) change places. Margins stay.
     void setOrientation(QPageLayout::Orientation orientation);
 
+    /// The four margins, each kept in the unit it was set in; they do not turn with the paper.
     PageMargins margins() const;
     void setMargins(const PageMargins& margins);
 
     /// The paper's width or height as it lies now; makes the format a custom one.
     void setWidth(double value, Unit unit);
     void setHeight(double value, Unit unit);
+    /// The unit the width or height is kept in.
     Unit widthUnit() const;
     Unit heightUnit() const;
     /// Width or height in @p unit: the stored value if it was set in @p unit, else converted.
     double width(Unit unit) const;
     double height(Unit unit) const;
+    /// Width and height together, in @p unit.
     QSizeF paperSize(Unit unit) const;
 
     /// The paper at the origin, as it lies now or as it would lie in @p orientation.
@@ -65,6 +69,8 @@ public:
     /// The paper in @p orientation with its sides sorted: wider than high for landscape.
     QRectF pageBoundingRect(QPageLayout::Orientation orientation, Unit unit) const;
 
+    /// The printer the format is meant for; printerName(), printerId() and qPrinterInfo()
+    /// answer for that printer (see PrinterInfo).
     PrinterInfo printerInfo() const;
     void setPrinterInfo(const PrinterInfo& printer);
     QString printerName() const;

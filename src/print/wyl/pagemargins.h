@@ -21,6 +21,7 @@ public:
     /// True when all four values are 0, whatever their units.
     bool isNull() const;
 
+    /// Sets one margin to @p value, kept in @p unit.
     void setLeft(double value, Unit unit);
     void setTop(double value, Unit unit);
     void setRight(double value, Unit unit);
