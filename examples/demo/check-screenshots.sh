@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Usage: check-screenshots.sh PHOTOTOOL
+# Runs the demo headless in a temporary home and checks that each window, menu and dialog it
+# knows was written as a picture, in English and in German.
+set -euo pipefail
+demo=$1
+work=$(mktemp -d "${TMPDIR:-/tmp}/wyl-demo-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+export XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+for language in en de; do
+    "$demo" -lang "$language" --screenshots "$work/$language" > "$work/$language.list"
+    count=$(wc -l < "$work/$language.list")
+    [ "$count" -ge 10 ] || { echo "$language: only $count pictures"; cat "$work/$language.list"; exit 1; }
+    while read -r picture; do
+        [ -s "$picture" ] || { echo "empty or missing: $picture"; exit 1; }
+    done < "$work/$language.list"
+    echo "$language: $count pictures"
+done
+for expected in mainwindow-foundation menu-help dialog-save-question dialog-open-photo; do
+    grep -q "/$expected.png\$" "$work/en.list" || { echo "missing $expected.png"; exit 1; }
+done
+# The German run shows German tab titles.
+grep -q "mainwindow-grundlagen.png" "$work/de.list" || { echo "the German run is not German"; exit 1; }
