@@ -70,7 +70,13 @@ I18NSupport::I18NSupport()
         d->language = platform::systemLanguage();
 }
 
-I18NSupport::~I18NSupport() = default;
+I18NSupport::~I18NSupport()
+{
+    // An application may delete the registered object itself; instance() must not hand it out
+    // afterwards, nor registerInstance() delete it again.
+    if (sInstance == this)
+        sInstance = nullptr;
+}
 
 I18NSupport* I18NSupport::instance()
 {

@@ -459,6 +459,17 @@ void tst_I18NSupport::registerInstance()
     QVERIFY(created);
     QCOMPARE(I18NSupport::instance(), created);
     I18NSupport::registerInstance(nullptr);
+
+    // Deleted by the application instead of replaced.
+    auto* third = new CountedSupport(&deletions);
+    I18NSupport::registerInstance(third);
+    delete third;
+    QCOMPARE(deletions, 3);
+    I18NSupport* rebuilt = I18NSupport::instance();
+    QVERIFY(rebuilt);
+    QVERIFY(!dynamic_cast<CountedSupport*>(rebuilt));
+    I18NSupport::registerInstance(nullptr);
+    QCOMPARE(deletions, 3);
 }
 
 WYL_TEST_MAIN(tst_I18NSupport)
