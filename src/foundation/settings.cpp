@@ -53,7 +53,13 @@ Settings::Settings(QSettings* settings)
 {
 }
 
-Settings::~Settings() = default;
+// An application may delete its registered object itself (or keep it on the stack); the
+// registry must not hand out or delete it afterwards.
+Settings::~Settings()
+{
+    if (_sInstance == this)
+        _sInstance = nullptr;
+}
 
 void Settings::registerInstance(Settings* settings)
 {

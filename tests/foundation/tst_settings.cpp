@@ -39,6 +39,7 @@ private Q_SLOTS:
     void perLocationKeys_data();
     void perLocationKeys();
     void registerInstance();
+    void deletedByTheApplication();
     void instanceUsesApplicationSettings();
     void doesNotOwnTheSettingsObject();
 
@@ -171,6 +172,27 @@ void tst_Settings::registerInstance()
 
     Settings::registerInstance(nullptr);
     QCOMPARE(deletions, 2);
+}
+
+void tst_Settings::deletedByTheApplication()
+{
+    int deletions = 0;
+    {
+        CountingSettings onStack(store(), &deletions);
+        Settings::registerInstance(&onStack);
+        QCOMPARE(Settings::instance(), &onStack);
+    }
+    QCOMPARE(deletions, 1);
+    // Neither handed out nor deleted a second time once it is gone.
+    auto* next = new CountingSettings(store(), &deletions);
+    Settings::registerInstance(next);
+    QCOMPARE(deletions, 1);
+    QCOMPARE(Settings::instance(), next);
+    delete next;
+    QCOMPARE(deletions, 2);
+    Settings* built = Settings::instance();
+    QVERIFY(!dynamic_cast<CountingSettings*>(built));
+    QCOMPARE(built->settings(), store());
 }
 
 void tst_Settings::instanceUsesApplicationSettings()
