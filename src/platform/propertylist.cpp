@@ -56,10 +56,16 @@ private:
     bool readValue(QVariant* value)
     {
         const QStringView name = m_xml.name();
-        if (name == QLatin1String("dict"))
-            return readDict(value);
-        if (name == QLatin1String("array"))
-            return readArray(value);
+        const bool isDict = name == QLatin1String("dict");
+        if (isDict || name == QLatin1String("array")) {
+            // Each level costs stack; a file nested without end must fail, not crash.
+            if (m_depth == maximumDepth)
+                return fail(QStringLiteral("the property list is nested too deeply"));
+            ++m_depth;
+            const bool ok = isDict ? readDict(value) : readArray(value);
+            --m_depth;
+            return ok;
+        }
         if (name == QLatin1String("true") || name == QLatin1String("false")) {
             const bool flag = name == QLatin1String("true");
             m_xml.skipCurrentElement();
@@ -132,8 +138,12 @@ private:
         return true;
     }
 
+    // Real lists are a handful of levels deep.
+    static constexpr int maximumDepth = 256;
+
     QXmlStreamReader m_xml;
     QString m_error;
+    int m_depth = 0;
 };
 
 } // namespace

@@ -142,6 +142,14 @@ void tst_FileUtilsLocations::propertyList_data()
                                      << "CFBundleIdentifier" << QVariant();
     QTest::newRow("binary") << QByteArray("bplist00\xd1\x01\x02", 11) << false
                             << "CFBundleIdentifier" << QVariant();
+    QTest::newRow("nested a hundred levels")
+        << plist(good + "<key>Deep</key>" + QByteArray("<array>").repeated(100)
+               + QByteArray("</array>").repeated(100))
+        << true << "CFBundleIdentifier" << QVariant(QStringLiteral("org.example.A"));
+    // Well-formed, but nested far beyond any real list: refused instead of running out of stack.
+    QTest::newRow("nested without end") << plist(good + "<key>Deep</key>"
+        + QByteArray("<array>").repeated(200000) + QByteArray("</array>").repeated(200000))
+                                        << false << "CFBundleIdentifier" << QVariant();
 }
 
 void tst_FileUtilsLocations::propertyList()
