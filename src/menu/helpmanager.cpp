@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -84,6 +85,25 @@ void HelpManager::Private::setDefaults()
     twitterURL = QString::fromUtf8(WYL_DEFAULT_TWITTER_URL);
 }
 
+// The text after "key=" on the line of a top-level @p key (outside any section or in
+// [General]), trimmed; null when no such line is found.
+static QString rawTopLevelValue(const QByteArray& content, const QString& key)
+{
+    bool topLevel = true;
+    const QList<QByteArray> lines = content.split('\n');
+    for (const QByteArray& rawLine : lines) {
+        const QString line = QString::fromUtf8(rawLine).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            topLevel = line.compare(QLatin1String("[General]"), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (topLevel && equals > 0 && line.left(equals).trimmed() == key)
+            return line.mid(equals + 1).trimmed();
+    }
+    return QString();
+}
+
 void HelpManager::Private::readDistributorFile(const QString& path)
 {
     const QSettings file(path, QSettings::IniFormat);
@@ -91,16 +111,23 @@ void HelpManager::Private::readDistributorFile(const QString& path)
         qWarning("wyl::HelpManager: %s is malformed; addresses it does not set keep their defaults",
             qPrintable(QDir::toNativeSeparators(path)));
 
-    const auto read = [&file](const char* key, QString& member) {
+    QByteArray content;
+    const auto read = [&file, &path, &content](const char* key, QString& member) {
         const QVariant value = file.value(QLatin1String(key));
         if (!value.isValid())
             return;
-        // The INI format splits an unquoted value at its commas; the distributor meant the
-        // text as written.
-        if (value.typeId() == QMetaType::QStringList)
-            member = value.toStringList().join(QLatin1String(", "));
-        else
+        if (value.typeId() != QMetaType::QStringList) {
             member = value.toString();
+            return;
+        }
+        // The INI format splits an unquoted value at its commas and drops the blanks around
+        // them; the distributor meant the text as written, so it is taken from the line itself.
+        if (content.isNull()) {
+            QFile raw(path);
+            content = raw.open(QIODevice::ReadOnly) ? raw.readAll() : QByteArray("");
+        }
+        const QString written = rawTopLevelValue(content, QLatin1String(key));
+        member = written.isNull() ? value.toStringList().join(QLatin1Char(',')) : written;
     };
     read("WebSite", webSite);
     read("WebURL", webURL);

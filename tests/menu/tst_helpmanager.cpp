@@ -164,9 +164,14 @@ void tst_HelpManager::distributorFile_data()
                { "PADFileBaseURL", "https://pad.dist.example/files" },
                { "FeedbackMailURL", "mailto:help@dist.example?subject=Hello, %1" } }
         << false;
-    QTest::newRow("unquoted comma")
-        << QByteArray("TwitterURL=https://dist.example/a,b\n")
-        << Addresses { { "TwitterURL", "https://dist.example/a, b" } } << false;
+    // The INI format reads these as lists; the text stays exactly as written.
+    QTest::newRow("unquoted commas")
+        << QByteArray("TwitterURL=https://dist.example/a,b\n"
+                      "[General]\nStoreURL = https://dist.example/?ids=1,2,,3\n"
+                      "WebSite=Dist, Inc.\n[Other]\nWebSite=elsewhere, not read\n")
+        << Addresses { { "TwitterURL", "https://dist.example/a,b" },
+               { "StoreURL", "https://dist.example/?ids=1,2,,3" }, { "WebSite", "Dist, Inc." } }
+        << false;
     QTest::newRow("keys in another section are not read")
         << QByteArray("[Links]\nWebURL=https://other.example/\n") << Addresses {} << false;
     QTest::newRow("empty value replaces the default")
