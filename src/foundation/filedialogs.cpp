@@ -8,15 +8,14 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPixmap>
-
-#include <memory>
+#include <QPointer>
 
 namespace wyl {
 
 namespace {
 
-// The open dialogs that need a filter list or the name filter written back cannot use
-// QFileDialog's static functions, so they are built here.
+// The open dialogs that need a filter list or the name filter written back are set up from
+// empty arguments, the folder and filters given afterwards.
 QFileDialog* makeOpenDialog(QWidget* parent, QFileDialog::FileMode mode, const QString& caption,
     const QString& folder, const QStringList& filters, const QString* selectedFilter)
 {
@@ -30,34 +29,52 @@ QFileDialog* makeOpenDialog(QWidget* parent, QFileDialog::FileMode mode, const Q
     return dialog;
 }
 
-// Hands the focus back to the window that asked, which some window managers leave elsewhere
-// once the dialog is gone.
-void reactivate(QWidget* parent)
+// Set up the way QFileDialog's static functions set up theirs. Those are not used: in Qt 6.4
+// a parent deleted while their dialog runs makes them delete the dialog twice.
+QFileDialog* makeQuickDialog(QWidget* parent, QFileDialog::FileMode mode, const QString& caption,
+    const QString& startPath, const QString& filter, const QString* selectedFilter)
 {
-    if (parent)
-        parent->activateWindow();
+    // A start path naming a file opens its folder with the name filled in.
+    auto* dialog = new QFileDialog(parent, caption, startPath, filter);
+    dialog->setFileMode(mode);
+    if (mode == QFileDialog::AnyFile)
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+    if (selectedFilter && !selectedFilter->isEmpty())
+        dialog->selectNameFilter(*selectedFilter);
+    return dialog;
+}
+
+struct Answer
+{
+    bool accepted = false;
+    QStringList files;
+    QString folder;
+    QString nameFilter;
+};
+
+// Runs @p created modally and deletes it. A parent deleted meanwhile takes the dialog with it,
+// which counts as cancel; then, or once the dialog is gone, the focus goes back to the window
+// that asked (some window managers leave it elsewhere) if that still exists.
+Answer run(QWidget* parent, QFileDialog* created)
+{
+    const QPointer<QWidget> window(parent);
+    const QPointer<QFileDialog> dialog(created);
+    Answer answer;
+    if (dialog->exec() == QDialog::Accepted && dialog) {
+        answer.accepted = true;
+        answer.files = dialog->selectedFiles();
+        answer.folder = dialog->directory().absolutePath();
+        answer.nameFilter = dialog->selectedNameFilter();
+    }
+    delete dialog.data();
+    if (window)
+        window->activateWindow();
+    return answer;
 }
 
 QString folderOf(const QString& file)
 {
     return QFileInfo(file).absolutePath();
-}
-
-QString openOneWithFilters(QWidget* parent, const QString& startFolder, const QString& caption,
-    const QStringList& filters, QString* selectedFilter, QString* chosenFolder)
-{
-    std::unique_ptr<QFileDialog> dialog(makeOpenDialog(
-        parent, QFileDialog::ExistingFile, caption, startFolder, filters, selectedFilter));
-    QString result;
-    if (dialog->exec() == QDialog::Accepted) {
-        *chosenFolder = dialog->directory().absolutePath();
-        const QStringList files = dialog->selectedFiles();
-        if (!files.isEmpty())
-            result = files.first();
-    }
-    dialog.reset();
-    reactivate(parent);
-    return result;
 }
 
 } // namespace
@@ -66,42 +83,44 @@ QStringList FileUtils::getOpenFileNames(QWidget* parent, QStandardPaths::Standar
     const QString& caption, const QString& filter, QString* selectedFilter)
 {
     Settings* settings = Settings::instance();
-    std::unique_ptr<QFileDialog> dialog(makeOpenDialog(parent, QFileDialog::ExistingFiles, caption,
-        settings->lastFileDirectory(location), filter.split(QLatin1String(";;")), selectedFilter));
-    QStringList result;
-    if (dialog->exec() == QDialog::Accepted)
-        result = dialog->selectedFiles();
-    if (!result.isEmpty()) {
-        settings->setLastFileDirectory(location, folderOf(result.first()));
+    const Answer answer = run(parent,
+        makeOpenDialog(parent, QFileDialog::ExistingFiles, caption,
+            settings->lastFileDirectory(location), filter.split(QLatin1String(";;")),
+            selectedFilter));
+    if (!answer.files.isEmpty()) {
+        settings->setLastFileDirectory(location, folderOf(answer.files.first()));
         if (selectedFilter)
-            *selectedFilter = dialog->selectedNameFilter();
+            *selectedFilter = answer.nameFilter;
     }
-    dialog.reset();
-    reactivate(parent);
-    return result;
+    return answer.files;
 }
 
 QStringList FileUtils::getOpenFileNames(
     QWidget* parent, const QString& caption, const QString& filter, QString* selectedFilter)
 {
     Settings* settings = Settings::instance();
-    const QStringList result = QFileDialog::getOpenFileNames(
-        parent, caption, settings->lastFileDirectory(), filter, selectedFilter);
-    if (!result.isEmpty())
-        settings->setLastFileDirectory(folderOf(result.first()));
-    reactivate(parent);
-    return result;
+    const Answer answer = run(parent,
+        makeQuickDialog(parent, QFileDialog::ExistingFiles, caption, settings->lastFileDirectory(),
+            filter, selectedFilter));
+    if (answer.accepted && selectedFilter)
+        *selectedFilter = answer.nameFilter;
+    if (!answer.files.isEmpty())
+        settings->setLastFileDirectory(folderOf(answer.files.first()));
+    return answer.files;
 }
 
 QString FileUtils::getOpenFileName(QWidget* parent, QStandardPaths::StandardLocation location,
     const QString& caption, const QString& filter, QString* selectedFilter)
 {
     Settings* settings = Settings::instance();
-    const QString result = QFileDialog::getOpenFileName(
-        parent, caption, settings->lastFileDirectory(location), filter, selectedFilter);
+    const Answer answer = run(parent,
+        makeQuickDialog(parent, QFileDialog::ExistingFile, caption,
+            settings->lastFileDirectory(location), filter, selectedFilter));
+    if (answer.accepted && selectedFilter)
+        *selectedFilter = answer.nameFilter;
+    const QString result = answer.files.value(0);
     if (!result.isEmpty())
         settings->setLastFileDirectory(location, folderOf(result));
-    reactivate(parent);
     return result;
 }
 
@@ -109,11 +128,14 @@ QString FileUtils::getOpenFileName(
     QWidget* parent, const QString& caption, const QString& filter, QString* selectedFilter)
 {
     Settings* settings = Settings::instance();
-    const QString result = QFileDialog::getOpenFileName(
-        parent, caption, settings->lastFileDirectory(), filter, selectedFilter);
+    const Answer answer = run(parent,
+        makeQuickDialog(parent, QFileDialog::ExistingFile, caption, settings->lastFileDirectory(),
+            filter, selectedFilter));
+    if (answer.accepted && selectedFilter)
+        *selectedFilter = answer.nameFilter;
+    const QString result = answer.files.value(0);
     if (!result.isEmpty())
         settings->setLastFileDirectory(folderOf(result));
-    reactivate(parent);
     return result;
 }
 
@@ -121,24 +143,24 @@ QString FileUtils::getOpenFileName(QWidget* parent, QStandardPaths::StandardLoca
     const QString& caption, const QStringList& filters, QString* selectedFilter)
 {
     Settings* settings = Settings::instance();
-    QString folder;
-    const QString result = openOneWithFilters(
-        parent, settings->lastFileDirectory(location), caption, filters, selectedFilter, &folder);
-    if (!folder.isEmpty())
-        settings->setLastFileDirectory(location, folder);
-    return result;
+    const Answer answer = run(parent,
+        makeOpenDialog(parent, QFileDialog::ExistingFile, caption,
+            settings->lastFileDirectory(location), filters, selectedFilter));
+    if (answer.accepted)
+        settings->setLastFileDirectory(location, answer.folder);
+    return answer.files.value(0);
 }
 
 QString FileUtils::getOpenFileName(
     QWidget* parent, const QString& caption, const QStringList& filters, QString* selectedFilter)
 {
     Settings* settings = Settings::instance();
-    QString folder;
-    const QString result = openOneWithFilters(
-        parent, settings->lastFileDirectory(), caption, filters, selectedFilter, &folder);
-    if (!folder.isEmpty())
-        settings->setLastFileDirectory(folder);
-    return result;
+    const Answer answer = run(parent,
+        makeOpenDialog(parent, QFileDialog::ExistingFile, caption, settings->lastFileDirectory(),
+            filters, selectedFilter));
+    if (answer.accepted)
+        settings->setLastFileDirectory(answer.folder);
+    return answer.files.value(0);
 }
 
 QString FileUtils::getSaveFileName(QWidget* parent, QStandardPaths::StandardLocation location,
@@ -156,11 +178,13 @@ QString FileUtils::getSaveFileName(QWidget* parent, QStandardPaths::StandardLoca
             folder = storageLocation(Location(location));
         startPath = QDir(folder).absoluteFilePath(fileName);
     }
-    const QString result
-        = QFileDialog::getSaveFileName(parent, caption, startPath, filter, selectedFilter);
+    const Answer answer = run(parent,
+        makeQuickDialog(parent, QFileDialog::AnyFile, caption, startPath, filter, selectedFilter));
+    if (answer.accepted && selectedFilter)
+        *selectedFilter = answer.nameFilter;
+    const QString result = answer.files.value(0);
     if (!result.isEmpty())
         settings->setLastFileDirectory(folderOf(result));
-    reactivate(parent);
     return result;
 }
 
@@ -173,17 +197,22 @@ QString FileUtils::getSaveFileName(QWidget* parent, const QString& caption, cons
 
 int FileUtils::displaySaveFileMessage(QWidget* parent, const QString& fileName, const QPixmap& icon)
 {
-    QMessageBox box(parent);
+    // On the heap: a parent deleted while the question is open deletes the box too.
+    const QPointer<QMessageBox> box(new QMessageBox(parent));
     if (icon.isNull())
-        box.setIcon(QMessageBox::Question);
+        box->setIcon(QMessageBox::Question);
     else
-        box.setIconPixmap(icon);
-    box.setText(QObject::tr("Do you want to save the changes made to the document \"%1\"?")
-                    .arg(QFileInfo(fileName).fileName()));
-    box.setInformativeText(QObject::tr("Your changes will be lost if you don't save them."));
-    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Save);
-    return box.exec();
+        box->setIconPixmap(icon);
+    box->setText(QObject::tr("Do you want to save the changes made to the document \"%1\"?")
+                     .arg(QFileInfo(fileName).fileName()));
+    box->setInformativeText(QObject::tr("Your changes will be lost if you don't save them."));
+    box->setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box->setDefaultButton(QMessageBox::Save);
+    const int answer = box->exec();
+    if (!box)
+        return QMessageBox::Cancel; // nobody answered; keep the document rather than lose it
+    delete box.data();
+    return answer;
 }
 
 QString FileUtils::stylesheetWithResource(const QString& name)

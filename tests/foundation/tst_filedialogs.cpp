@@ -132,6 +132,8 @@ private Q_SLOTS:
     void saveQuestionWithOwnIcon();
     void messages_data();
     void messages();
+    void parentDeletedWhileAsking_data();
+    void parentDeletedWhileAsking();
 
     void stylesheetWithResource();
 
@@ -449,6 +451,75 @@ void tst_FileDialogs::messages()
     QCOMPARE(shownIcon, icon);
     QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(boxParent, &parent);
+}
+
+void tst_FileDialogs::parentDeletedWhileAsking_data()
+{
+    QTest::addColumn<int>("form"); // an OpenForm, or one of the three below
+    for (int form = 0; form <= int(OpenForm::OneFromList); ++form)
+        QTest::addRow("open form %d", form) << form;
+    QTest::newRow("save") << 100;
+    QTest::newRow("save question") << 101;
+    QTest::newRow("message") << 102;
+}
+
+// A window may go while its dialog is open, for example closed by a timer or a network reply;
+// it takes the dialog with it. The caller gets the cancelled answer, nothing is remembered.
+void tst_FileDialogs::parentDeletedWhileAsking()
+{
+    QFETCH(int, form);
+    const QString filter = QStringLiteral("Images (*.jpg);;All files (*)");
+    const auto pictures = QStandardPaths::PicturesLocation;
+    QPointer<QWidget> parent = new QWidget;
+    bool asked = false;
+    whenModal([&](QWidget* window) {
+        asked = window->parentWidget() == parent;
+        delete parent.data();
+    });
+
+    QStringList result;
+    int answer = -1;
+    switch (form) {
+    case int(OpenForm::SeveralWithLocation):
+        result = FileUtils::getOpenFileNames(parent, pictures, QStringLiteral("Open"), filter);
+        break;
+    case int(OpenForm::Several):
+        result = FileUtils::getOpenFileNames(parent, QStringLiteral("Open"), filter);
+        break;
+    case int(OpenForm::OneWithLocation):
+        result << FileUtils::getOpenFileName(parent, pictures, QStringLiteral("Open"), filter);
+        break;
+    case int(OpenForm::One):
+        result << FileUtils::getOpenFileName(parent, QStringLiteral("Open"), filter);
+        break;
+    case int(OpenForm::OneFromListWithLocation):
+        result << FileUtils::getOpenFileName(
+            parent, pictures, QStringLiteral("Open"), filter.split(QStringLiteral(";;")));
+        break;
+    case int(OpenForm::OneFromList):
+        result << FileUtils::getOpenFileName(
+            parent, QStringLiteral("Open"), filter.split(QStringLiteral(";;")));
+        break;
+    case 100:
+        result << FileUtils::getSaveFileName(
+            parent, QStringLiteral("Save"), filter, QStringLiteral("new.jpg"));
+        break;
+    case 101:
+        answer = FileUtils::displaySaveFileMessage(parent, QStringLiteral("a.pt"), QPixmap());
+        break;
+    case 102:
+        wyl::Utils::displayErrorMessage(parent, QStringLiteral("Failed."), QString());
+        break;
+    }
+    result.removeAll(QString());
+
+    QVERIFY(asked);
+    QVERIFY(!parent);
+    QVERIFY(result.isEmpty());
+    if (form == 101)
+        QCOMPARE(answer, int(QMessageBox::Cancel));
+    QCOMPARE(store()->value(kGeneralKey).toString(), m_general);
+    QCOMPARE(store()->value(kPicturesKey).toString(), m_pictures);
 }
 
 void tst_FileDialogs::stylesheetWithResource()
