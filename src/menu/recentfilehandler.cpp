@@ -63,6 +63,11 @@ void RecentFileHandler::populateRecentFilesMenu(QMenu* menu)
 
 void RecentFileHandler::prependRecentFile(QString fileName)
 {
+    // An empty entry would show as a blank menu item that opens nothing.
+    if (fileName.isEmpty()) {
+        qWarning("wyl::RecentFileHandler: not adding an empty file name to the recent files");
+        return;
+    }
     Settings* settings = Settings::instance();
     QStringList files = settings->recentFiles();
     files.removeAll(fileName);

@@ -6,6 +6,7 @@
 
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 using wyl::RecentFileHandler;
@@ -97,6 +98,8 @@ void tst_RecentFileHandler::prepend_data()
     twelve << path(11) << path(12);
     QTest::newRow("long list trimmed")
         << twelve << path(13) << QStringList { path(13) } + ten.mid(0, 9);
+    QTest::newRow("empty name is no file")
+        << QStringList { path(1), path(2) } << QString() << QStringList { path(1), path(2) };
 }
 
 void tst_RecentFileHandler::prepend()
@@ -106,6 +109,8 @@ void tst_RecentFileHandler::prepend()
     QFETCH(QStringList, after);
     Settings::instance()->setRecentFiles(before);
     RecentFileHandler handler(nullptr);
+    if (added.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("empty")));
     handler.prependRecentFile(added);
     QCOMPARE(stored(), after);
     // Kept in the application's settings under its key, for later runs.

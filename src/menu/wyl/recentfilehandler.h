@@ -36,6 +36,7 @@ Q_SIGNALS:
 
 public Q_SLOTS:
     /// Puts @p fileName first in the stored list (once) and drops entries beyond the maximum.
+    /// An empty name is not a file and is ignored with a warning.
     void prependRecentFile(QString fileName);
 
 private Q_SLOTS:
