@@ -36,6 +36,7 @@ class WYL_EXPORT Settings
 public:
     /// Works on @p settings without owning it; neither deletes nor syncs it.
     explicit Settings(QSettings* settings);
+    /// Leaves the settings object alone; a registered object unregisters itself.
     virtual ~Settings();
 
     /// The registered object; on first use builds one on wyl::Application::applicationSettings().
@@ -49,9 +50,12 @@ public:
     /// same.
     static void registerInstance(Settings* settings);
 
+    /// The application's settings object this one works on.
     QSettings* settings() const;
+    /// The value stored under @p key, or @p defaultValue.
     QVariant value(const QString& key, const QVariant& defaultValue = QVariant()) const;
     void setValue(const QString& key, const QVariant& value);
+    /// Writes changed values to the settings file now.
     void sync();
 
     /// The version that last wrote the settings; the running version while none is stored.
@@ -62,9 +66,11 @@ public:
     QString language() const;
     void setLanguage(const QString& language);
 
+    /// The recently used files, most recent first; empty while none is stored.
     QStringList recentFiles() const;
     void setRecentFiles(const QStringList& files);
 
+    /// Whether the user subscribed to the newsletter; false while nothing is stored.
     bool hasSubscribed() const;
     void setHasSubscribed(bool subscribed);
 
@@ -78,6 +84,8 @@ public:
     /// Stores @p path for @p location; stores nothing for codes without a key of their own.
     void setLastFileDirectory(QStandardPaths::StandardLocation location, const QString& path);
 
+    /// The main window's stored position, size and maximized state; the given defaults (or
+    /// false) while none is stored.
     QPoint mainWindowPosition(const QPoint& defaultPosition = QPoint()) const;
     void setMainWindowPosition(const QPoint& position);
     QSize mainWindowSize(const QSize& defaultSize = QSize()) const;

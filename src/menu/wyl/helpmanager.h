@@ -47,6 +47,9 @@ public:
     /// its owner deletes it; the next call then builds a new one.
     QMenu* helpMenu(QMenuBar* menuBar, bool withUpdateCheck);
 
+    // The addresses, each from the built-in default or the distributor file; a setter replaces
+    // one until the next init().
+
     /// The maker's home host as display text, without scheme.
     QString tarven_WebSite() const;
     QString tarven_WebURL() const;
