@@ -71,14 +71,14 @@ void HelpManager::Private::setDefaults()
     webURL = QString::fromUtf8(WYL_DEFAULT_WEB_URL);
     webSite = QUrl(webURL).host();
     storeURL = onHost(WYL_DEFAULT_PRODUCT_PAGES_URL, "/en/tarven/order.html");
-    supportURL = QString::fromUtf8(WYL_DEFAULT_SUPPORT_URL);
+    supportURL = onHost(WYL_DEFAULT_PRODUCT_PAGES_URL, "/en/tarven/support.html");
     tutorialsURL = onHost(WYL_DEFAULT_PRODUCT_PAGES_URL, "/en/tarven/tutorials.html");
     productsFeedURL = onHost(WYL_DEFAULT_PRODUCT_PAGES_URL, "/feed/products_mac.html");
     productURL = onHost(WYL_DEFAULT_PRODUCT_PAGES_URL, "/en/software/%1.html").arg(product);
     faqsPageURL = onHost(WYL_DEFAULT_PRODUCT_PAGES_URL, "/en/software/%1FAQ.html").arg(product);
     feedbackMailURL = QStringLiteral("mailto:%1?subject=Feedback about %2")
                           .arg(QString::fromUtf8(WYL_DEFAULT_FEEDBACK_MAIL), application);
-    padFileBaseURL = QString::fromUtf8(WYL_DEFAULT_PAD_BASE_URL);
+    padFileBaseURL = onHost(WYL_DEFAULT_PRODUCT_PAGES_URL, "/files");
     padFile = QString(application).replace(QLatin1Char(' '), QLatin1Char('_'))
         + QLatin1String("_pad.xml");
     facebookURL = QString::fromUtf8(WYL_DEFAULT_FACEBOOK_URL);

@@ -126,6 +126,11 @@ void tst_HelpManager::defaults()
         manager.tarven_FAQsPageURL().endsWith(QLatin1String("/en/software/photo_toolFAQ.html")));
     QVERIFY(manager.tarven_StoreURL().endsWith(QLatin1String("/en/tarven/order.html")));
     QVERIFY(manager.tarven_TutorialsURL().endsWith(QLatin1String("/en/tarven/tutorials.html")));
+    QVERIFY(manager.tarven_SupportURL().endsWith(QLatin1String("/en/tarven/support.html")));
+    QVERIFY(manager.tarven_PADFileBaseURL().endsWith(QLatin1String("/files")));
+    // The product pages share one host.
+    QCOMPARE(QUrl(manager.tarven_SupportURL()).host(), QUrl(manager.tarven_StoreURL()).host());
+    QCOMPARE(QUrl(manager.tarven_PADFileBaseURL()).host(), QUrl(manager.tarven_StoreURL()).host());
     QVERIFY(manager.tarven_ProductsFeedURL().endsWith(QLatin1String("/feed/products_mac.html")));
     QCOMPARE(manager.tarven_PADFile(), QStringLiteral("Photo_Tool_pad.xml"));
     QVERIFY(manager.tarven_FeedbackMailURL().startsWith(QLatin1String("mailto:")));
