@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
+#include "exactcompare.h"
 #include "wyltest.h"
 
 #include <wyl/units.h>
@@ -6,16 +7,6 @@
 #include <QTest>
 
 using namespace wyl;
-
-// QCOMPARE takes doubles as equal when they agree to about 12 digits; these checks are about
-// the last bit.
-#define COMPARE_EXACTLY(actual, expected)                                                          \
-    do {                                                                                           \
-        const double a = (actual);                                                                 \
-        const double e = (expected);                                                               \
-        QVERIFY2(a == e,                                                                           \
-            qPrintable(QStringLiteral("%1 is not %2").arg(a, 0, 'g', 17).arg(e, 0, 'g', 17)));     \
-    } while (false)
 
 class tst_Units : public QObject
 {
