@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
+#include "urlcatcher.h"
 #include "wyltest.h"
 
 #include <wyl/utils.h>
@@ -219,15 +220,6 @@ private:
     QByteArray m_path;
 };
 
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void open(const QUrl& url) { urls.append(url); }
-};
-
 } // namespace
 
 void tst_Utils::launchDefaultApplication_data()
@@ -282,14 +274,13 @@ void tst_Utils::launchDefaultBrowser()
 {
     // An application's URL handler sees what the browser would get; the headless test platform
     // opens nothing itself.
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-    const bool accepted
-        = Utils::launchDefaultBrowser(QStringLiteral("https://example.org/a%20b?q=1&r=%C3%BC"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    QVERIFY(accepted);
-    QCOMPARE(
-        catcher.urls, QList<QUrl> { QUrl(QStringLiteral("https://example.org/a b?q=1&r=\u00fc")) });
+    {
+        wyl::test::UrlCatcher catcher({ QStringLiteral("https") });
+        QVERIFY(
+            Utils::launchDefaultBrowser(QStringLiteral("https://example.org/a%20b?q=1&r=%C3%BC")));
+        QCOMPARE(catcher.urls,
+            QList<QUrl> { QUrl(QStringLiteral("https://example.org/a b?q=1&r=\u00fc")) });
+    }
 
     QVERIFY(!Utils::launchDefaultBrowser(QString()));
     QVERIFY(!Utils::launchDefaultBrowser(QStringLiteral("http://exa mple.org:port/")));

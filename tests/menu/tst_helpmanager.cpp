@@ -4,6 +4,7 @@
 #include <wyl/helpmanager.h>
 #include <wyl/updateservice.h>
 
+#include "urlcatcher.h"
 #include "wyltest.h"
 
 #include <QDesktopServices>
@@ -25,15 +26,6 @@ using Addresses = QMap<QString, QString>;
 namespace {
 
 // Takes the addresses that the help manager hands to the desktop.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void open(const QUrl& url) { urls.append(url); }
-};
-
 // Runs the probe in a bundle whose resource folder holds @p distributorFile (none when null).
 Addresses probe(const QByteArray* distributorFile, QString* errors = nullptr)
 {
@@ -80,7 +72,6 @@ class tst_HelpManager : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase();
     void defaults();
     void distributorFile_data();
     void distributorFile();
@@ -97,7 +88,7 @@ private Q_SLOTS:
 
 private:
     Addresses m_defaults;
-    UrlCatcher m_catcher;
+    wyl::test::UrlCatcher m_catcher;
 };
 
 void tst_HelpManager::initTestCase()
@@ -108,14 +99,6 @@ void tst_HelpManager::initTestCase()
         !QFileInfo::exists(wyl::FileUtils::resourceWithName(QStringLiteral("distributor.info"))));
     m_defaults = probe(nullptr);
     QCOMPARE(m_defaults.size(), 13);
-    for (const char* scheme : { "http", "https", "mailto" })
-        QDesktopServices::setUrlHandler(QLatin1String(scheme), &m_catcher, "open");
-}
-
-void tst_HelpManager::cleanupTestCase()
-{
-    for (const char* scheme : { "http", "https", "mailto" })
-        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
 }
 
 void tst_HelpManager::defaults()

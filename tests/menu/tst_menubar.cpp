@@ -2,6 +2,7 @@
 #include <wyl/helpmanager.h>
 #include <wyl/menubar.h>
 
+#include "urlcatcher.h"
 #include "wyltest.h"
 
 #include <QDesktopServices>
@@ -38,15 +39,6 @@ protected:
     }
 };
 
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void open(const QUrl& url) { urls.append(url); }
-};
-
 // The application object of the tests has no window-menu slots; the menu bar still tries.
 void expectWindowSlotWarnings()
 {
@@ -61,7 +53,6 @@ class tst_MenuBar : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase();
     void eventTypes();
     void eventActionId();
     void standardActions_data();
@@ -78,20 +69,12 @@ private Q_SLOTS:
     void quitClosesWindowsAfterTheSignal();
 
 private:
-    UrlCatcher m_catcher;
+    wyl::test::UrlCatcher m_catcher;
 };
 
 void tst_MenuBar::initTestCase()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Photo Tool"));
-    for (const char* scheme : { "http", "https", "mailto" })
-        QDesktopServices::setUrlHandler(QLatin1String(scheme), &m_catcher, "open");
-}
-
-void tst_MenuBar::cleanupTestCase()
-{
-    for (const char* scheme : { "http", "https", "mailto" })
-        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
 }
 
 void tst_MenuBar::eventTypes()
