@@ -13,12 +13,11 @@ WYL_BUILD_PACKAGES=(
     libcups2-dev libsecret-1-dev
     fonts-dejavu-core
 )
-# Services the tests start for themselves: a private print scheduler, a private keyring on a
-# private session bus, and an HTTP proxy.
+# Services the tests start for themselves: a private print scheduler (with the driver service
+# for its sample drivers) and a private session bus.
 WYL_TEST_PACKAGES=(
     cups cups-daemon cups-client cups-common
-    dbus-daemon dbus-bin gnome-keyring libsecret-tools
-    tinyproxy
+    dbus-daemon dbus-bin
 )
 
 # Installs the missing packages of the given lists (as root), or says which apt line to run.
