@@ -66,10 +66,10 @@ FileSystemItem::~FileSystemItem()
     // Leave the parent first, while the whole subtree still exists: announcing the removal
     // makes the model walk the persistent indexes below this node, which must not point at
     // children deleted already.
-    if (m_parent) {
+    // A node taken out of its parent may outlive it, so it must not reach the parent then.
+    if (m_parent && m_listed)
         m_parent->removeChild(this);
-        m_parent = nullptr;
-    }
+    m_parent = nullptr;
     const QList<FileSystemItem*> children = std::exchange(m_children, {});
     for (FileSystemItem* child : children) {
         // The list is already gone, so the child must not try to leave it.
@@ -91,6 +91,7 @@ void FileSystemItem::attachToParent()
     } else {
         m_row = m_parent->m_children.size();
         m_parent->m_children.append(this);
+        m_listed = true;
     }
 }
 
@@ -166,10 +167,13 @@ void FileSystemItem::addChild(FileSystemItem* child)
 {
     if (!child || m_children.contains(child))
         return;
-    if (m_model)
+    if (m_model) {
         m_model->d->appendChildren(this, { child });
-    else
+    } else {
         m_children.append(child);
+        if (child->m_parent == this)
+            child->m_listed = true;
+    }
 }
 
 void FileSystemItem::removeChild(FileSystemItem* child)
@@ -177,10 +181,13 @@ void FileSystemItem::removeChild(FileSystemItem* child)
     const int row = m_children.indexOf(child);
     if (row < 0)
         return;
-    if (m_model)
+    if (m_model) {
         m_model->d->removeChildAt(this, row);
-    else
+    } else {
         m_children.removeAt(row);
+        if (child->m_parent == this)
+            child->m_listed = false;
+    }
 }
 
 QString FileSystemItem::fileName() const

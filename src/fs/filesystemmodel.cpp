@@ -63,8 +63,12 @@ bool FileSystemModel::Private::isAttached(const FileSystemItem* item) const
 {
     if (!item)
         return false;
-    while (item->m_parent)
+    // A subtree taken out with removeChild() still knows its former parents.
+    while (item->m_parent) {
+        if (!item->m_listed)
+            return false;
         item = item->m_parent;
+    }
     return item == root;
 }
 
@@ -87,8 +91,11 @@ void FileSystemModel::Private::appendChildren(
         q->beginInsertRows(indexOf(parent), first, first + children.size() - 1);
     }
     int row = first;
-    for (FileSystemItem* child : children)
+    for (FileSystemItem* child : children) {
         child->m_row = row++;
+        if (child->m_parent == parent)
+            child->m_listed = true;
+    }
     parent->m_children.append(children);
     if (announce) {
         q->endInsertRows();
@@ -103,7 +110,9 @@ void FileSystemModel::Private::removeChildAt(FileSystemItem* parent, int row)
         ++announcing;
         q->beginRemoveRows(indexOf(parent), row, row);
     }
-    parent->m_children.removeAt(row);
+    FileSystemItem* child = parent->m_children.takeAt(row);
+    if (child->m_parent == parent)
+        child->m_listed = false;
     if (announce) {
         q->endRemoveRows();
         --announcing;

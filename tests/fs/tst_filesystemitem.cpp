@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <memory>
+
 using wyl::FileSystemItem;
 using wyl::FileSystemModel;
 
@@ -54,6 +56,7 @@ private Q_SLOTS:
     void progressCalls();
     void itemData();
     void structure();
+    void removedNode();
 };
 
 void tst_FileSystemItem::checkPath_data()
@@ -458,6 +461,42 @@ void tst_FileSystemItem::structure()
     delete c;
     QCOMPARE(base->children(), (QList<FileSystemItem*> { a, b }));
     QCOMPARE(b->childNumber(), 1);
+}
+
+// A node taken out of the tree belongs to the caller: the model no longer shows what happens
+// below it, and it may outlive the tree it came from.
+void tst_FileSystemItem::removedNode()
+{
+    QTemporaryDir dir;
+    QVERIFY(fsfixture::make(dir.path(), { "a/", "b/", "b/one.txt" }));
+    auto model = std::make_unique<FileSystemModel>(QStringList { dir.path() });
+    FileSystemItem* base = model->getItem(QModelIndex())->childAt(0);
+    base->populate();
+    FileSystemItem* b = model->item(model->index(dir.path() + QStringLiteral("/b"), 0));
+    QVERIFY(b);
+    b->populate();
+    QCOMPARE(b->childCount(), 1);
+
+    base->removeChild(b);
+    QVERIFY(!model->index(b, 0).isValid());
+    QVERIFY(!model->index(b->childAt(0), 0).isValid());
+    QSignalSpy inserted(model.get(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(model.get(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
+    QVERIFY(fsfixture::make(dir.path(), { "b/two.txt" }));
+    b->populate();
+    QCOMPARE(b->childCount(), 2);
+    b->childAt(1)->setData(Qt::ToolTipRole, QStringLiteral("tip"));
+    delete b->childAt(0);
+    QCOMPARE(b->childCount(), 1);
+    QCOMPARE(inserted.size(), 0);
+    QCOMPARE(removed.size(), 0);
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(model->rowCount(model->index(0, 0)), 1);
+
+    // Its former parent goes first, with the whole model.
+    model.reset();
+    delete b;
 }
 
 WYL_TEST_MAIN(tst_FileSystemItem)

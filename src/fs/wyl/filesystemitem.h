@@ -54,7 +54,8 @@ public:
     int childNumber() const;
     /// Appends @p child unless it is already a child; it does not change the child's parent.
     void addChild(FileSystemItem* child);
-    /// Takes @p child out of the children without deleting it.
+    /// Takes @p child out of the children without deleting it; the caller then owns it, and
+    /// the model no longer shows it or anything below it.
     void removeChild(FileSystemItem* child);
 
     /// The name shown for the node: empty for the root, the path for a base folder without a
@@ -132,6 +133,8 @@ private:
     mutable bool m_statFailed = false;
     bool m_populated = false;
     bool m_reading = false;
+    // Whether the parent lists this node; a node taken out with removeChild() may outlive it.
+    bool m_listed = false;
 };
 
 } // namespace wyl
