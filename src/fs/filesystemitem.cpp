@@ -27,7 +27,7 @@ int comparePath(const QStringList& own, const QStringList& parts, int start)
 {
     const int k = own.size();
     const int m = parts.size();
-    int i = start;
+    int i = qMax(start, 0);
     while (i < k && i < m) {
         if (own.at(i) != parts.at(i))
             return -1;
@@ -398,6 +398,7 @@ template<typename NoMatch>
 FileSystemItem* FileSystemItem::walk(const QStringList& parts, int start, NoMatch onNoMatch)
 {
     const int m = parts.size();
+    start = qMax(start, 0);
     // Children of a deeper node have this node's components plus their own name, so the
     // shared part is compared once rather than once per child.
     QStringList own;

@@ -106,6 +106,12 @@ void tst_FileSystemItem::checkPath_data()
     QTest::newRow("deep node, other name") << "/Users"
                                            << "me"
                                            << "/Users/you/x" << 1 << -1;
+    QTest::newRow("negative start counts from the first component") << "/Users/me"
+                                                                    << ""
+                                                                    << "/Users/me/x" << -1 << 2;
+    QTest::newRow("negative start, deep node") << "/Users"
+                                               << "me"
+                                               << "/Users/you/x" << -5 << -1;
 }
 
 void tst_FileSystemItem::checkPath()
@@ -173,6 +179,9 @@ void tst_FileSystemItem::findPaths()
     QCOMPARE(last->absoluteFilePath(), lastKnown);
     // Asking from any node of the tree climbs to the root first.
     QCOMPARE(root->childAt(1)->lastKnownPath(path), last);
+    // A start before the first component is the first component.
+    QCOMPARE(root->matchPath(parts(path), -1), match);
+    QCOMPARE(root->lastKnownPath(parts(path), -1), last);
 }
 
 void tst_FileSystemItem::rootFolderPaths()

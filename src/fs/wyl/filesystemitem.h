@@ -79,7 +79,8 @@ public:
     /// whose files are gone stay; nothing is sorted.
     void populate();
 
-    /// Compares the node's path with @p parts from component @p start: -1 when the node is
+    /// Compares the node's path with @p parts from component @p start (a negative start counts
+    /// as 0, here and in the other functions taking components): -1 when the node is
     /// not on the path, 0 when it is the path, otherwise the component where matching goes on.
     int checkPath(const QStringList& parts, int start) const;
     /// The node below this one whose path is @p parts, or null.
