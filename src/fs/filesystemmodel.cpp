@@ -326,6 +326,12 @@ FileSystemItem* FileSystemModel::item(const QModelIndex& index) const
 {
     if (!index.isValid())
         return nullptr;
+    // Views usually sit on a proxy, whose indexes are easily handed here by mistake; their
+    // internal pointers are no nodes.
+    if (index.model() != this) {
+        qWarning("wyl::FileSystemModel: index of another model used");
+        return nullptr;
+    }
     return static_cast<FileSystemItem*>(index.internalPointer());
 }
 

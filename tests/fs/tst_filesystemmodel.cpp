@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QFileIconProvider>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -98,6 +99,7 @@ private Q_SLOTS:
     void iconProvider();
     void ownItems();
     void defaultModel();
+    void indexOfAnotherModel();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -489,6 +491,32 @@ void tst_FileSystemModel::defaultModel()
     QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("/"));
     QVERIFY(model.canFetchMore(model.index(0, 0)));
     QCOMPARE(model.rowCount(model.index(0, 0)), 0);
+}
+
+// The view of a browser or tree hands out indexes of the sort proxy; given to the file-system
+// model by mistake they must not be taken for its nodes.
+void tst_FileSystemModel::indexOfAnotherModel()
+{
+    FileSystemModel model(QStringList { m_dir->path() });
+    const QModelIndex base = model.setCurrentPath(m_dir->path());
+    FileSystemSortProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(0);
+    const QModelIndex foreign = proxy.mapFromSource(model.index(path("pics"), 0));
+    QVERIFY(foreign.isValid());
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("index of another model"));
+    QVERIFY(!model.item(foreign));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("index of another model"));
+    QVERIFY(!model.isDir(foreign));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("index of another model"));
+    QVERIFY(model.absolutePath(foreign).isEmpty());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("index of another model"));
+    QVERIFY(!model.canFetchMore(foreign));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("index of another model"));
+    model.fetchMore(foreign);
+    QCOMPARE(model.rowCount(base), 6);
+    QCOMPARE(model.rowCount(model.index(path("pics"), 0)), 0);
 }
 
 WYL_TEST_MAIN(tst_FileSystemModel)

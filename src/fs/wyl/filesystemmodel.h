@@ -93,9 +93,10 @@ public:
     QModelIndex index(const QString& path, int column = 0) const;
     /// The index of @p item; invalid for null, for the root and for nodes outside the tree.
     QModelIndex index(FileSystemItem* item, int column = 0) const;
-    /// The node of @p index, or null for an invalid index.
+    /// The node of @p index, or null for an invalid index or one of another model (a proxy's,
+    /// say), which also gets a warning.
     FileSystemItem* item(const QModelIndex& index) const;
-    /// The node of @p index, or the root for an invalid index.
+    /// The node of @p index, or the root for an invalid index or one without a node.
     FileSystemItem* getItem(const QModelIndex& index) const;
     /// The path of the node of @p index; empty for an invalid index.
     QString absolutePath(const QModelIndex& index) const;
