@@ -109,6 +109,28 @@ qint64 readCells(const QAbstractItemModel& model, const QModelIndex& parent)
     return characters;
 }
 
+// The phases both models share once every row is listed: sorting through a folders-first
+// proxy by name, then reading every cell once. False when the proxy does not show every row.
+bool sortAndReadCells(QSortFilterProxyModel& proxy, QAbstractItemModel& model,
+    const QModelIndex& base, int expected, const QElapsedTimer& total, qint64 rssBefore, Figures& f)
+{
+    QElapsedTimer timer;
+    timer.start();
+    proxy.setSourceModel(&model);
+    proxy.sort(0, Qt::AscendingOrder);
+    const QModelIndex proxyBase = proxy.mapFromSource(base);
+    if (proxy.rowCount(proxyBase) != expected)
+        return false;
+    f[QStringLiteral("sort")] = seconds(timer);
+
+    timer.restart();
+    f[QStringLiteral("chars")] = double(readCells(proxy, proxyBase));
+    f[QStringLiteral("cells")] = seconds(timer);
+    f[QStringLiteral("total")] = seconds(total);
+    f[QStringLiteral("rss_per_entry")] = double(statusValue("VmHWM") - rssBefore) / expected;
+    return true;
+}
+
 int measureWyl(const QString& folder, int expected)
 {
     Figures f;
@@ -129,20 +151,9 @@ int measureWyl(const QString& folder, int expected)
     }
     f[QStringLiteral("heap_per_entry")] = double(heapInUse() - heapBefore) / expected;
 
-    timer.restart();
     wyl::FileSystemSortProxyModel proxy;
-    proxy.setSourceModel(&model);
-    proxy.sort(0, Qt::AscendingOrder);
-    const QModelIndex proxyBase = proxy.mapFromSource(base);
-    if (proxy.rowCount(proxyBase) != expected)
+    if (!sortAndReadCells(proxy, model, base, expected, total, rssBefore, f))
         return 1;
-    f[QStringLiteral("sort")] = seconds(timer);
-
-    timer.restart();
-    f[QStringLiteral("chars")] = double(readCells(proxy, proxyBase));
-    f[QStringLiteral("cells")] = seconds(timer);
-    f[QStringLiteral("total")] = seconds(total);
-    f[QStringLiteral("rss_per_entry")] = double(statusValue("VmHWM") - rssBefore) / expected;
 
     timer.restart();
     model.populateItem(model.item(base));
@@ -191,20 +202,9 @@ int measureQfs(const QString& folder, int expected)
     }
     f[QStringLiteral("list")] = seconds(timer);
 
-    timer.restart();
     FoldersFirstProxy proxy;
-    proxy.setSourceModel(&model);
-    proxy.sort(0, Qt::AscendingOrder);
-    const QModelIndex proxyBase = proxy.mapFromSource(base);
-    if (proxy.rowCount(proxyBase) != expected)
+    if (!sortAndReadCells(proxy, model, base, expected, total, rssBefore, f))
         return 1;
-    f[QStringLiteral("sort")] = seconds(timer);
-
-    timer.restart();
-    f[QStringLiteral("chars")] = double(readCells(proxy, proxyBase));
-    f[QStringLiteral("cells")] = seconds(timer);
-    f[QStringLiteral("total")] = seconds(total);
-    f[QStringLiteral("rss_per_entry")] = double(statusValue("VmHWM") - rssBefore) / expected;
     print(f);
     return 0;
 }
