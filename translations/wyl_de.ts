@@ -71,6 +71,83 @@
     </message>
 </context>
 <context>
+    <name>wyl::AboutDialog</name>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>%0</source>
+        <extracomment>%0 is the product&apos;s name</extracomment>
+        <translation>%0</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <extracomment>%1 is the product&apos;s version number</extracomment>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Copyright © %0 %1. All rights reserved.</source>
+        <extracomment>%0 is the year or range of years, %1 the copyright holder</extracomment>
+        <translation>Copyright © %0 %1. Alle Rechte vorbehalten.</translation>
+    </message>
+    <message>
+        <source>Internet:</source>
+        <translation>Internet:</translation>
+    </message>
+    <message>
+        <source>Acknowledgments</source>
+        <translation>Danksagungen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>wyl::EulaDialog</name>
+    <message>
+        <source>End User License Agreement (EULA)</source>
+        <translation>Endbenutzer-Lizenzvertrag (EULA)</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Sprache:</translation>
+    </message>
+    <message>
+        <source>Print...</source>
+        <translation>Drucken...</translation>
+    </message>
+    <message>
+        <source>Save...</source>
+        <translation>Sichern...</translation>
+    </message>
+    <message>
+        <source>Disagree</source>
+        <translation>Ablehnen</translation>
+    </message>
+    <message>
+        <source>Agree</source>
+        <translation>Annehmen</translation>
+    </message>
+    <message>
+        <source>EULA</source>
+        <translation>EULA</translation>
+    </message>
+    <message>
+        <source>Print EULA</source>
+        <translation>EULA drucken</translation>
+    </message>
+    <message>
+        <source>Text File(*.txt);;HTML File(*.html)</source>
+        <translation>Textdatei(*.txt);;HTML-Datei(*.html)</translation>
+    </message>
+    <message>
+        <source>Save EULA</source>
+        <translation>EULA sichern</translation>
+    </message>
+</context>
+<context>
     <name>wyl::HelpManager</name>
     <message>
         <source>&amp;Help</source>
