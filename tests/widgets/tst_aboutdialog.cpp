@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
+#include "fitcheck.h"
 #include "urlcatcher.h"
 #include "wyltest.h"
 
@@ -84,6 +85,8 @@ private Q_SLOTS:
     void creditsFile();
     void acknowledgements_data();
     void acknowledgements();
+    void textsFit_data();
+    void textsFit();
 };
 
 void tst_AboutDialog::initTestCase()
@@ -347,6 +350,36 @@ void tst_AboutDialog::acknowledgements()
     QVERIFY(url.isLocalFile());
     QCOMPARE(url.toLocalFile(), opened);
     QVERIFY(QFileInfo(url.toLocalFile()).isFile());
+}
+
+void tst_AboutDialog::textsFit_data()
+{
+    QTest::addColumn<bool>("german");
+    QTest::newRow("English") << false;
+    QTest::newRow("German") << true;
+}
+
+// In the fixed size of the dialog, with the library's own catalogue.
+void tst_AboutDialog::textsFit()
+{
+    QFETCH(bool, german);
+    QTranslator translator;
+    if (german) {
+        QVERIFY(translator.load(QStringLiteral(WYL_CATALOGUE_QM)));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+    }
+    AboutDialog dialog;
+    dialog.setFullProductName(QStringLiteral("Photo Tool Professional"));
+    dialog.setProductVersion(QStringLiteral("12.10.3 (4711)"));
+    dialog.setCopyrightYears(QStringLiteral("2008-2026"));
+    QCOMPARE(child<QPushButton>(dialog, "pushButton")->text(),
+        german ? QStringLiteral("Schließen") : QStringLiteral("Close"));
+    dialog.show();
+    QCoreApplication::processEvents();
+    const QStringList clipped = wyl::test::clippedTexts(&dialog);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
+    if (german)
+        QCoreApplication::removeTranslator(&translator);
 }
 
 WYL_TEST_MAIN(tst_AboutDialog)

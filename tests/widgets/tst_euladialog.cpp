@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
+#include "fitcheck.h"
 #include "modalanswer.h"
 #include "wyltest.h"
 
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTranslator>
 
 using wyl::EulaDialog;
 using wyl::test::whenModal;
@@ -129,6 +131,8 @@ private Q_SLOTS:
     void printDialog_data();
     void printDialog();
     void printToPdf();
+    void textsFit_data();
+    void textsFit();
 
 private:
     QString m_documents;
@@ -504,6 +508,35 @@ void tst_EulaDialog::printToPdf()
     const int pages = bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r")
         + bytes.count("/Type /Page ") + bytes.count("/Type /Page/");
     QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
+}
+
+void tst_EulaDialog::textsFit_data()
+{
+    QTest::addColumn<bool>("german");
+    QTest::newRow("English") << false;
+    QTest::newRow("German") << true;
+}
+
+// At the dialog's first size, with the library's own catalogue.
+void tst_EulaDialog::textsFit()
+{
+    QFETCH(bool, german);
+    QTranslator translator;
+    if (german) {
+        QVERIFY(translator.load(QStringLiteral(WYL_CATALOGUE_QM)));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+    }
+    EulaDialog dialog;
+    dialog.setLicenseText(kGerman, textOf(kGerman));
+    QCOMPARE(button(dialog, "m_DisagreeBtn")->text(),
+        german ? QStringLiteral("Ablehnen") : QStringLiteral("Disagree"));
+    dialog.show();
+    QCoreApplication::processEvents();
+    QCOMPARE(dialog.size(), QSize(512, 342));
+    const QStringList clipped = wyl::test::clippedTexts(&dialog);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
+    if (german)
+        QCoreApplication::removeTranslator(&translator);
 }
 
 WYL_TEST_MAIN(tst_EulaDialog)
