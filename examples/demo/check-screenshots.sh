@@ -24,3 +24,9 @@ for expected in mainwindow-foundation menu-help dialog-save-question dialog-open
 done
 # The German run shows German tab titles.
 grep -q "mainwindow-grundlagen.png" "$work/de.list" || { echo "the German run is not German"; exit 1; }
+# The About window and the licence agreement, in both languages.
+for language in en de; do
+    for expected in dialog-about dialog-license-agreement; do
+        grep -q "/$expected.png\$" "$work/$language.list" || { echo "$language: missing $expected.png"; exit 1; }
+    done
+done
