@@ -53,6 +53,7 @@ public:
     QString acknowledgementsPath() const;
 
 protected:
+    /// On a language change, shows the new translations with the name, version and years given.
     void changeEvent(QEvent* event) override;
 
 private Q_SLOTS:

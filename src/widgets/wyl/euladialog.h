@@ -38,6 +38,7 @@ public:
 
     /// The language shown first; when no text is stored under it, the first language is.
     void setDefaultLanguage(const QString& language);
+    /// The language shown first; empty until one is set.
     QString defaultLanguage() const;
     /// The languages that have a text, in the order the dialog lists them.
     QStringList languages() const;
@@ -48,7 +49,9 @@ public:
     void print(QPrinter* printer) const;
 
 protected:
+    /// Lists the languages and shows the default one each time the dialog is shown.
     void showEvent(QShowEvent* event) override;
+    /// On a language change, shows the new translations of the dialog's own texts.
     void changeEvent(QEvent* event) override;
 
 private Q_SLOTS:
