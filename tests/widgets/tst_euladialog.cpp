@@ -337,15 +337,21 @@ void tst_EulaDialog::save_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("html");
+    QTest::addColumn<bool>("german");
     QTest::newRow("text") << "Text File(*.txt)"
-                          << "eula.txt" << false;
+                          << "eula.txt" << false << false;
     QTest::newRow("HTML") << "HTML File(*.html)"
-                          << "eula.html" << true;
+                          << "eula.html" << true << false;
     // The chosen filter decides the format, not the name.
     QTest::newRow("HTML under a .txt name") << "HTML File(*.html)"
-                                            << "really-html.txt" << true;
+                                            << "really-html.txt" << true << false;
     QTest::newRow("text replacing a longer file") << "Text File(*.txt)"
-                                                  << "longer.txt" << false;
+                                                  << "longer.txt" << false << false;
+    // The translated filters are told apart just as well.
+    QTest::newRow("German, HTML") << "HTML-Datei(*.html)"
+                                  << "eula-de.html" << true << true;
+    QTest::newRow("German, text") << "Textdatei(*.txt)"
+                                  << "eula-de.txt" << false << true;
 }
 
 void tst_EulaDialog::save()
@@ -353,6 +359,12 @@ void tst_EulaDialog::save()
     QFETCH(QString, filter);
     QFETCH(QString, name);
     QFETCH(bool, html);
+    QFETCH(bool, german);
+    QTranslator translator;
+    if (german) {
+        QVERIFY(translator.load(QStringLiteral(WYL_CATALOGUE_QM)));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+    }
     const QString target = m_documents + QLatin1Char('/') + name;
     QFile::remove(target);
     if (name == QLatin1String("longer.txt"))
@@ -383,10 +395,12 @@ void tst_EulaDialog::save()
     QTest::mouseClick(button(dialog, "m_SaveAsBtn"), Qt::LeftButton);
 
     QVERIFY(seen.shown);
-    QCOMPARE(seen.title, QStringLiteral("Save EULA"));
+    QCOMPARE(seen.title, german ? QStringLiteral("EULA sichern") : QStringLiteral("Save EULA"));
     QCOMPARE(seen.folder, m_documents);
     QCOMPARE(seen.typedName, QStringLiteral("tarvenEULA.txt"));
-    QCOMPARE(seen.filters, (QStringList { "Text File(*.txt)", "HTML File(*.html)" }));
+    const QStringList filters = german ? QStringList { "Textdatei(*.txt)", "HTML-Datei(*.html)" }
+                                       : QStringList { "Text File(*.txt)", "HTML File(*.html)" };
+    QCOMPARE(seen.filters, filters);
 
     const QByteArray bytes = readAll(target);
     QVERIFY(!bytes.isEmpty());
