@@ -52,8 +52,6 @@ int main(int argc, char** argv)
         };
     };
     AboutDemo::showAboutOnRequest(&app);
-    QObject::connect(help, &wyl::HelpManager::requestPreferencesDialog, &app,
-        placeholder(QStringLiteral("Preferences")));
     QObject::connect(help, &wyl::HelpManager::requestHelpDialog, &app,
         placeholder(QStringLiteral("Photo Tool Help")));
     QObject::connect(help, &wyl::HelpManager::requestCheckForUpdates, &app,
