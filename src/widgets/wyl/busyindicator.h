@@ -65,7 +65,10 @@ public Q_SLOTS:
     void stop();
 
 protected:
+    /// Steps the head 30 degrees on each tick of the animation timer; timers that a subclass
+    /// starts on the widget go on to QWidget.
     void timerEvent(QTimerEvent* event) override;
+    /// Paints the ring around the centre, sized by the smaller side, unless it is hidden.
     void paintEvent(QPaintEvent* event) override;
 
 private:

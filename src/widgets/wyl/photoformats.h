@@ -85,6 +85,7 @@ Q_SIGNALS:
     void photoFormatChanged(QSize format);
 
 protected:
+    /// On a language change, shows the names in the new language; the chosen entry stays.
     void changeEvent(QEvent* event) override;
 
 private Q_SLOTS:
