@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include "wyl/photoformats.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QStandardItemModel>
 
 #include <iterator>
@@ -183,6 +185,21 @@ PhotoFormatComboBox::PhotoFormatComboBox(QWidget* parent)
     }
     setCurrentIndex(originalIndex);
     connect(this, &QComboBox::currentIndexChanged, this, &PhotoFormatComboBox::formatIndexChanged);
+
+    // view() makes the popup, which filters the list's mouse events to close itself on a
+    // release; a filter installed after it sees the events first.
+    view()->viewport()->installEventFilter(this);
+}
+
+bool PhotoFormatComboBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && watched == view()->viewport()) {
+        const QPoint position = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const QModelIndex index = view()->indexAt(position);
+        if (index.isValid() && !index.flags().testFlag(Qt::ItemIsEnabled))
+            return true;
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 PhotoFormatComboBox::~PhotoFormatComboBox() = default;

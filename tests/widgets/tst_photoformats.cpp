@@ -319,29 +319,31 @@ void tst_PhotoFormats::headingsRefuseTheMouse()
     QVERIFY(QTest::qWaitForWindowExposed(&combo));
     QSignalSpy changed(&combo, &PhotoFormatComboBox::photoFormatChanged);
     QAbstractItemView* list = combo.view();
+    combo.showPopup();
+    QTRY_VERIFY(list->isVisible());
+    // The popup ignores a release that may still belong to the click that opened it.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
     const auto clickRow = [&](int row) {
-        combo.showPopup();
-        QTRY_VERIFY(list->isVisible());
-        // The popup ignores a release that may still belong to the click that opened it.
-        QTest::qWait(QApplication::doubleClickInterval() + 100);
         const QModelIndex index = combo.model()->index(row, 0);
         list->scrollTo(index);
         const QPoint centre = list->visualRect(index).center();
         QVERIFY(list->viewport()->rect().contains(centre));
         QTest::mouseMove(list->viewport(), centre);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
-        QTRY_VERIFY(!list->isVisible());
+        QTest::qWait(20);
     };
 
-    // A click on a heading closes the list and leaves the choice as it was.
-    clickRow(2);
-    QCOMPARE(combo.currentIndex(), 1);
-    clickRow(48);
-    QCOMPARE(combo.currentIndex(), 1);
+    // A click on a heading leaves the list open and the choice as it was.
+    for (int heading : headings) {
+        clickRow(heading);
+        QVERIFY(list->isVisible());
+        QCOMPARE(combo.currentIndex(), 1);
+    }
     QCOMPARE(changed.size(), 0);
 
-    // An entry of a group is chosen with one click.
+    // An entry of a group is chosen with one click, which closes the list.
     clickRow(6);
+    QTRY_VERIFY(!list->isVisible());
     QCOMPARE(combo.currentIndex(), 6);
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.first().first().toSize(), QSize(1800, 1200));

@@ -79,6 +79,10 @@ public:
     /// The table's default format, 1500 by 1050.
     QSize defaultFormat() const;
 
+    /// Keeps the list open when the user clicks a heading in it, as menus do with their
+    /// section titles. Applies to the list view the combo box has when it is made.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 Q_SIGNALS:
     /// The user or the application chose another entry; @p format is its size (invalid for
     /// "Custom", (0, 0) for "Original size").
