@@ -22,11 +22,6 @@ namespace wyl {
 class EulaDialog::Private
 {
 public:
-    explicit Private(EulaDialog* q)
-        : q(q)
-    {
-    }
-
     void showText(const QString& language)
     {
         ui.m_LicenseView->setText(texts.value(language));
@@ -50,7 +45,6 @@ public:
         showText(ui.m_LanguageList->currentText());
     }
 
-    EulaDialog* const q;
     Ui::EulaDialog ui;
     QString defaultLanguage;
     QMap<QString, QString> texts;
@@ -58,7 +52,7 @@ public:
 
 EulaDialog::EulaDialog(QWidget* parent)
     : QDialog(parent)
-    , d(std::make_unique<Private>(this))
+    , d(std::make_unique<Private>())
 {
     d->ui.setupUi(this);
     d->showText(QString());
