@@ -32,7 +32,7 @@ for language in en de; do
 done
 # The preferences window with each of its pages, the photo formats and the busy indicator.
 for language in en de; do
-    for expected in dialog-preferences dialog-preferences-2 dialog-export-photos; do
+    for expected in dialog-preferences dialog-preferences-2 dialog-export-photos list-photo-formats; do
         grep -q "/$expected.png\$" "$work/$language.list" || { echo "$language: missing $expected.png"; exit 1; }
     done
 done

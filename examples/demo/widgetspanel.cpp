@@ -15,9 +15,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
 #include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -164,6 +166,31 @@ WidgetsPanel::WidgetsPanel(QWidget* parent)
         connect(box, &QSpinBox::valueChanged, this, &WidgetsPanel::showSize);
     readPreferences();
 
+    // The list of formats as the combo box opens it, headings included.
+    DemoShots::instance().addDialog(QStringLiteral("list-photo-formats"), [](QWidget* parent) {
+        auto* dialog = new QDialog(parent);
+        dialog->setWindowTitle(tr("Photo Formats"));
+        auto* formats = new wyl::PhotoFormatComboBox(dialog);
+        formats->hide();
+        auto* list = new QListView;
+        list->setModel(formats->model());
+        list->setCurrentIndex(formats->model()->index(formats->currentIndex(), 0));
+        // Wide enough for the longest name beside the scroll bar, and high enough for the
+        // whole first group with the heading of the next one.
+        int width = 0;
+        for (int row = 0; row < formats->count(); ++row)
+            width = std::max(width, list->fontMetrics().horizontalAdvance(formats->itemText(row)));
+        int height = 0;
+        for (int row = 0; row <= 14; ++row)
+            height += list->sizeHintForRow(row);
+        const int frame = 2 * list->frameWidth();
+        list->setFixedSize(
+            width + frame + 16 + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+            height + frame);
+        auto* layout = new QVBoxLayout(dialog);
+        layout->addWidget(list);
+        return dialog;
+    });
     DemoShots::instance().addDialog(
         QStringLiteral("dialog-export-photos"), [this](QWidget* parent) {
             auto* dialog = new ExportDialog(chosenSize(), parent);

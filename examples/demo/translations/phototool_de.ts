@@ -639,5 +639,9 @@
         <source>The preview scales them to %1% to fit an A4 sheet.</source>
         <translation>Die Vorschau verkleinert sie auf %1 %, damit sie auf ein A4-Blatt passen.</translation>
     </message>
+    <message>
+        <source>Photo Formats</source>
+        <translation>Fotoformate</translation>
+    </message>
 </context>
 </TS>
