@@ -16,8 +16,8 @@ using wyl::BusyIndicator;
 
 namespace {
 
-// The ring as it must be painted for the smaller side of a widget, with the bar rectangle of
-// the head in the widget's coordinates at angle 0.
+// The ring as it must be painted for the smaller side of a widget: the head's bar rectangle
+// at angle 0, relative to the centre, and its corner radius.
 struct Ring
 {
     int side;
