@@ -71,6 +71,90 @@
     </message>
 </context>
 <context>
+    <name>wyl::AboutDialog</name>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>%0</source>
+        <extracomment>%0 is the product&apos;s name</extracomment>
+        <translation>%0</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <extracomment>%1 is the product&apos;s version number</extracomment>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Copyright © %0 %1. All rights reserved.</source>
+        <extracomment>%0 is the year or range of years, %1 the copyright holder</extracomment>
+        <translation>Copyright © %0 %1. Alle Rechte vorbehalten.</translation>
+    </message>
+    <message>
+        <source>Internet:</source>
+        <translation>Internet:</translation>
+    </message>
+    <message>
+        <source>Acknowledgments</source>
+        <translation>Danksagungen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>wyl::BusyIndicator</name>
+    <message>
+        <source>Busy indicator</source>
+        <translation>Aktivitätsanzeige</translation>
+    </message>
+</context>
+<context>
+    <name>wyl::EulaDialog</name>
+    <message>
+        <source>End User License Agreement (EULA)</source>
+        <translation>Endbenutzer-Lizenzvertrag (EULA)</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Sprache:</translation>
+    </message>
+    <message>
+        <source>Print...</source>
+        <translation>Drucken...</translation>
+    </message>
+    <message>
+        <source>Save...</source>
+        <translation>Sichern...</translation>
+    </message>
+    <message>
+        <source>Disagree</source>
+        <translation>Ablehnen</translation>
+    </message>
+    <message>
+        <source>Agree</source>
+        <translation>Annehmen</translation>
+    </message>
+    <message>
+        <source>EULA</source>
+        <translation>EULA</translation>
+    </message>
+    <message>
+        <source>Print EULA</source>
+        <translation>EULA drucken</translation>
+    </message>
+    <message>
+        <source>Text File(*.txt);;HTML File(*.html)</source>
+        <translation>Textdatei(*.txt);;HTML-Datei(*.html)</translation>
+    </message>
+    <message>
+        <source>Save EULA</source>
+        <translation>EULA sichern</translation>
+    </message>
+</context>
+<context>
     <name>wyl::HelpManager</name>
     <message>
         <source>&amp;Help</source>
@@ -146,6 +230,269 @@
     <message>
         <source>Window</source>
         <translation>Fenster</translation>
+    </message>
+</context>
+<context>
+    <name>wyl::PhotoFormats</name>
+    <message>
+        <source>Custom</source>
+        <translation>Benutzerdefiniert</translation>
+    </message>
+    <message>
+        <source>Original size</source>
+        <translation>Originalgröße</translation>
+    </message>
+    <message>
+        <source>Photography</source>
+        <translation>Fotografie</translation>
+    </message>
+    <message>
+        <source>3½&quot;×4½&quot; (9×12cm)</source>
+        <translation>3½&quot;×4½&quot; (9×12cm)</translation>
+    </message>
+    <message>
+        <source>3½&quot;×5¼&quot; (9×13cm)</source>
+        <translation>3½&quot;×5¼&quot; (9×13cm)</translation>
+    </message>
+    <message>
+        <source>4&quot;×5,33&quot; (10×13cm)</source>
+        <translation>4&quot;×5,33&quot; (10×13cm)</translation>
+    </message>
+    <message>
+        <source>4&quot;×6&quot; (10×15cm)</source>
+        <translation>4&quot;×6&quot; (10×15cm)</translation>
+    </message>
+    <message>
+        <source>5&quot;×7&quot; (13×18cm)</source>
+        <translation>5&quot;×7&quot; (13×18cm)</translation>
+    </message>
+    <message>
+        <source>5&quot;×7½&quot; (13×19cm)</source>
+        <translation>5&quot;×7½&quot; (13×19cm)</translation>
+    </message>
+    <message>
+        <source>6&quot;×8&quot; (15×20cm)</source>
+        <translation>6&quot;×8&quot; (15×20cm)</translation>
+    </message>
+    <message>
+        <source>8&quot;×10&quot; (20×25cm)</source>
+        <translation>8&quot;×10&quot; (20×25cm)</translation>
+    </message>
+    <message>
+        <source>8&quot;×12&quot; (20×30cm)</source>
+        <translation>8&quot;×12&quot; (20×30cm)</translation>
+    </message>
+    <message>
+        <source>10&quot;×12&quot; (25×30cm)</source>
+        <translation>10&quot;×12&quot; (25×30cm)</translation>
+    </message>
+    <message>
+        <source>12&quot;×18&quot; (30×45cm)</source>
+        <translation>12&quot;×18&quot; (30×45cm)</translation>
+    </message>
+    <message>
+        <source>Web</source>
+        <translation>Web</translation>
+    </message>
+    <message>
+        <source>100 x 75 (Avatar)</source>
+        <translation>100 x 75 (Avatar)</translation>
+    </message>
+    <message>
+        <source>120 x 90 (Button 1)</source>
+        <translation>120 x 90 (Schaltfläche 1)</translation>
+    </message>
+    <message>
+        <source>120 x 60 (Button 2)</source>
+        <translation>120 x 60 (Schaltfläche 2)</translation>
+    </message>
+    <message>
+        <source>120 x 240 (Vertical Banner)</source>
+        <translation>120 x 240 (Hochformat-Banner)</translation>
+    </message>
+    <message>
+        <source>120 x 600 (Skyscraper)</source>
+        <translation>120 x 600 (Skyscraper)</translation>
+    </message>
+    <message>
+        <source>125 x 125 (Square Button)</source>
+        <translation>125 x 125 (Quadratische Schaltfläche)</translation>
+    </message>
+    <message>
+        <source>150 x 112 (Preview)</source>
+        <translation>150 x 112 (Vorschau)</translation>
+    </message>
+    <message>
+        <source>160 x 600 (Wide Skyscraper)</source>
+        <translation>160 x 600 (Wide Skyscraper)</translation>
+    </message>
+    <message>
+        <source>180 x 50 (Rectangle)</source>
+        <translation>180 x 50 (Rechteck)</translation>
+    </message>
+    <message>
+        <source>234 x 60 (Half Banner)</source>
+        <translation>234 x 60 (Half Banner)</translation>
+    </message>
+    <message>
+        <source>300 x 250 (Medium Rectangle)</source>
+        <translation>300 x 250 (Medium Rectangle)</translation>
+    </message>
+    <message>
+        <source>320 x 240</source>
+        <translation>320 x 240</translation>
+    </message>
+    <message>
+        <source>336 x 280 (Large Rectangle)</source>
+        <translation>336 x 280 (Large Rectangle)</translation>
+    </message>
+    <message>
+        <source>400 x 400 (Flying Layer)</source>
+        <translation>400 x 400 (Flying Layer)</translation>
+    </message>
+    <message>
+        <source>468 x 60 (Full Banner)</source>
+        <translation>468 x 60 (Full Banner)</translation>
+    </message>
+    <message>
+        <source>640 x 480</source>
+        <translation>640 x 480</translation>
+    </message>
+    <message>
+        <source>728 x 90 (Leaderboard)</source>
+        <translation>728 x 90 (Leaderboard)</translation>
+    </message>
+    <message>
+        <source>800 x 600</source>
+        <translation>800 x 600</translation>
+    </message>
+    <message>
+        <source>1024 x 768</source>
+        <translation>1024 x 768</translation>
+    </message>
+    <message>
+        <source>1152 x 864</source>
+        <translation>1152 x 864</translation>
+    </message>
+    <message>
+        <source>1280 x 1024</source>
+        <translation>1280 x 1024</translation>
+    </message>
+    <message>
+        <source>1600 x 1200</source>
+        <translation>1600 x 1200</translation>
+    </message>
+    <message>
+        <source>Facebook</source>
+        <translation>Facebook</translation>
+    </message>
+    <message>
+        <source>32 x 32 (Timeline Profile Picture)</source>
+        <translation>32 x 32 (Profilbild in der Chronik)</translation>
+    </message>
+    <message>
+        <source>111 x 74 (App Image)</source>
+        <translation>111 x 74 (App-Bild)</translation>
+    </message>
+    <message>
+        <source>156 x 116 (Shared Link Thumbnail)</source>
+        <translation>156 x 116 (Vorschaubild geteilter Links)</translation>
+    </message>
+    <message>
+        <source>180 x 180 (Profile Picture)</source>
+        <translation>180 x 180 (Profilbild)</translation>
+    </message>
+    <message>
+        <source>403 x 226 (Shared Video Preview)</source>
+        <translation>403 x 226 (Vorschau geteilter Videos)</translation>
+    </message>
+    <message>
+        <source>403 x 403 (Timeline Preview)</source>
+        <translation>403 x 403 (Vorschau in der Chronik)</translation>
+    </message>
+    <message>
+        <source>843 x 403 (Highlighted Post)</source>
+        <translation>843 x 403 (Hervorgehobener Beitrag)</translation>
+    </message>
+    <message>
+        <source>851 x 315 (Cover Photo)</source>
+        <translation>851 x 315 (Titelbild)</translation>
+    </message>
+    <message>
+        <source>960 x 720 (Photo - Lightbox)</source>
+        <translation>960 x 720 (Foto - Lightbox)</translation>
+    </message>
+    <message>
+        <source>2048 x 2048 (Photo - Maximum Size)</source>
+        <translation>2048 x 2048 (Foto - Maximalgröße)</translation>
+    </message>
+    <message>
+        <source>Mobile and Devices</source>
+        <translation>Mobilgeräte</translation>
+    </message>
+    <message>
+        <source>176 x 208</source>
+        <translation>176 x 208</translation>
+    </message>
+    <message>
+        <source>176 x 220</source>
+        <translation>176 x 220</translation>
+    </message>
+    <message>
+        <source>208 x 320</source>
+        <translation>208 x 320</translation>
+    </message>
+    <message>
+        <source>240 x 320</source>
+        <translation>240 x 320</translation>
+    </message>
+    <message>
+        <source>352 x 416</source>
+        <translation>352 x 416</translation>
+    </message>
+    <message>
+        <source>Film and Video</source>
+        <translation>Film und Video</translation>
+    </message>
+    <message>
+        <source>720 x 480 (NTSC DV)</source>
+        <translation>720 x 480 (NTSC DV)</translation>
+    </message>
+    <message>
+        <source>720 x 486 (NTSC D1)</source>
+        <translation>720 x 486 (NTSC D1)</translation>
+    </message>
+    <message>
+        <source>720 x 576 (PAL D1/DV)</source>
+        <translation>720 x 576 (PAL D1/DV)</translation>
+    </message>
+    <message>
+        <source>1280 x 720 (HDV/HDTV 720p)</source>
+        <translation>1280 x 720 (HDV/HDTV 720p)</translation>
+    </message>
+    <message>
+        <source>1440 x 1080 (HDV 1080p)</source>
+        <translation>1440 x 1080 (HDV 1080p)</translation>
+    </message>
+    <message>
+        <source>1828 x 1332 (Cineon Half)</source>
+        <translation>1828 x 1332 (Cineon Half)</translation>
+    </message>
+    <message>
+        <source>1920 x 1080 (HDTV 1080p)</source>
+        <translation>1920 x 1080 (HDTV 1080p)</translation>
+    </message>
+    <message>
+        <source>2048 x 1556 (Film 2K)</source>
+        <translation>2048 x 1556 (Film 2K)</translation>
+    </message>
+    <message>
+        <source>3656 x 2664 (Cineon Full)</source>
+        <translation>3656 x 2664 (Cineon Full)</translation>
+    </message>
+    <message>
+        <source>4096 x 3112 (Film 4K)</source>
+        <translation>4096 x 3112 (Film 4K)</translation>
     </message>
 </context>
 <context>

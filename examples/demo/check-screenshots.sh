@@ -24,3 +24,17 @@ for expected in mainwindow-foundation menu-help dialog-save-question dialog-open
 done
 # The German run shows German tab titles.
 grep -q "mainwindow-grundlagen.png" "$work/de.list" || { echo "the German run is not German"; exit 1; }
+# The About window and the licence agreement, in both languages.
+for language in en de; do
+    for expected in dialog-about dialog-license-agreement; do
+        grep -q "/$expected.png\$" "$work/$language.list" || { echo "$language: missing $expected.png"; exit 1; }
+    done
+done
+# The preferences window with each of its pages, the photo formats and the busy indicator.
+for language in en de; do
+    for expected in dialog-preferences dialog-preferences-2 dialog-export-photos list-photo-formats; do
+        grep -q "/$expected.png\$" "$work/$language.list" || { echo "$language: missing $expected.png"; exit 1; }
+    done
+done
+grep -q "/mainwindow-widgets.png\$" "$work/en.list" || { echo "missing mainwindow-widgets.png"; exit 1; }
+grep -q "/mainwindow-bedienelemente.png\$" "$work/de.list" || { echo "de: missing mainwindow-bedienelemente.png"; exit 1; }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
+#include "aboutdemo.h"
 #include "demoapplication.h"
 #include "demoshots.h"
 #include "mainwindow.h"
@@ -50,10 +51,7 @@ int main(int argc, char** argv)
                 QStringLiteral("This window is not part of the demo yet."));
         };
     };
-    QObject::connect(help, &wyl::HelpManager::requestAboutDialog, &app,
-        placeholder(QStringLiteral("About Photo Tool")));
-    QObject::connect(help, &wyl::HelpManager::requestPreferencesDialog, &app,
-        placeholder(QStringLiteral("Preferences")));
+    AboutDemo::showAboutOnRequest(&app);
     QObject::connect(help, &wyl::HelpManager::requestHelpDialog, &app,
         placeholder(QStringLiteral("Photo Tool Help")));
     QObject::connect(help, &wyl::HelpManager::requestCheckForUpdates, &app,
@@ -62,6 +60,7 @@ int main(int argc, char** argv)
         placeholder(QStringLiteral("Subscribe to the Newsletter")));
 
     MainWindow window;
+    AboutDemo::addScreenshots();
 
     QString shotFolder = parser.value(screenshots);
     if (shotFolder.isEmpty() && QGuiApplication::platformName() == QLatin1String("offscreen"))
@@ -75,6 +74,9 @@ int main(int argc, char** argv)
         return files.isEmpty() ? 1 : 0;
     }
 
+    // The licence agreement comes first, once; who disagrees does not get to the window.
+    if (!AboutDemo::agreeAtFirstStart(&window))
+        return 0;
     window.show();
     return app.exec();
 }

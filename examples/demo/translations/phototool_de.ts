@@ -21,6 +21,45 @@
     </message>
 </context>
 <context>
+    <name>ExportDialog</name>
+    <message>
+        <source>Stop</source>
+        <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>Export Photos</source>
+        <translation>Fotos exportieren</translation>
+    </message>
+    <message>
+        <source>Exporting photos</source>
+        <translation>Fotos werden exportiert</translation>
+    </message>
+    <message>
+        <source>Exporting %1 photos</source>
+        <translation>%1 Fotos werden exportiert</translation>
+    </message>
+    <message>
+        <source>Stopped after %1 of %2 photos.</source>
+        <translation>Nach %1 von %2 Fotos angehalten.</translation>
+    </message>
+    <message>
+        <source>All photos are exported.</source>
+        <translation>Alle Fotos sind exportiert.</translation>
+    </message>
+    <message>
+        <source>their original size</source>
+        <translation>Originalgröße</translation>
+    </message>
+    <message>
+        <source>%1 × %2 pixels</source>
+        <translation>%1 × %2 Pixel</translation>
+    </message>
+    <message>
+        <source>Photo %1 of %2: %3 at %4</source>
+        <translation>Foto %1 von %2: %3 mit %4</translation>
+    </message>
+</context>
+<context>
     <name>FoundationPanel</name>
     <message>
         <source>Folders</source>
@@ -155,6 +194,25 @@
     <message>
         <source>Large folders report their progress here.</source>
         <translation>Große Ordner melden hier ihren Fortschritt.</translation>
+    </message>
+</context>
+<context>
+    <name>GeneralPreferencePage</name>
+    <message>
+        <source>Reopen the last photo at start</source>
+        <translation>Beim Start das letzte Foto wieder öffnen</translation>
+    </message>
+    <message>
+        <source>Photo Tool opens the first photo of the Open Recent menu when it starts, if that photo still exists.</source>
+        <translation>Photo Tool öffnet beim Start das erste Foto im Menü „Zuletzt benutzte öffnen“, sofern es noch vorhanden ist.</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>General Settings</source>
+        <translation>Allgemeine Einstellungen</translation>
     </message>
 </context>
 <context>
@@ -306,6 +364,10 @@
         <source>Check that the folder is writable and try another name.</source>
         <translation>Prüfen Sie, ob der Ordner beschreibbar ist, und versuchen Sie einen anderen Namen.</translation>
     </message>
+    <message>
+        <source>Widgets</source>
+        <translation>Bedienelemente</translation>
+    </message>
 </context>
 <context>
     <name>MenuPanel</name>
@@ -407,6 +469,13 @@
     </message>
 </context>
 <context>
+    <name>PreferencesDialog</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Einstellungen</translation>
+    </message>
+</context>
+<context>
     <name>PrintPanel</name>
     <message>
         <source>Portrait</source>
@@ -491,6 +560,88 @@
     <message>
         <source>%1 on %2, printable area %3 × %4 mm</source>
         <translation>%1 auf %2, Druckbereich %3 × %4 mm</translation>
+    </message>
+</context>
+<context>
+    <name>PrintPreferencePage</name>
+    <message>
+        <source> ppi</source>
+        <translation> ppi</translation>
+    </message>
+    <message>
+        <source>Default print size:</source>
+        <translation>Standard-Druckgröße:</translation>
+    </message>
+    <message>
+        <source>Resolution:</source>
+        <translation>Auflösung:</translation>
+    </message>
+    <message>
+        <source>The Widgets tab starts with this size and resolution.</source>
+        <translation>Die Registerkarte „Bedienelemente“ beginnt mit dieser Größe und Auflösung.</translation>
+    </message>
+    <message>
+        <source>Printing</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Print Size and Resolution</source>
+        <translation>Druckgröße und Auflösung</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetsPanel</name>
+    <message>
+        <source>Offer &quot;Original size&quot;</source>
+        <translation>„Originalgröße“ anbieten</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source> ppi</source>
+        <translation> ppi</translation>
+    </message>
+    <message>
+        <source>Print size</source>
+        <translation>Druckgröße</translation>
+    </message>
+    <message>
+        <source>Photo format:</source>
+        <translation>Fotoformat:</translation>
+    </message>
+    <message>
+        <source>Custom size:</source>
+        <translation>Eigene Größe:</translation>
+    </message>
+    <message>
+        <source>Resolution:</source>
+        <translation>Auflösung:</translation>
+    </message>
+    <message>
+        <source>Busy indicator</source>
+        <translation>Aktivitätsanzeige</translation>
+    </message>
+    <message>
+        <source>Export Photos...</source>
+        <translation>Fotos exportieren …</translation>
+    </message>
+    <message>
+        <source>Exports twelve photos at the print size above; a busy indicator turns beside the task while it runs.</source>
+        <translation>Exportiert zwölf Fotos in der Druckgröße oben; solange das läuft, dreht sich daneben eine Aktivitätsanzeige.</translation>
+    </message>
+    <message>
+        <source>%1 × %2 pixels print at %3 × %4 cm.</source>
+        <translation>%1 × %2 Pixel werden %3 × %4 cm groß gedruckt.</translation>
+    </message>
+    <message>
+        <source>The preview scales them to %1% to fit an A4 sheet.</source>
+        <translation>Die Vorschau verkleinert sie auf %1 %, damit sie auf ein A4-Blatt passen.</translation>
+    </message>
+    <message>
+        <source>Photo Formats</source>
+        <translation>Fotoformate</translation>
     </message>
 </context>
 </TS>
