@@ -18,6 +18,7 @@ WYL_BUILD_PACKAGES=(
 WYL_TEST_PACKAGES=(
     cups cups-daemon cups-client cups-common
     dbus-daemon dbus-bin
+    openssl
 )
 
 # Installs the missing packages of the given lists (as root), or says which apt line to run.
