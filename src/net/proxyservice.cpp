@@ -30,9 +30,10 @@ quint16 portFromText(const QString& text)
 {
     if (text.isEmpty())
         return 0;
+    // A number outside the port range would otherwise wrap around to some unrelated port.
     bool ok = false;
     const int port = text.toInt(&ok, 10);
-    return ok ? quint16(port & 0xffff) : 0;
+    return ok && port >= 0 && port <= 0xffff ? quint16(port) : 0;
 }
 
 ProxyService* registered = nullptr;

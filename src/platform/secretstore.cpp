@@ -147,12 +147,20 @@ Attributes applicationAttributes(const QString& application)
     return attributes;
 }
 
+// A lookup that fails only leads to the next source of a password, so it is not worth a
+// warning; a password that could not be stored or removed is.
 void warnAbout(GError* error, const char* what)
 {
     if (error) {
         qWarning("wyl: the Secret Service could not %s: %s", what, error->message);
         g_error_free(error);
     }
+}
+
+void dropLookupError(GError* error)
+{
+    if (error)
+        g_error_free(error);
 }
 
 QString textOf(const char* text)
@@ -181,7 +189,7 @@ std::optional<NetworkLogin> findNetworkPassword(
         return std::nullopt;
     GError* error = nullptr;
     GList* items = secret_service_search_finish(nullptr, result, &error);
-    warnAbout(error, "search for a network password");
+    dropLookupError(error);
 
     std::optional<NetworkLogin> login;
     for (GList* entry = items; entry && !login; entry = entry->next) {
@@ -215,7 +223,7 @@ SecretLookup lookupProxyPassword(const QString& application)
     GError* error = nullptr;
     gchar* password = secret_password_lookup_finish(result, &error);
     if (error) {
-        warnAbout(error, "read the proxy password");
+        dropLookupError(error);
         return {};
     }
     if (!password)

@@ -14,10 +14,11 @@ WYL_BUILD_PACKAGES=(
     fonts-dejavu-core
 )
 # Services the tests start for themselves: a private print scheduler (with the driver service
-# for its sample drivers) and a private session bus.
+# for its sample drivers), a private session bus with a keyring, and a proxy.
 WYL_TEST_PACKAGES=(
     cups cups-daemon cups-client cups-common
     dbus-daemon dbus-bin
+    tinyproxy-bin gnome-keyring libsecret-tools
     openssl
 )
 
