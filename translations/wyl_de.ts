@@ -71,6 +71,33 @@
     </message>
 </context>
 <context>
+    <name>wyl::AuthenticationDialog</name>
+    <message>
+        <source>Authentication Required</source>
+        <translation>Anmeldung erforderlich</translation>
+    </message>
+    <message>
+        <source>To continue, you must log in to the HTTP proxy server.</source>
+        <translation>Um fortzufahren, müssen Sie sich am HTTP-Proxy-Server anmelden.</translation>
+    </message>
+    <message>
+        <source>Your password will be sent unencrypted.</source>
+        <translation>Ihr Passwort wird unverschlüsselt gesendet.</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Remember this password</source>
+        <translation>Dieses Passwort merken</translation>
+    </message>
+</context>
+<context>
     <name>wyl::HelpManager</name>
     <message>
         <source>&amp;Help</source>
