@@ -22,5 +22,6 @@ done
 for expected in mainwindow-foundation menu-help dialog-save-question dialog-open-photo; do
     grep -q "/$expected.png\$" "$work/en.list" || { echo "missing $expected.png"; exit 1; }
 done
+grep -q "/dialog-proxy-login.png\$" "$work/en.list" || { echo "missing dialog-proxy-login.png"; exit 1; }
 # The German run shows German tab titles.
 grep -q "mainwindow-grundlagen.png" "$work/de.list" || { echo "the German run is not German"; exit 1; }

@@ -3,8 +3,10 @@
 #include "demoshots.h"
 #include "mainwindow.h"
 
+#include <wyl/authenticationdialog.h>
 #include <wyl/helpmanager.h>
 #include <wyl/menubar.h>
+#include <wyl/proxyservice.h>
 #include <wyl/utils.h>
 
 #include <wyl/i18nsupport.h>
@@ -40,6 +42,14 @@ int main(int argc, char** argv)
     parser.addOption(screenshots);
     parser.addOption(language);
     parser.process(app);
+
+    // The proxy choice and login, before the first network request.
+    wyl::ProxyService::instance()->init(wyl::Settings::instance()->settings());
+    DemoShots::instance().addDialog(QStringLiteral("dialog-proxy-login"), [](QWidget* parent) {
+        auto* dialog = new wyl::AuthenticationDialog(parent);
+        dialog->setUsername(QStringLiteral("photographer"));
+        return dialog;
+    });
 
     // The help manager reads the distributor file before any menu exists. Until the About,
     // Preferences, Help, update and newsletter windows exist, their requests show a note.
