@@ -196,5 +196,56 @@
         <source>Check for software updates.</source>
         <translation>Nach Software-Updates suchen.</translation>
     </message>
+    <message>
+        <source>Please wait ... checking for updates.</source>
+        <translation>Bitte warten ... es wird nach Updates gesucht.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Your software is up to date.</source>
+        <translation>Ihre Software ist auf dem neuesten Stand.</translation>
+    </message>
+    <message>
+        <source>%1 (%2) is currently the newest version available.</source>
+        <translation>%1 (%2) ist zurzeit die neueste verfügbare Version.</translation>
+    </message>
+    <message>
+        <source>Checking for an update failed.</source>
+        <translation>Die Suche nach einem Update ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>An error occurred in retrieving update information. Please try again later.</source>
+        <translation>Beim Abrufen der Update-Informationen ist ein Fehler aufgetreten. Bitte versuchen Sie es später noch einmal.</translation>
+    </message>
+    <message>
+        <source>A new version of %1 is available!</source>
+        <translation>Eine neue Version von %1 ist verfügbar!</translation>
+    </message>
+    <message>
+        <source>The latest version of %1 is %2 (you have %3).
+
+Click &quot;OK&quot; to visit the product web page. There you get detailed information and can download the new version.</source>
+        <translation>Die neueste Version von %1 ist %2 (Sie haben %3).
+
+Klicken Sie auf „OK“, um die Produktseite im Web zu besuchen. Dort erhalten Sie ausführliche Informationen und können die neue Version laden.</translation>
+    </message>
+</context>
+<context>
+    <name>wyl::UpdateSession</name>
+    <message>
+        <source>The update information is too large.</source>
+        <translation>Die Update-Informationen sind zu groß.</translation>
+    </message>
+    <message>
+        <source>The operation failed (%1).</source>
+        <translation>Der Vorgang ist fehlgeschlagen (%1).</translation>
+    </message>
+    <message>
+        <source>The update server did not answer in time.</source>
+        <translation>Der Update-Server hat nicht rechtzeitig geantwortet.</translation>
+    </message>
 </context>
 </TS>
