@@ -17,9 +17,9 @@ namespace {
 
 // libproxy may fetch a PAC file or run WPAD discovery; a network that never answers must not
 // freeze the request that asked.
-constexpr auto lookupTimeout = std::chrono::seconds(5);
+constexpr int lookupTimeoutMs = 5000;
 
-struct Lookup
+struct PendingLookup
 {
     std::mutex mutex;
     std::condition_variable done;
@@ -31,14 +31,29 @@ ProxyResolver* installedResolver = nullptr;
 
 } // namespace
 
+SystemProxyResolver::SystemProxyResolver()
+    : SystemProxyResolver(
+        [](const QUrl& url) {
+            return QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url));
+        },
+        lookupTimeoutMs)
+{
+}
+
+SystemProxyResolver::SystemProxyResolver(Lookup lookup, int timeoutMs)
+    : m_lookup(std::move(lookup))
+    , m_timeoutMs(timeoutMs)
+{
+}
+
 QList<QNetworkProxy> SystemProxyResolver::proxiesFor(const QUrl& url)
 {
     // The lookup runs on its own thread so that it can be abandoned; the shared state keeps
-    // a late answer from writing into a finished call.
-    auto lookup = std::make_shared<Lookup>();
-    std::thread([lookup, url] {
-        QList<QNetworkProxy> proxies
-            = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url));
+    // a late answer from writing into a finished call, and the thread owns its copy of the
+    // lookup function.
+    auto lookup = std::make_shared<PendingLookup>();
+    std::thread([lookup, url, ask = m_lookup] {
+        QList<QNetworkProxy> proxies = ask(url);
         std::lock_guard<std::mutex> lock(lookup->mutex);
         lookup->proxies = std::move(proxies);
         lookup->finished = true;
@@ -46,7 +61,8 @@ QList<QNetworkProxy> SystemProxyResolver::proxiesFor(const QUrl& url)
     }).detach();
 
     std::unique_lock<std::mutex> lock(lookup->mutex);
-    if (!lookup->done.wait_for(lock, lookupTimeout, [&] { return lookup->finished; })) {
+    if (!lookup->done.wait_for(
+            lock, std::chrono::milliseconds(m_timeoutMs), [&] { return lookup->finished; })) {
         qWarning("wyl: the system's proxy lookup for %s did not answer in time",
             qPrintable(url.toDisplayString()));
         return {};

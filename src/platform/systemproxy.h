@@ -7,6 +7,8 @@
 #include <QNetworkProxy>
 #include <QUrl>
 
+#include <functional>
+
 namespace wyl::platform {
 
 /// Asks the system which proxies to use for a URL. The real one is Qt's proxy factory (libproxy
@@ -23,11 +25,23 @@ public:
 };
 
 /// QNetworkProxyFactory::systemProxyForQuery, bounded in time: a PAC script or WPAD lookup
-/// that does not finish within a few seconds gives an empty list.
+/// that does not finish within the bound gives an empty list.
 class WYL_EXPORT SystemProxyResolver : public ProxyResolver
 {
 public:
+    using Lookup = std::function<QList<QNetworkProxy>(const QUrl&)>;
+
+    /// Asks Qt's proxy factory, at most 5 seconds per URL.
+    SystemProxyResolver();
+    /// Asks @p lookup (run on a thread of its own, so that it can be abandoned), at most
+    /// @p timeoutMs milliseconds per URL.
+    SystemProxyResolver(Lookup lookup, int timeoutMs);
+
     QList<QNetworkProxy> proxiesFor(const QUrl& url) override;
+
+private:
+    Lookup m_lookup;
+    int m_timeoutMs;
 };
 
 /// The resolver in use: the system's unless another one was installed.

@@ -12,7 +12,10 @@
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSignalSpy>
+
+#include <memory>
 
 using wyl::ProxyService;
 
@@ -58,6 +61,7 @@ private Q_SLOTS:
     void systemLookupFromList();
     void systemLookupFromEnvironment_data();
     void systemLookupFromEnvironment();
+    void systemLookupIsBounded();
     void notifiesChange();
     void passwordWithoutSecretService();
     void legacyPasswordIsOnlyAFallback();
@@ -341,6 +345,37 @@ void tst_ProxyService::systemLookupFromEnvironment()
     QCOMPARE(proxy.port(), expected.port());
     QCOMPARE(proxy.user(), expected.user());
     QCOMPARE(proxy.password(), expected.password());
+}
+
+void tst_ProxyService::systemLookupIsBounded()
+{
+    // A lookup that answers is passed on; one that never answers (a PAC server that accepts
+    // and stays silent) is given up after the bound.
+    const QNetworkProxy http(QNetworkProxy::HttpProxy, QStringLiteral("quick.example"), 3128);
+    auto release = std::make_shared<QSemaphore>();
+    auto silent = [release, http](const QUrl& url) {
+        if (url.host() == QLatin1String("hang.example"))
+            release->acquire();
+        return QList<QNetworkProxy> { http };
+    };
+    wyl::platform::SystemProxyResolver resolver(silent, 300);
+    ResolverScope scope(&resolver);
+    ProxyService service;
+    service.init(settings());
+    service.setProxyConfig(1);
+    QNetworkAccessManager manager;
+
+    service.setProxy(&manager, QUrl(QStringLiteral("http://quick.example/")));
+    QCOMPARE(manager.proxy().hostName(), QStringLiteral("quick.example"));
+
+    QElapsedTimer clock;
+    clock.start();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("did not answer")));
+    service.setProxy(&manager, QUrl(QStringLiteral("http://hang.example/")));
+    const qint64 elapsed = clock.elapsed();
+    QCOMPARE(manager.proxy(), QNetworkProxy());
+    QVERIFY2(elapsed >= 290 && elapsed < 3000, qPrintable(QString::number(elapsed)));
+    release->release();
 }
 
 void tst_ProxyService::notifiesChange()
