@@ -173,7 +173,8 @@ QString textOf(const char* text)
 std::optional<NetworkLogin> findNetworkPassword(
     const QString& host, int port, const QString& protocol)
 {
-    if (host.isEmpty())
+    // A NUL would cut the attribute short and match the entry of another host.
+    if (host.isEmpty() || host.contains(QChar(0)) || protocol.contains(QChar(0)))
         return std::nullopt;
     Attributes attributes = newAttributes();
     insert(attributes.get(), "server", host);
@@ -235,11 +236,18 @@ SecretLookup lookupProxyPassword(const QString& application)
 
 bool storeProxyPassword(const QString& application, const QString& password)
 {
+    // The Secret Service keeps text as NUL-terminated UTF-8: a password that does not survive
+    // that (a NUL, a lone surrogate) would come back as another password, so it is not stored.
+    const QByteArray utf8 = password.toUtf8();
+    if (utf8.contains('\0') || QString::fromUtf8(utf8) != password) {
+        qWarning("wyl: the proxy password holds characters that the Secret Service cannot keep");
+        return false;
+    }
     Attributes attributes = applicationAttributes(application);
     const QByteArray label = QStringLiteral("Proxy password of %1").arg(application).toUtf8();
     BoundedCall call;
     secret_password_storev(proxyPasswordSchema(), attributes.get(), SECRET_COLLECTION_DEFAULT,
-        label.constData(), password.toUtf8().constData(), call.cancellable(), &BoundedCall::onReady,
+        label.constData(), utf8.constData(), call.cancellable(), &BoundedCall::onReady,
         call.callbackData());
     GAsyncResult* result = call.wait();
     if (!result)

@@ -11,6 +11,7 @@
 #include <QAuthenticator>
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 using wyl::ProxyService;
@@ -110,6 +111,8 @@ private Q_SLOTS:
     void rememberStoresInSecretServiceOnly();
     void uncheckedRememberStoresNothing();
     void legacyPasswordOnlyWithoutEntry();
+    void unusualPasswords_data();
+    void unusualPasswords();
     void requestThroughOpenProxy();
     void requestLoginFromDialog();
     void requestWithWrongLoginFails();
@@ -281,6 +284,42 @@ void tst_ProxyLogin::legacyPasswordOnlyWithoutEntry()
     QVERIFY(storedProxyPassword().isEmpty());
     QVERIFY(!settings()->contains(QStringLiteral("/net/proxy/auth")));
     QVERIFY(service.proxyPassword().isEmpty());
+}
+
+void tst_ProxyLogin::unusualPasswords_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("storable");
+    QTest::newRow("tab, newline, quotes") << QStringLiteral("a\tb\nc\"'=") << true;
+    QTest::newRow("percent markers and ampersands") << QStringLiteral("%1%2&&%") << true;
+    QTest::newRow("beyond the BMP") << QString::fromUtf8("pw\xF0\x9F\x94\x91") << true;
+    QTest::newRow("NUL inside") << (QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"))
+                                << false;
+    QTest::newRow("lone surrogate") << (QString(QChar(0xD800)) + QStringLiteral("x")) << false;
+}
+
+void tst_ProxyLogin::unusualPasswords()
+{
+    QFETCH(QString, password);
+    QFETCH(bool, storable);
+    ProxyService service;
+    service.init(settings());
+    if (!storable) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot keep")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("session only")));
+    }
+    service.setProxyPassword(password);
+    // Whatever happens to it, this session answers with exactly the password given.
+    QCOMPARE(service.proxyPassword(), password);
+    QCOMPARE(service.manualProxy().password(), password);
+    if (storable) {
+        QCOMPARE(QString::fromUtf8(passwordInNextProcess()), password);
+    } else {
+        // Never a different password for the next run, and never on disk.
+        QVERIFY(storedProxyPassword().isEmpty());
+        QVERIFY(passwordInNextProcess().isEmpty());
+        QVERIFY(!everythingOnDisk().contains("ab"));
+    }
 }
 
 void tst_ProxyLogin::requestThroughOpenProxy()
