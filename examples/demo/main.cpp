@@ -2,11 +2,13 @@
 #include "demoapplication.h"
 #include "demoshots.h"
 #include "mainwindow.h"
+#include "updatedemo.h"
 
 #include <wyl/authenticationdialog.h>
 #include <wyl/helpmanager.h>
 #include <wyl/menubar.h>
 #include <wyl/proxyservice.h>
+#include <wyl/updateservice.h>
 #include <wyl/utils.h>
 
 #include <wyl/i18nsupport.h>
@@ -52,7 +54,7 @@ int main(int argc, char** argv)
     });
 
     // The help manager reads the distributor file before any menu exists. Until the About,
-    // Preferences, Help, update and newsletter windows exist, their requests show a note.
+    // Preferences, Help and newsletter windows exist, their requests show a note.
     wyl::HelpManager* help = wyl::HelpManager::instance();
     const auto placeholder = [](const QString& what) {
         return [what] {
@@ -66,12 +68,14 @@ int main(int argc, char** argv)
         placeholder(QStringLiteral("Preferences")));
     QObject::connect(help, &wyl::HelpManager::requestHelpDialog, &app,
         placeholder(QStringLiteral("Photo Tool Help")));
-    QObject::connect(help, &wyl::HelpManager::requestCheckForUpdates, &app,
-        placeholder(QStringLiteral("Check for Updates")));
     QObject::connect(help, &wyl::HelpManager::requestSubscribeNesletter, &app,
         placeholder(QStringLiteral("Subscribe to the Newsletter")));
 
+    // "Check for Updates..." in the help menu; the schedule is written when it goes.
+    const UpdateDemo updates;
+
     MainWindow window;
+    wyl::UpdateService::instance()->checkForUpdatesInBackground();
 
     QString shotFolder = parser.value(screenshots);
     if (shotFolder.isEmpty() && QGuiApplication::platformName() == QLatin1String("offscreen"))

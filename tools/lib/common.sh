@@ -13,6 +13,10 @@ WYL_BUILD_PACKAGES=(
     libcups2-dev libsecret-1-dev
     fonts-dejavu-core
 )
+# The demo's web server for its PAD file.
+WYL_DEMO_PACKAGES=(
+    python3
+)
 # Services the tests start for themselves: a private print scheduler (with the driver service
 # for its sample drivers), a private session bus with a keyring, and a proxy.
 WYL_TEST_PACKAGES=(
