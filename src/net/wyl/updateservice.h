@@ -58,6 +58,7 @@ public:
 
     /// The name of the PAD file below the help manager's PAD base URL.
     QString padFile() const;
+    /// Replaces the PAD file name for the next check.
     void setPadFile(const QString& padFile);
 
     /// The Program_Version of the last PAD file downloaded (white space around it removed);
@@ -67,14 +68,17 @@ public:
     /// The interval between automatic checks; a value read from the settings that is no
     /// UpdateInterval is kept as it is and makes every automatic check due at once.
     UpdateInterval checkInterval() const;
+    /// Sets the interval; the next check date stays until the next check or settings change.
     void setCheckInterval(UpdateInterval interval);
 
     /// Whether checks run on the schedule.
     bool isAutomaticCheckEnabled() const;
+    /// Turns checks on the schedule on or off, without rescheduling.
     void setIsAutomaticCheckEnabled(bool enabled);
 
     /// The date and time at or after which an automatic check is due; invalid when none is set.
     QDateTime nextCheckDate() const;
+    /// Sets when the next automatic check is due; checkForUpdatesInBackground() acts on it.
     void setNextCheckDate(const QDateTime& date);
 
     /// True while a check runs; further checks are dropped meanwhile.
