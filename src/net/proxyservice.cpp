@@ -195,7 +195,7 @@ QNetworkProxy ProxyService::networkProxy(const QUrl& url) const
             continue;
         result.setType(QNetworkProxy::HttpProxy);
         result.setHostName(entry.hostName());
-        result.setPort(entry.port() > 0 ? entry.port() : 0);
+        result.setPort(entry.port());
         result.setUser(entry.user());
         result.setPassword(entry.password());
         break;

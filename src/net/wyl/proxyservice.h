@@ -69,8 +69,9 @@ public:
     /// Stores the user name for the proxy and sets it on the manual proxy.
     void setProxyUsername(const QString& username);
 
-    /// The proxy password: the Secret Service's entry for this application, else the password
-    /// kept for this session, else the legacy value under "/net/proxy/auth" (empty when absent).
+    /// The proxy password: one given in this session that the Secret Service could not take,
+    /// else the Secret Service's entry for this application, else the value that older
+    /// versions kept under "/net/proxy/auth" (empty when there is none).
     QString proxyPassword() const;
     /// Stores @p password in the Secret Service (replacing the previous one), removes
     /// "/net/proxy/auth" from the settings and sets it on the manual proxy. Without a Secret
