@@ -318,6 +318,9 @@ void tst_ProxyService::systemLookupFromEnvironment_data()
                QStringLiteral("pw"));
     QTest::newRow("http_proxy") << QByteArray("http://10.1.2.3:8080") << "http://updates.example/"
                                 << P(P::HttpProxy, QStringLiteral("10.1.2.3"), 8080);
+    QTest::newRow("https URL, only http_proxy set")
+        << QByteArray("http://10.1.2.3:8080") << "https://updates.example/"
+        << P(P::HttpProxy, QStringLiteral("10.1.2.3"), 8080);
     QTest::newRow("no variable") << QByteArray() << "http://updates.example/" << P();
 }
 
