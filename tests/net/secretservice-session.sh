@@ -38,8 +38,11 @@ HOME=$scratch/home
 XDG_DATA_HOME=$scratch/home/.local/share
 XDG_RUNTIME_DIR=$scratch/run
 export HOME XDG_DATA_HOME XDG_RUNTIME_DIR
-# Nothing of the desktop session the test was started from may leak in.
-unset DBUS_SESSION_BUS_ADDRESS GNOME_KEYRING_CONTROL SSH_AUTH_SOCK DISPLAY WAYLAND_DISPLAY || true
+# Nothing of the desktop session the test was started from may leak in, not even the desktop's
+# proxy settings (libproxy reads them in place of the environment inside a desktop session).
+unset DBUS_SESSION_BUS_ADDRESS GNOME_KEYRING_CONTROL SSH_AUTH_SOCK DISPLAY WAYLAND_DISPLAY \
+    XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP DESKTOP_SESSION GNOME_DESKTOP_SESSION_ID \
+    KDE_FULL_SESSION || true
 
 case "$mode" in
 keyring)

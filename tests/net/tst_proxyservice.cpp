@@ -330,18 +330,23 @@ void tst_ProxyService::systemLookupFromEnvironment()
     QFETCH(QString, url);
     QFETCH(QNetworkProxy, expected);
 
-    const QByteArray saved = qgetenv("http_proxy");
-    if (httpProxy.isEmpty())
-        qunsetenv("http_proxy");
-    else
+    // Only the variable of the row may speak.
+    const char* const variables[] = { "http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
+        "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY" };
+    QList<std::pair<const char*, QByteArray>> saved;
+    for (const char* variable : variables) {
+        if (qEnvironmentVariableIsSet(variable))
+            saved.append({ variable, qgetenv(variable) });
+        qunsetenv(variable);
+    }
+    if (!httpProxy.isEmpty())
         qputenv("http_proxy", httpProxy);
     ProxyService service;
     service.init(settings());
     const QNetworkProxy proxy = service.networkProxy(QUrl(url));
-    if (saved.isEmpty())
-        qunsetenv("http_proxy");
-    else
-        qputenv("http_proxy", saved);
+    qunsetenv("http_proxy");
+    for (const auto& [variable, value] : saved)
+        qputenv(variable, value);
 
     QCOMPARE(proxy.type(), expected.type());
     QCOMPARE(proxy.hostName(), expected.hostName());
