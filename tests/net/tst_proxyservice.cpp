@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -50,6 +51,7 @@ class tst_ProxyService : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void init();
+    void singleton();
     void beforeInit();
     void initReadsStoredValues_data();
     void initReadsStoredValues();
@@ -75,6 +77,30 @@ void tst_ProxyService::init()
 {
     settings()->clear();
     settings()->sync();
+}
+
+void tst_ProxyService::singleton()
+{
+    QPointer<ProxyService> first = ProxyService::instance();
+    QVERIFY(first);
+    QCOMPARE(ProxyService::instance(), first.data());
+    QVERIFY(!first->parent());
+
+    QPointer<ProxyService> own = new ProxyService;
+    ProxyService::registerInstance(own);
+    QVERIFY(!first);
+    QCOMPARE(ProxyService::instance(), own.data());
+    ProxyService::registerInstance(own);
+    QVERIFY(own);
+
+    ProxyService::registerInstance(nullptr);
+    QVERIFY(!own);
+    QPointer<ProxyService> fresh = ProxyService::instance();
+    QVERIFY(fresh);
+    // A registered service that is deleted by its owner is not handed out afterwards.
+    delete fresh.data();
+    QVERIFY(ProxyService::instance());
+    ProxyService::registerInstance(nullptr);
 }
 
 void tst_ProxyService::beforeInit()
