@@ -18,6 +18,9 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 bool runningInCi()
 {
     return qgetenv("CI") == "true";
@@ -103,6 +106,8 @@ bool Tinyproxy::start(const QByteArray& user, const QByteArray& password)
         }
         file.close();
         m_process.setProcessChannelMode(QProcess::MergedChannels);
+        // Should the test die, the proxy goes with it.
+        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_process.start(program, { QStringLiteral("-d"), QStringLiteral("-c"), file.fileName() });
         if (!m_process.waitForStarted(5000)) {
             m_error = QStringLiteral("tinyproxy does not start: ") + m_process.errorString();
