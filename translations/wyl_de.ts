@@ -176,6 +176,13 @@
     </message>
 </context>
 <context>
+    <name>wyl::ProxyService</name>
+    <message>
+        <source>Proxy password of %1</source>
+        <translation>Proxy-Passwort von %1</translation>
+    </message>
+</context>
+<context>
     <name>wyl::RecentFileHandler</name>
     <message>
         <source>Clear Menu</source>

@@ -155,8 +155,10 @@ QString ProxyService::proxyPassword() const
 void ProxyService::setProxyPassword(const QString& password)
 {
     const QString application = FileUtils::bundleName();
-    const bool stored = password.isEmpty() ? platform::clearProxyPassword(application)
-                                           : platform::storeProxyPassword(application, password);
+    const bool stored = password.isEmpty()
+        ? platform::clearProxyPassword(application)
+        : platform::storeProxyPassword(
+            application, tr("Proxy password of %1").arg(application), password);
     if (stored) {
         d->sessionPassword.reset();
     } else {

@@ -234,7 +234,7 @@ SecretLookup lookupProxyPassword(const QString& application)
     return lookup;
 }
 
-bool storeProxyPassword(const QString& application, const QString& password)
+bool storeProxyPassword(const QString& application, const QString& label, const QString& password)
 {
     // The Secret Service keeps text as NUL-terminated UTF-8: a password that does not survive
     // that (a NUL, a lone surrogate) would come back as another password, so it is not stored.
@@ -244,10 +244,10 @@ bool storeProxyPassword(const QString& application, const QString& password)
         return false;
     }
     Attributes attributes = applicationAttributes(application);
-    const QByteArray label = QStringLiteral("Proxy password of %1").arg(application).toUtf8();
+    const QByteArray labelText = label.toUtf8();
     BoundedCall call;
     secret_password_storev(proxyPasswordSchema(), attributes.get(), SECRET_COLLECTION_DEFAULT,
-        label.constData(), utf8.constData(), call.cancellable(), &BoundedCall::onReady,
+        labelText.constData(), utf8.constData(), call.cancellable(), &BoundedCall::onReady,
         call.callbackData());
     GAsyncResult* result = call.wait();
     if (!result)

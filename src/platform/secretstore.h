@@ -39,9 +39,11 @@ WYL_EXPORT std::optional<NetworkLogin> findNetworkPassword(
 
 /// The proxy password stored for the application @p application (its bundle name).
 WYL_EXPORT SecretLookup lookupProxyPassword(const QString& application);
-/// Stores @p password as the proxy password of @p application, replacing the previous one;
-/// false when the Secret Service could not store it.
-WYL_EXPORT bool storeProxyPassword(const QString& application, const QString& password);
+/// Stores @p password as the proxy password of @p application under the label @p label (what
+/// the desktop's password manager shows), replacing the previous one; false when the Secret
+/// Service could not store it.
+WYL_EXPORT bool storeProxyPassword(
+    const QString& application, const QString& label, const QString& password);
 /// Removes the proxy password of @p application; false when the Secret Service could not be
 /// asked (a missing entry counts as removed).
 WYL_EXPORT bool clearProxyPassword(const QString& application);

@@ -231,6 +231,16 @@ void tst_ProxyLogin::rememberStoresInSecretServiceOnly()
 
     QCOMPARE(QString::fromUtf8(storedProxyPassword()), password);
     QCOMPARE(QString::fromUtf8(passwordInNextProcess()), password);
+    // The desktop's password manager shows what the entry is for.
+    QByteArray listing;
+    QCOMPARE(runTool(secretTool(),
+                 { QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("xdg:schema"),
+                     QStringLiteral("org.wylutils.ProxyPassword") },
+                 {}, &listing),
+        0);
+    QVERIFY2(listing.contains(
+                 "label = Proxy password of " + wyl::FileUtils::bundleName().toUtf8() + '\n'),
+        listing.constData());
     QVERIFY(!settings()->contains(QStringLiteral("/net/proxy/auth")));
     const QByteArray disk = everythingOnDisk();
     QVERIFY(!disk.contains(password.toUtf8()));
