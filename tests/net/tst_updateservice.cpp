@@ -101,6 +101,7 @@ private Q_SLOTS:
     void visibleCheck();
     void errorBoxIsReused();
     void secondCheckAndCancel();
+    void windowClosedDuringCheck();
     void turningOffStopsPendingCheck();
     void settingsWrittenByDestructorOnly_data();
     void settingsWrittenByDestructorOnly();
@@ -506,6 +507,31 @@ void tst_UpdateService::turningOffStopsPendingCheck()
     service.serviceSettingsDidChange(true, UpdateService::Weekly);
     service.serviceSettingsDidChange(false, UpdateService::Weekly);
     QVERIFY(!scheduleTimer(&service)->isActive());
+}
+
+// The window that a visible check belongs to goes while the check runs: the answer still
+// comes, over no window.
+void tst_UpdateService::windowClosedDuringCheck()
+{
+    HttpTestServer server([](QTcpSocket* socket, const QByteArray&) {
+        QTimer::singleShot(500, socket, [socket] {
+            socket->write(HttpTestServer::response(404, "gone"));
+            socket->disconnectFromHost();
+        });
+    });
+    wyl::HelpManager::instance()->setTarven_PADFileBaseURL(QString::fromLatin1(server.baseUrl()));
+    MessageAnswerer answerer;
+    auto* window = new QMainWindow;
+    window->show();
+
+    UpdateService service;
+    service.checkForUpdates(false, window);
+    QTRY_COMPARE(server.requests.size(), 1);
+    QVERIFY(window->findChild<QProgressDialog*>());
+    delete window;
+    QTRY_COMPARE(answerer.messages.size(), 1);
+    QCOMPARE(answerer.messages, QStringList { failed });
+    QVERIFY(!service.isChecking());
 }
 
 void tst_UpdateService::settingsWrittenByDestructorOnly_data()
