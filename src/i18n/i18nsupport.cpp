@@ -6,10 +6,13 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 #include <QTranslator>
+
+#include <dlfcn.h>
 
 namespace wyl {
 
@@ -38,6 +41,31 @@ QString withLanguage(QString pattern, const QString& language)
     return pattern.replace(QLatin1String("%1"), language);
 }
 
+// The folders where the installed package put the library's own catalogues: first the one
+// beside the library that is actually loaded, so that a tree installed with another prefix (or
+// moved) still finds its catalogues, then the one under the prefix the library was built for.
+QStringList installedCatalogueFolders()
+{
+    static const QStringList folders = [] {
+        QStringList result;
+        Dl_info info;
+        if (dladdr(reinterpret_cast<void*>(&installedCatalogueFolders), &info) != 0
+            && info.dli_fname) {
+            const QFileInfo library(QFile::decodeName(info.dli_fname));
+            const QString libraryFolder = QFileInfo(library.canonicalFilePath()).absolutePath();
+            if (!libraryFolder.isEmpty()) {
+                result.append(QDir::cleanPath(libraryFolder
+                    + QLatin1String("/" WYL_LIBDIR_TO_DATADIR "/wylutils/translations")));
+            }
+        }
+        result.append(QDir::cleanPath(
+            QStringLiteral(WYL_INSTALL_FULL_DATADIR) + QLatin1String("/wylutils/translations")));
+        result.removeDuplicates();
+        return result;
+    }();
+    return folders;
+}
+
 } // namespace
 
 class I18NSupport::Private
@@ -54,6 +82,21 @@ public:
         if (!translator.load(name, folder))
             return false;
         return QCoreApplication::installTranslator(&translator);
+    }
+
+    // The application's bundle comes first; without a catalogue there, the library's texts
+    // still come translated from the installed package.
+    static bool reinstall(QTranslator& translator, const QString& name, const QString& folder,
+        const QStringList& fallbackFolders)
+    {
+        // Without a language folder, an empty folder name would mean the working folder.
+        if (!folder.isEmpty() && reinstall(translator, name, folder))
+            return true;
+        for (const QString& fallback : fallbackFolders) {
+            if (reinstall(translator, name, fallback))
+                return true;
+        }
+        return false;
     }
 };
 
@@ -121,8 +164,8 @@ bool I18NSupport::installTranslations(const QString& language)
     const bool qtInstalled
         = Private::reinstall(d->qtTranslator, QLatin1String("qt_") + language, folder);
     // Installed last, so that Qt looks here first and the family's own wording wins.
-    const bool familyInstalled
-        = Private::reinstall(d->familyTranslator, QLatin1String("wyl_") + language, folder);
+    const bool familyInstalled = Private::reinstall(
+        d->familyTranslator, QLatin1String("wyl_") + language, folder, installedCatalogueFolders());
     return qtInstalled || familyInstalled;
 }
 

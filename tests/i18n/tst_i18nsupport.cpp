@@ -53,10 +53,12 @@ public:
     }
 
     // Runs the program with @p arguments, in a French system, and returns its report.
-    QJsonObject run(const QStringList& arguments, const QJsonObject& queries = {}) const
+    QJsonObject run(const QStringList& arguments, const QJsonObject& queries = {},
+        const QProcessEnvironment& extra = {}) const
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(extra);
         environment.remove(QStringLiteral("LC_MESSAGES"));
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("fr_FR.UTF-8"));
         environment.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
@@ -141,6 +143,8 @@ private Q_SLOTS:
     void localResources();
     void initInstalls_data();
     void initInstalls();
+    void installedCatalogue_data();
+    void installedCatalogue();
     void registerInstance();
 
 private:
@@ -420,6 +424,68 @@ void tst_I18NSupport::initInstalls()
 
     // Deleting the object takes its catalogues out of the application.
     QCOMPARE(strings(report.value(QStringLiteral("afterReplace"))), english);
+}
+
+void tst_I18NSupport::installedCatalogue_data()
+{
+    QTest::addColumn<bool>("languageList");
+    QTest::addColumn<bool>("bundleCatalogue");
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QString>("expected"); // "installed", "bundle" or "English"
+
+    QTest::newRow("only the installed one") << true << false << true << "installed";
+    QTest::newRow("the bundle's first") << true << true << true << "bundle";
+    QTest::newRow("language not listed") << false << false << true << "English";
+    QTest::newRow("none installed") << true << false << false << "English";
+}
+
+// An application linking the installed library takes the library's catalogue from the
+// installed package when its own language folder holds none. The package is a prefix made here
+// from the built library and catalogue, which the program loads through LD_LIBRARY_PATH.
+void tst_I18NSupport::installedCatalogue()
+{
+    QFETCH(bool, languageList);
+    QFETCH(bool, bundleCatalogue);
+    QFETCH(bool, installed);
+    QFETCH(QString, expected);
+
+    QTemporaryDir prefix;
+    QVERIFY(prefix.isValid());
+    const QString libraryFolder = prefix.filePath(QStringLiteral("lib"));
+    QVERIFY(QDir().mkpath(libraryFolder));
+    QVERIFY(QFile::copy(QStringLiteral(WYL_LIBRARY_FILE),
+        libraryFolder + QLatin1Char('/') + QStringLiteral(WYL_LIBRARY_SONAME)));
+    if (installed) {
+        const QString catalogues = prefix.filePath(QStringLiteral("share/wylutils/translations"));
+        QVERIFY(QDir().mkpath(catalogues));
+        QVERIFY(QFile::copy(
+            QStringLiteral(WYL_CATALOGUE_QM), catalogues + QStringLiteral("/wyl_de.qm")));
+    }
+
+    Bundle bundle;
+    QVERIFY(bundle.isValid());
+    QVERIFY(bundle.writeLanguageList(languageList ? QByteArray("English :: en\nDeutsch :: de\n")
+                                                  : QByteArray("English :: en\n")));
+    catalogue::Message own = m_libraryText;
+    own.translation = QStringLiteral("(from the bundle)");
+    if (bundleCatalogue) {
+        QVERIFY(catalogue::compile(QStringLiteral(WYL_LRELEASE), QStringLiteral("de"), { own },
+            bundle.languageFolder() + QStringLiteral("/own.ts"),
+            bundle.languageFolder() + QStringLiteral("/wyl_de.qm")));
+    }
+
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("LD_LIBRARY_PATH"), libraryFolder);
+    const QStringList library { m_libraryText.context, m_libraryText.source };
+    const QJsonObject report
+        = bundle.run({ "-lang", "de" }, { { "translate", pairs({ library }) } }, environment);
+    const QString text = expected == QLatin1String("installed") ? m_libraryText.translation
+        : expected == QLatin1String("bundle")                   ? own.translation
+                                                                : m_libraryText.source;
+    QCOMPARE(strings(report.value(QStringLiteral("afterInit"))), QStringList { text });
+    // The catalogue goes with the object that installed it.
+    QCOMPARE(strings(report.value(QStringLiteral("afterReplace"))),
+        QStringList { m_libraryText.source });
 }
 
 namespace {
