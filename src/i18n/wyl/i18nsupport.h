@@ -37,6 +37,7 @@ public:
 
     /// The chosen language code, for example "de".
     QString systemLanguage() const;
+    /// Replaces the chosen language; takes effect with the next init() or installTranslations().
     void setSystemLanguage(const QString& language);
 
     /// Installs the catalogues of the chosen language when the language list names it; call it
