@@ -12,6 +12,7 @@ WYL_BUILD_PACKAGES=(
     qt6-translations-l10n libgl-dev libxkbcommon-dev
     libcups2-dev libsecret-1-dev
     fonts-dejavu-core
+    doxygen
 )
 # Services the tests start for themselves: a private print scheduler (with the driver service
 # for its sample drivers) and a private session bus.
