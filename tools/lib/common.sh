@@ -18,6 +18,7 @@ WYL_BUILD_PACKAGES=(
 # for its sample drivers) and a private session bus.
 WYL_TEST_PACKAGES=(
     cups cups-daemon cups-client cups-common
+    cups-core-drivers
     dbus-daemon dbus-bin
 )
 

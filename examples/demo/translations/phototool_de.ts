@@ -492,5 +492,29 @@
         <source>%1 on %2, printable area %3 × %4 mm</source>
         <translation>%1 auf %2, Druckbereich %3 × %4 mm</translation>
     </message>
+    <message>
+        <source>Print a Photo...</source>
+        <translation>Foto drucken...</translation>
+    </message>
+    <message>
+        <source>Choose a Photo to Print</source>
+        <translation>Foto zum Drucken wählen</translation>
+    </message>
+    <message>
+        <source>Photos (*.jpg *.jpeg *.png *.bmp *.gif *.tif *.tiff)</source>
+        <translation>Fotos (*.jpg *.jpeg *.png *.bmp *.gif *.tif *.tiff)</translation>
+    </message>
+    <message>
+        <source>The photo cannot be read.</source>
+        <translation>Das Foto kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The photo could not be printed.</source>
+        <translation>Das Foto konnte nicht gedruckt werden.</translation>
+    </message>
+    <message>
+        <source>%1 does not take the page %2.</source>
+        <translation>%1 nimmt die Seite %2 nicht an.</translation>
+    </message>
 </context>
 </TS>
