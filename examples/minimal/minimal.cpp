@@ -175,7 +175,8 @@ public:
 
         connect(m_recentFiles, &wyl::RecentFileHandler::notifyOpenRecentFile, this,
             &MainWindow::showDocument);
-        // The page format is kept in its text form, as a document or the settings keep it.
+        // Documents and settings keep page formats in their text form; without a stored one
+        // this is the locale's paper (A4 or Letter) on the default printer.
         m_pageFormat = wyl::PageFormat::fromString(
             wyl::Settings::instance()->value(QStringLiteral("/print/pageFormat")).toString());
     }
