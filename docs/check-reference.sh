@@ -39,4 +39,9 @@ if [ "$classes" -eq 0 ]; then
     echo "the API reference documents no class of the namespace wyl"
     exit 1
 fi
+# The main page shows the minimal application in full.
+if ! grep -q 'MinimalApplication' "$work/out/html/index.html"; then
+    echo "the main page of the API reference does not show the minimal application"
+    exit 1
+fi
 echo "API reference built without warnings: $classes classes"
