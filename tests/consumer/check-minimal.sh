@@ -34,7 +34,7 @@ echo "== building examples/minimal against the installed package"
 
 echo "== running it headless in German"
 home="$work/home"
-mkdir -p "$home"
+mkdir -p "$home" && chmod 700 "$home"
 out="$work/run.txt"
 (cd "$work" && env -u LANGUAGE -u LC_MESSAGES HOME="$home" XDG_CONFIG_HOME="$home/.config" \
     XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache" \
