@@ -73,29 +73,27 @@ class I18NSupport::Private
 public:
     QString language;
     QTranslator qtTranslator;
+    // The installed package's catalogue of the library's own texts.
+    QTranslator libraryTranslator;
     QTranslator familyTranslator;
 
     // A translator that is reloaded must not stay installed with its old or an empty catalogue.
     static bool reinstall(QTranslator& translator, const QString& name, const QString& folder)
     {
         QCoreApplication::removeTranslator(&translator);
-        if (!translator.load(name, folder))
+        // Without a language folder, an empty folder name would mean the working folder.
+        if (folder.isEmpty() || !translator.load(name, folder))
             return false;
         return QCoreApplication::installTranslator(&translator);
     }
 
-    // The application's bundle comes first; without a catalogue there, the library's texts
-    // still come translated from the installed package.
-    static bool reinstall(QTranslator& translator, const QString& name, const QString& folder,
-        const QStringList& fallbackFolders)
+    static bool reinstall(QTranslator& translator, const QString& name, const QStringList& folders)
     {
-        // Without a language folder, an empty folder name would mean the working folder.
-        if (!folder.isEmpty() && reinstall(translator, name, folder))
-            return true;
-        for (const QString& fallback : fallbackFolders) {
-            if (reinstall(translator, name, fallback))
+        for (const QString& folder : folders) {
+            if (reinstall(translator, name, folder))
                 return true;
         }
+        QCoreApplication::removeTranslator(&translator);
         return false;
     }
 };
@@ -161,12 +159,16 @@ bool I18NSupport::installTranslations(const QString& language)
     if (language.isEmpty())
         return false;
     const QString folder = languageSupportPath();
+    const QString catalogue = QLatin1String("wyl_") + language;
     const bool qtInstalled
         = Private::reinstall(d->qtTranslator, QLatin1String("qt_") + language, folder);
-    // Installed last, so that Qt looks here first and the family's own wording wins.
-    const bool familyInstalled = Private::reinstall(
-        d->familyTranslator, QLatin1String("wyl_") + language, folder, installedCatalogueFolders());
-    return qtInstalled || familyInstalled;
+    // Qt asks the translator installed last first. The installed package's catalogue comes
+    // before the bundle's, so that a bundle whose catalogue holds only the application's texts
+    // still shows the library's translated, and one with its own wording keeps that.
+    const bool libraryInstalled
+        = Private::reinstall(d->libraryTranslator, catalogue, installedCatalogueFolders());
+    const bool familyInstalled = Private::reinstall(d->familyTranslator, catalogue, folder);
+    return qtInstalled || libraryInstalled || familyInstalled;
 }
 
 QString I18NSupport::languageSupportPath() const

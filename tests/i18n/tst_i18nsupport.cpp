@@ -429,25 +429,28 @@ void tst_I18NSupport::initInstalls()
 void tst_I18NSupport::installedCatalogue_data()
 {
     QTest::addColumn<bool>("languageList");
-    QTest::addColumn<bool>("bundleCatalogue");
+    QTest::addColumn<QString>(
+        "bundle"); // the bundle's "wyl_de.qm": "none", "library", "application"
     QTest::addColumn<bool>("installed");
-    QTest::addColumn<QString>("expected"); // "installed", "bundle" or "English"
+    QTest::addColumn<QString>("library"); // whose German the library's text shows
 
-    QTest::newRow("only the installed one") << true << false << true << "installed";
-    QTest::newRow("the bundle's first") << true << true << true << "bundle";
-    QTest::newRow("language not listed") << false << false << true << "English";
-    QTest::newRow("none installed") << true << false << false << "English";
+    QTest::newRow("only the installed one") << true << "none" << true << "installed";
+    QTest::newRow("the bundle's wording first") << true << "library" << true << "bundle";
+    QTest::newRow("the bundle holds the application's texts")
+        << true << "application" << true << "installed";
+    QTest::newRow("language not listed") << false << "none" << true << "English";
+    QTest::newRow("none installed") << true << "none" << false << "English";
 }
 
 // An application linking the installed library takes the library's catalogue from the
-// installed package when its own language folder holds none. The package is a prefix made here
-// from the built library and catalogue, which the program loads through LD_LIBRARY_PATH.
+// installed package, beneath the one of its own language folder. The package is a prefix made
+// here from the built library and catalogue, which the program loads through LD_LIBRARY_PATH.
 void tst_I18NSupport::installedCatalogue()
 {
     QFETCH(bool, languageList);
-    QFETCH(bool, bundleCatalogue);
+    QFETCH(QString, bundle);
     QFETCH(bool, installed);
-    QFETCH(QString, expected);
+    QFETCH(QString, library);
 
     QTemporaryDir prefix;
     QVERIFY(prefix.isValid());
@@ -462,30 +465,41 @@ void tst_I18NSupport::installedCatalogue()
             QStringLiteral(WYL_CATALOGUE_QM), catalogues + QStringLiteral("/wyl_de.qm")));
     }
 
-    Bundle bundle;
-    QVERIFY(bundle.isValid());
-    QVERIFY(bundle.writeLanguageList(languageList ? QByteArray("English :: en\nDeutsch :: de\n")
-                                                  : QByteArray("English :: en\n")));
+    Bundle application;
+    QVERIFY(application.isValid());
+    QVERIFY(
+        application.writeLanguageList(languageList ? QByteArray("English :: en\nDeutsch :: de\n")
+                                                   : QByteArray("English :: en\n")));
     catalogue::Message own = m_libraryText;
     own.translation = QStringLiteral("(from the bundle)");
-    if (bundleCatalogue) {
-        QVERIFY(catalogue::compile(QStringLiteral(WYL_LRELEASE), QStringLiteral("de"), { own },
-            bundle.languageFolder() + QStringLiteral("/own.ts"),
-            bundle.languageFolder() + QStringLiteral("/wyl_de.qm")));
+    catalogue::Message applicationText;
+    applicationText.context = QStringLiteral("MainWindow");
+    applicationText.source = QStringLiteral("Photos");
+    applicationText.translation = QStringLiteral("Fotos");
+    if (bundle != QLatin1String("none")) {
+        QVERIFY(catalogue::compile(QStringLiteral(WYL_LRELEASE), QStringLiteral("de"),
+            { bundle == QLatin1String("library") ? own : applicationText },
+            application.languageFolder() + QStringLiteral("/own.ts"),
+            application.languageFolder() + QStringLiteral("/wyl_de.qm")));
     }
 
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("LD_LIBRARY_PATH"), libraryFolder);
-    const QStringList library { m_libraryText.context, m_libraryText.source };
-    const QJsonObject report
-        = bundle.run({ "-lang", "de" }, { { "translate", pairs({ library }) } }, environment);
-    const QString text = expected == QLatin1String("installed") ? m_libraryText.translation
-        : expected == QLatin1String("bundle")                   ? own.translation
-                                                                : m_libraryText.source;
-    QCOMPARE(strings(report.value(QStringLiteral("afterInit"))), QStringList { text });
-    // The catalogue goes with the object that installed it.
+    const QStringList libraryPair { m_libraryText.context, m_libraryText.source };
+    const QStringList applicationPair { applicationText.context, applicationText.source };
+    const QJsonObject report = application.run({ "-lang", "de" },
+        { { "translate", pairs({ libraryPair, applicationPair }) } }, environment);
+    const QString libraryText = library == QLatin1String("installed") ? m_libraryText.translation
+        : library == QLatin1String("bundle")                          ? own.translation
+                                                                      : m_libraryText.source;
+    const QString applicationTranslation = bundle == QLatin1String("application")
+        ? applicationText.translation
+        : applicationText.source;
+    QCOMPARE(strings(report.value(QStringLiteral("afterInit"))),
+        QStringList({ libraryText, applicationTranslation }));
+    // The catalogues go with the object that installed them.
     QCOMPARE(strings(report.value(QStringLiteral("afterReplace"))),
-        QStringList { m_libraryText.source });
+        QStringList({ m_libraryText.source, applicationText.source }));
 }
 
 namespace {

@@ -17,9 +17,10 @@ namespace wyl {
 ///
 /// The language folder is "i18n/" inside the application's resource folder. The list holds one
 /// language a line, as "Display name :: code"; the catalogues are "qt_<code>.qm" for Qt's own
-/// texts and "wyl_<code>.qm" for the library's and the application's texts. When the language
-/// folder holds no "wyl_<code>.qm", the library's own catalogue comes from where the installed
-/// package put it (share/wylutils/translations beside the library's prefix).
+/// texts and "wyl_<code>.qm" for the library's and the application's texts. The library's own
+/// texts are also translated by the catalogue the installed package put in
+/// `share/wylutils/translations`, so a language folder may hold the application's texts only;
+/// where both translate a text, the language folder's wording wins.
 class WYL_EXPORT I18NSupport : public QObject
 {
     Q_OBJECT
@@ -44,9 +45,9 @@ public:
     /// once the application object exists and before the first window is built.
     void init();
 
-    /// Loads and installs "qt_<language>" and "wyl_<language>" from the language folder, the
-    /// latter from the installed package's catalogues when the folder holds none; a catalogue
-    /// that is missing is skipped. Returns true when at least one was installed.
+    /// Loads and installs "qt_<language>" and "wyl_<language>" from the language folder, and
+    /// the library's "wyl_<language>" from the installed package beneath the language folder's;
+    /// a catalogue that is missing is skipped. Returns true when at least one was installed.
     /// Override it to install further catalogues of an application.
     virtual bool installTranslations(const QString& language);
 
