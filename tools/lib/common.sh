@@ -15,11 +15,10 @@ WYL_BUILD_PACKAGES=(
     doxygen
 )
 # Services the tests start for themselves: a private print scheduler (with the driver service
-# for its sample drivers, and the pass-through filter of the queue that prints into a file) and a
-# private session bus.
+# for its sample drivers) and a private session bus.
 WYL_TEST_PACKAGES=(
     cups cups-daemon cups-client cups-common
-    cups-core-drivers
+    cups-core-drivers # the pass-through filter of the queue that prints into a file
     dbus-daemon dbus-bin
 )
 
