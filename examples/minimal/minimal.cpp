@@ -18,9 +18,11 @@
 #include <wyl/i18nsupport.h>
 #include <wyl/menubar.h>
 #include <wyl/pageformat.h>
+#include <wyl/proxyservice.h>
 #include <wyl/recentfilehandler.h>
 #include <wyl/settings.h>
 #include <wyl/uistylehandler.h>
+#include <wyl/updateservice.h>
 
 #include <QFileInfo>
 #include <QLabel>
@@ -30,6 +32,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTextStream>
 #include <QTimer>
@@ -253,7 +256,18 @@ int main(int argc, char** argv)
     // is translated.
     wyl::I18NSupport::instance()->init();
 
+    // The proxy before the first request; the update schedule is read now and written back
+    // when the service goes, so it is unregistered (and deleted) before the settings.
+    QSettings* settings = app.applicationSettings();
+    wyl::ProxyService::instance()->init(settings);
+    wyl::UpdateService::instance()->init(settings);
+    const auto unregisterUpdates
+        = qScopeGuard([] { wyl::UpdateService::registerInstance(nullptr); });
+
     wyl::HelpManager* help = wyl::HelpManager::instance();
+    QObject::connect(help, &wyl::HelpManager::requestCheckForUpdates, &app, [] {
+        wyl::UpdateService::instance()->checkForUpdates(false, QApplication::activeWindow());
+    });
     QObject::connect(help, &wyl::HelpManager::requestAboutDialog, &app, [] {
         QMessageBox::about(QApplication::activeWindow(), QApplication::applicationName(),
             QStringLiteral("A minimal application on WYLUtils."));
@@ -266,6 +280,7 @@ int main(int argc, char** argv)
     const int printTo = arguments.indexOf(QLatin1String("--print-to"));
     if (printTo < 0 || printTo + 1 >= arguments.size()) {
         window.show();
+        wyl::UpdateService::instance()->checkForUpdatesInBackground();
         return app.exec();
     }
 
