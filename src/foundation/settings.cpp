@@ -37,6 +37,39 @@ QString existingOr(const QString& path, const QString& fallback)
     return QFileInfo::exists(path) ? path : fallback;
 }
 
+bool isIniFile(const QSettings* settings)
+{
+    if (settings->format() == QSettings::IniFormat)
+        return true;
+#if defined(Q_OS_DARWIN) || defined(Q_OS_WIN)
+    return false;
+#else
+    return settings->format() == QSettings::NativeFormat;
+#endif
+}
+
+// Qt's INI files keep the keys outside any group in a section called "General", and write a
+// group of that name, in any case, as "[%General]", which reads back as the group "General".
+// A value stored under "general/..." is therefore gone once the file is read again. In such
+// files our "/general/..." keys live under "General/...": that reads back as written, and it is
+// what files written with the lower-case name hold already.
+QString keyInFile(const QSettings* settings, const QString& key)
+{
+    if (!settings || !isIniFile(settings) || !settings->group().isEmpty())
+        return key;
+    qsizetype start = 0;
+    while (start < key.size() && key.at(start) == QLatin1Char('/'))
+        ++start;
+    const qsizetype end = key.indexOf(QLatin1Char('/'), start);
+    if (end < 0)
+        return key;
+    const QStringView group = QStringView(key).mid(start, end - start);
+    if (group == QLatin1String("General")
+        || group.compare(QLatin1String("general"), Qt::CaseInsensitive) != 0)
+        return key;
+    return QLatin1String("General") + key.mid(end);
+}
+
 } // namespace
 
 Settings* Settings::_sInstance = nullptr;
@@ -86,13 +119,13 @@ QSettings* Settings::settings() const
 
 QVariant Settings::value(const QString& key, const QVariant& defaultValue) const
 {
-    return m_settings ? m_settings->value(key, defaultValue) : defaultValue;
+    return m_settings ? m_settings->value(keyInFile(m_settings, key), defaultValue) : defaultValue;
 }
 
 void Settings::setValue(const QString& key, const QVariant& value)
 {
     if (m_settings)
-        m_settings->setValue(key, value);
+        m_settings->setValue(keyInFile(m_settings, key), value);
 }
 
 void Settings::sync()
