@@ -57,18 +57,17 @@ QString FileUtils::cleanFileName(const QString& name)
             result[i] = QLatin1Char('_');
     }
 
-    // Removing the dots at the ends can bare a blank (" name ." ends in a blank once the dot is
-    // gone) or another dot behind it, so trim until neither end changes.
-    for (;;) {
-        const qsizetype before = result.size();
-        while (result.endsWith(QLatin1Char('.')))
-            result.chop(1);
-        while (result.startsWith(QLatin1Char('.')))
-            result.remove(0, 1);
-        result = result.trimmed();
-        if (result.size() == before)
-            break;
-    }
+    // Dots and blanks go from both ends together: removing a dot can bare a blank (" name ."
+    // ends in a blank once the dot is gone) or another dot behind it. One pass over each end,
+    // so that long runs of them cost no more than their length.
+    const auto isTrimmed = [](QChar c) { return c == QLatin1Char('.') || c.isSpace(); };
+    qsizetype begin = 0;
+    qsizetype end = result.size();
+    while (begin < end && isTrimmed(result.at(begin)))
+        ++begin;
+    while (end > begin && isTrimmed(result.at(end - 1)))
+        --end;
+    result = result.mid(begin, end - begin);
 
     // Checked last, so that "con." cannot come out as the device name "con".
     if (isDeviceName(result))

@@ -4,6 +4,7 @@
 #include <wyl/fileutils.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -23,6 +24,8 @@ private Q_SLOTS:
     void isCleanFileName();
     void encodedNamesReachTheSameFile();
     void decodeNull();
+    void longRunsOfDotsAndBlanks_data();
+    void longRunsOfDotsAndBlanks();
 };
 
 void tst_FileNames::cleanFileName_data()
@@ -177,6 +180,28 @@ void tst_FileNames::decodeNull()
     QCOMPARE(FileUtils::decodeFileName(static_cast<const char*>(nullptr)), QString());
     QCOMPARE(FileUtils::decodeFileName(QByteArray()), QString());
     QCOMPARE(FileUtils::decodeFileName("plain"), QStringLiteral("plain"));
+}
+
+void tst_FileNames::longRunsOfDotsAndBlanks_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("cleaned");
+    const QString run = QStringLiteral(". ").repeated(500000);
+    QTest::newRow("in front") << run + QStringLiteral("a") << "a";
+    QTest::newRow("behind") << QStringLiteral("a") + run << "a";
+    QTest::newRow("both ends") << run + QStringLiteral("a") + run << "a";
+    QTest::newRow("only dots") << QString(1000000, QLatin1Char('.')) << "";
+}
+
+// Trimming that restarts at every dot takes minutes on these; a few seconds are a hang.
+void tst_FileNames::longRunsOfDotsAndBlanks()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, cleaned);
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(FileUtils::cleanFileName(name), cleaned);
+    QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
 }
 
 WYL_TEST_MAIN(tst_FileNames)
