@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 // Stores every value of wyl::Settings in one run and reports them in the next, so that the
-// tests see what survives a restart: "settingsprobe ini|native write|read FILE FOLDER".
+// tests see what survives a restart: "settingsprobe ini|native write|change|read FILE FOLDER";
+// "change" stores another language over the one read from the file.
 // Both modes print what Settings reads back, one "key=value" per line.
 #include <wyl/settings.h>
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
         return 2;
     const bool ini = args.at(1) == QLatin1String("ini");
     const bool write = args.at(2) == QLatin1String("write");
+    const bool change = args.at(2) == QLatin1String("change");
     const QString folder = args.at(4);
     std::unique_ptr<QSettings> store = ini
         ? std::make_unique<QSettings>(args.at(3), QSettings::IniFormat)
@@ -63,6 +65,10 @@ int main(int argc, char** argv)
         settings.setMainWindowGeometry(QByteArray("\x01\x02geometry", 10));
         settings.setMainWindowState(QByteArray("state\x00\xff", 7));
         settings.setValue(QStringLiteral("/general/custom/deeper"), QStringLiteral("nested"));
+        settings.sync();
+    }
+    if (change) {
+        settings.setLanguage(QStringLiteral("fr"));
         settings.sync();
     }
     report(settings);

@@ -98,7 +98,7 @@ void tst_Settings::typedValuesRoundTrip()
     QCOMPARE(fresh.isMainWindowMaximized(), true);
     QCOMPARE(fresh.mainWindowGeometry(), QByteArray("\x01\x00\xff", 3));
     QCOMPARE(fresh.mainWindowState(), QByteArray("state"));
-    QCOMPARE(fresh.value("/general/HasSubscibed").typeId(), QMetaType::Bool);
+    QCOMPARE(reread.value("/general/HasSubscibed").toBool(), true);
     QCOMPARE(
         reread.value("/mainwindow/geometry/rect").toByteArray(), QByteArray("\x01\x00\xff", 3));
 }
@@ -111,7 +111,7 @@ void tst_Settings::lastFileDirectoryFallsBackWhenGone()
     QCOMPARE(s->lastFileDirectory(), folder.path());
     folder.remove();
     QCOMPARE(s->lastFileDirectory(), wyl::FileUtils::documentsRoot());
-    QCOMPARE(s->value("/general/lastFileDirectory").toString(), folder.path());
+    QCOMPARE(store()->value("/general/lastFileDirectory").toString(), folder.path());
 }
 
 void tst_Settings::perLocationKeys_data()
@@ -145,11 +145,11 @@ void tst_Settings::perLocationKeys()
     s->setLastFileDirectory(loc, chosen);
     if (key.isEmpty()) {
         // Stores nothing, and reads the general key.
-        QCOMPARE(store()->allKeys().size(), 1);
+        QCOMPARE(store()->allKeys(), QStringList { "general/lastFileDirectory" });
         QCOMPARE(s->lastFileDirectory(loc), general);
         return;
     }
-    QCOMPARE(s->value(key).toString(), chosen);
+    QCOMPARE(store()->value(key).toString(), chosen);
     QCOMPARE(s->lastFileDirectory(loc), chosen);
     QCOMPARE(s->lastFileDirectory(), general);
 
@@ -262,6 +262,12 @@ void tst_Settings::survivesRestart()
     QVERIFY(written.contains(QStringLiteral("location6=") + dir.path()));
     QVERIFY(written.contains(QStringLiteral("custom=nested")));
     QCOMPARE(runProbe({ format, "read", file, dir.path() }), written);
+
+    // A value changed in a later run is the one the run after it reads.
+    QStringList changed = written;
+    changed.replaceInStrings(QStringLiteral("language=de"), QStringLiteral("language=fr"));
+    QCOMPARE(runProbe({ format, "change", file, dir.path() }), changed);
+    QCOMPARE(runProbe({ format, "read", file, dir.path() }), changed);
 }
 
 // Earlier versions stored the "/general/" keys as Qt writes the group "general".
