@@ -2,6 +2,8 @@
 #include <wyl/fileutils.h>
 #include <wyl/settings.h>
 
+#include "filepath_p.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -34,13 +36,19 @@ QFileDialog* makeOpenDialog(QWidget* parent, QFileDialog::FileMode mode, const Q
 QFileDialog* makeQuickDialog(QWidget* parent, QFileDialog::FileMode mode, const QString& caption,
     const QString& startPath, const QString& filter, const QString* selectedFilter)
 {
-    // A start path naming a file opens its folder with the name filled in.
-    auto* dialog = new QFileDialog(parent, caption, startPath, filter);
+    // A start path naming a file opens its folder with the name filled in. The name is given
+    // with its folder: QFileDialog takes a bare name starting with ":" for a resource path.
+    const QFileInfo start(startPath);
+    const bool namesFile = !startPath.isEmpty() && !start.isDir();
+    auto* dialog
+        = new QFileDialog(parent, caption, namesFile ? start.absolutePath() : startPath, filter);
     dialog->setFileMode(mode);
     if (mode == QFileDialog::AnyFile)
         dialog->setAcceptMode(QFileDialog::AcceptSave);
     if (selectedFilter && !selectedFilter->isEmpty())
         dialog->selectNameFilter(*selectedFilter);
+    if (namesFile)
+        dialog->selectFile(start.absoluteFilePath());
     return dialog;
 }
 
@@ -168,7 +176,9 @@ QString FileUtils::getSaveFileName(QWidget* parent, QStandardPaths::StandardLoca
 {
     Settings* settings = Settings::instance();
     QString startPath;
-    if (QFileInfo(fileName).isAbsolute() && !fileName.isEmpty()) {
+    // A name starting with ":" is a file name, however QFileInfo reads it.
+    if (!fileName.isEmpty() && !fileName.startsWith(QLatin1Char(':'))
+        && QFileInfo(fileName).isAbsolute()) {
         startPath = fileName;
     } else {
         // Saving shares the general folder with the open dialogs that name no location; the
@@ -176,7 +186,7 @@ QString FileUtils::getSaveFileName(QWidget* parent, QStandardPaths::StandardLoca
         QString folder = settings->lastFileDirectory();
         if (!QFileInfo(folder).isDir())
             folder = storageLocation(Location(location));
-        startPath = QDir(folder).absoluteFilePath(fileName);
+        startPath = detail::childPath(QDir(folder).absolutePath(), fileName);
     }
     const Answer answer = run(parent,
         makeQuickDialog(parent, QFileDialog::AnyFile, caption, startPath, filter, selectedFilter));

@@ -293,6 +293,9 @@ void tst_FileDialogs::saveDialog_data()
     QTest::newRow("remembered folder gone")
         << "new.png" << gone << true << documents << "new.png" << true;
     QTest::newRow("cancelled") << "new.png" << general << true << general << "new.png" << false;
+    // A file of the folder, not a Qt resource.
+    QTest::newRow("name starting with a colon")
+        << ":new.png" << general << true << general << ":new.png" << true;
 }
 
 void tst_FileDialogs::saveDialog()
