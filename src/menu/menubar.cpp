@@ -138,7 +138,8 @@ MenuBar* MenuBar::sharedMenuBar()
 
 void MenuBar::registerActions()
 {
-    const QString application = appName();
+    // A "&" in the name shows as itself, not as a mnemonic.
+    const QString application = QString(appName()).replace(QLatin1Char('&'), QLatin1String("&&"));
     const auto make = [this](int id, const QString& text, QAction::MenuRole role,
                           const QKeySequence& shortcut = QKeySequence()) {
         auto* action = new QAction(text, this);

@@ -289,7 +289,7 @@ void tst_HelpManager::helpMenu_data()
     const QStringList head = { "Photo Tool &Help...", "-", "Subscribe to Free Newsletter..." };
     const QStringList tail
         = { "-", "Product Website...", "Additional Products...", "Product FAQs...",
-              "Services & Support...", "-", "Send Feedback...", "-", "About Photo Tool" };
+              "Services && Support...", "-", "Send Feedback...", "-", "About Photo Tool" };
     QTest::newRow("without updates") << false << head + tail;
     QTest::newRow("with updates") << true << head + QStringList { "Check for Updates..." } + tail;
 }

@@ -57,6 +57,8 @@ private Q_SLOTS:
     void eventActionId();
     void standardActions_data();
     void standardActions();
+    void ampersandsShow_data();
+    void ampersandsShow();
     void addActionAndLookup();
     void enableDefaultActions();
     void sharedInstance();
@@ -171,6 +173,42 @@ void tst_MenuBar::standardActions()
     QVERIFY(old.isNull());
     QCOMPARE(bar.allActions().size(), 16);
     QCOMPARE(bar.action(id)->text(), text);
+}
+
+namespace {
+// What a menu shows of an action text: "&" marks a mnemonic and goes, "&&" shows one "&".
+QString shownText(const QString& text)
+{
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && ++i == text.size())
+            break;
+        shown += text.at(i);
+    }
+    return shown;
+}
+} // namespace
+
+void tst_MenuBar::ampersandsShow_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("1004") << 1004 << "About Tom & Jerry";
+    QTest::newRow("1005") << 1005 << "Tom & Jerry Help...";
+    QTest::newRow("1010") << 1010 << "Tom & Jerry Website...";
+}
+
+// The "&" of the application's name shows in the menu instead of underlining the next letter.
+void tst_MenuBar::ampersandsShow()
+{
+    QFETCH(int, id);
+    QFETCH(QString, shown);
+    QCoreApplication::setApplicationName(QStringLiteral("Tom & Jerry"));
+    MenuBar bar;
+    expectWindowSlotWarnings();
+    bar.registerActions();
+    QCoreApplication::setApplicationName(QStringLiteral("Photo Tool"));
+    QCOMPARE(shownText(bar.action(id)->text()), shown);
 }
 
 void tst_MenuBar::addActionAndLookup()
