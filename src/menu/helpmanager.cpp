@@ -76,8 +76,12 @@ void HelpManager::Private::setDefaults()
     productsFeedURL = onHost(WYL_DEFAULT_PRODUCT_PAGES_URL, "/feed/products_mac.html");
     productURL = onHost(WYL_DEFAULT_PRODUCT_PAGES_URL, "/en/software/%1.html").arg(product);
     faqsPageURL = onHost(WYL_DEFAULT_PRODUCT_PAGES_URL, "/en/software/%1FAQ.html").arg(product);
-    feedbackMailURL = QStringLiteral("mailto:%1?subject=Feedback about %2")
-                          .arg(QString::fromUtf8(WYL_DEFAULT_FEEDBACK_MAIL), application);
+    // Percent-encoded, so that a "&" or "#" in the name does not end the subject. Blanks stay
+    // readable; QUrl encodes them when the address is opened.
+    const QString subject = QLatin1String("Feedback about ") + application;
+    feedbackMailURL = QStringLiteral("mailto:%1?subject=%2")
+                          .arg(QString::fromUtf8(WYL_DEFAULT_FEEDBACK_MAIL),
+                              QString::fromLatin1(QUrl::toPercentEncoding(subject, " ")));
     padFileBaseURL = onHost(WYL_DEFAULT_PRODUCT_PAGES_URL, "/files");
     padFile = QString(application).replace(QLatin1Char(' '), QLatin1Char('_'))
         + QLatin1String("_pad.xml");

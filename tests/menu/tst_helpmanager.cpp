@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QUrl>
+#include <QUrlQuery>
 
 using wyl::CommandStorage;
 using wyl::HelpManager;
@@ -73,6 +74,8 @@ class tst_HelpManager : public QObject
 private Q_SLOTS:
     void initTestCase();
     void defaults();
+    void feedbackSubject_data();
+    void feedbackSubject();
     void distributorFile_data();
     void distributorFile();
     void openers_data();
@@ -133,6 +136,34 @@ void tst_HelpManager::defaults()
     QCOMPARE(m_defaults.value("PADFileOSX"), manager.tarven_PADFile());
     QCOMPARE(m_defaults.value("FeedbackMailURL"), manager.tarven_FeedbackMailURL());
     QCOMPARE(m_defaults.value("WebSite"), manager.tarven_WebSite());
+}
+
+void tst_HelpManager::feedbackSubject_data()
+{
+    QTest::addColumn<QString>("application");
+    QTest::newRow("plain") << "Photo Tool";
+    QTest::newRow("ampersand") << "Tom & Jerry";
+    QTest::newRow("number sign") << "C# Studio";
+    QTest::newRow("percent") << "100% Pure";
+    QTest::newRow("query characters") << "A+B=C?";
+    QTest::newRow("non-ASCII") << QStringLiteral("\u00C4rger \u5199\u771F");
+}
+
+// The whole application name reaches the mail program's subject.
+void tst_HelpManager::feedbackSubject()
+{
+    QFETCH(QString, application);
+    QCoreApplication::setApplicationName(application);
+    HelpManager manager;
+    QCoreApplication::setApplicationName(QStringLiteral("Photo Tool"));
+    m_catcher.urls.clear();
+    manager.sendFeedback();
+    QCOMPARE(m_catcher.urls.size(), 1);
+    const QUrl url = m_catcher.urls.first();
+    QCOMPARE(url.scheme(), QStringLiteral("mailto"));
+    QCOMPARE(QUrlQuery(url).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+        QStringLiteral("Feedback about ") + application);
+    QCOMPARE(QUrlQuery(url).queryItems().size(), 1);
 }
 
 void tst_HelpManager::distributorFile_data()
