@@ -89,11 +89,15 @@ void HelpManager::Private::setDefaults()
     twitterURL = QString::fromUtf8(WYL_DEFAULT_TWITTER_URL);
 }
 
-// The text after "key=" on the line of a top-level @p key (outside any section or in
-// [General]), trimmed; null when no such line is found.
+// The value of a top-level @p key (outside any section or in [General]) as the INI reader
+// reads it, except that commas do not split it: the last line for the key counts, double quotes
+// are dropped, an unquoted ";" starts a comment and backslash escapes are resolved. Null when
+// no such line is found.
 static QString rawTopLevelValue(const QByteArray& content, const QString& key)
 {
     bool topLevel = true;
+    QString written;
+    bool found = false;
     const QList<QByteArray> lines = content.split('\n');
     for (const QByteArray& rawLine : lines) {
         const QString line = QString::fromUtf8(rawLine).trimmed();
@@ -102,10 +106,40 @@ static QString rawTopLevelValue(const QByteArray& content, const QString& key)
             continue;
         }
         const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (topLevel && equals > 0 && line.left(equals).trimmed() == key)
-            return line.mid(equals + 1).trimmed();
+        if (topLevel && equals > 0 && line.left(equals).trimmed() == key) {
+            written = line.mid(equals + 1);
+            found = true;
+        }
     }
-    return QString();
+    if (!found)
+        return QString();
+
+    static const char escapes[][2] = { { 'a', '\a' }, { 'b', '\b' }, { 'f', '\f' }, { 'n', '\n' },
+        { 'r', '\r' }, { 't', '\t' }, { 'v', '\v' }, { '"', '"' }, { '?', '?' }, { '\'', '\'' },
+        { '\\', '\\' } };
+    QString value(QLatin1String(""));
+    bool quoted = false;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const QChar c = written.at(i);
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+        } else if (c == QLatin1Char(';') && !quoted) {
+            break;
+        } else if (c == QLatin1Char('\\')) {
+            // An escape the reader does not know is dropped with its backslash, as it does.
+            if (++i == written.size())
+                break;
+            for (const auto& escape : escapes) {
+                if (written.at(i) == QLatin1Char(escape[0])) {
+                    value += QLatin1Char(escape[1]);
+                    break;
+                }
+            }
+        } else {
+            value += c;
+        }
+    }
+    return value.trimmed();
 }
 
 void HelpManager::Private::readDistributorFile(const QString& path)

@@ -191,6 +191,25 @@ void tst_HelpManager::distributorFile_data()
         << Addresses { { "TwitterURL", "https://dist.example/a,b" },
                { "StoreURL", "https://dist.example/?ids=1,2,,3" }, { "WebSite", "Dist, Inc." } }
         << false;
+    // Commas or not, the reading follows one rule: the last line for a key counts, and an
+    // unquoted ";" starts a comment.
+    QTest::newRow("written twice, with commas")
+        << QByteArray("StoreURL=https://a.dist.example/?ids=1,2\n"
+                      "StoreURL=https://b.dist.example/?ids=3,4\n")
+        << Addresses { { "StoreURL", "https://b.dist.example/?ids=3,4" } } << false;
+    QTest::newRow("written twice, comma in the first only")
+        << QByteArray("StoreURL=https://a.dist.example/?ids=1,2\n"
+                      "StoreURL=https://b.dist.example/\n")
+        << Addresses { { "StoreURL", "https://b.dist.example/" } } << false;
+    QTest::newRow("comment after commas")
+        << QByteArray("TwitterURL=https://dist.example/a,b ; old address\n"
+                      "FacebookURL=https://dist.example/ab ; old address\n")
+        << Addresses { { "TwitterURL", "https://dist.example/a,b" },
+               { "FacebookURL", "https://dist.example/ab" } }
+        << false;
+    QTest::newRow("quoted semicolon and escapes with commas")
+        << QByteArray("TwitterURL=\"https://dist.example/?a=1;b=2\", c\\\\d\n")
+        << Addresses { { "TwitterURL", "https://dist.example/?a=1;b=2, c\\d" } } << false;
     QTest::newRow("keys in another section are not read")
         << QByteArray("[Links]\nWebURL=https://other.example/\n") << Addresses {} << false;
     QTest::newRow("empty value replaces the default")
