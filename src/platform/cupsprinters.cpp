@@ -13,8 +13,10 @@ PrinterBackend::~PrinterBackend() = default;
 
 namespace {
 
-// A scheduler that does not answer must not freeze the application for long.
+// A scheduler that does not answer must not freeze the application for long: neither when
+// connecting nor while it owes the answer to a request (libcups waits a minute by default).
 constexpr int connectTimeoutMs = 5000;
+constexpr double requestTimeoutSeconds = 3.0;
 
 struct HttpCloser
 {
@@ -27,10 +29,14 @@ struct IppDeleter
 using Http = std::unique_ptr<http_t, HttpCloser>;
 using Ipp = std::unique_ptr<ipp_t, IppDeleter>;
 
+// Without a callback, a read or write that waits longer than the time-out fails.
 Http connectToScheduler()
 {
-    return Http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+    Http http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
         connectTimeoutMs, nullptr));
+    if (http)
+        httpSetTimeout(http.get(), requestTimeoutSeconds, nullptr, nullptr);
+    return http;
 }
 
 bool isError(ipp_status_t status)
