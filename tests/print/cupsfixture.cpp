@@ -183,6 +183,11 @@ bool CupsFixture::setDefault(const QString& name)
     return lpadmin({ QStringLiteral("-d"), name });
 }
 
+bool CupsFixture::addToClass(const QString& queue, const QString& className)
+{
+    return lpadmin({ QStringLiteral("-p"), queue, QStringLiteral("-c"), className });
+}
+
 bool CupsFixture::hasDriverCompiler()
 {
     // cups-driverd turns drv:/// models into PPDs; it comes with the "cups" package, not

@@ -27,6 +27,8 @@ public:
     bool addQueue(const QString& name, const QString& model, const QString& description = {},
         const QByteArray& ppd = {});
     bool setDefault(const QString& name);
+    /// Adds the queue @p queue to the printer class @p className, making the class if needed.
+    bool addToClass(const QString& queue, const QString& className);
 
     struct Paper
     {
