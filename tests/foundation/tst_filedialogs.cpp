@@ -57,7 +57,8 @@ void whenModal(std::function<void(QWidget*)> answer)
         timer->deleteLater();
         QPointer<QWidget> guard = modal;
         answer(modal);
-        QTimer::singleShot(3000, modal, [guard] {
+        // The answer may have deleted the window, so it cannot be the timer's context.
+        QTimer::singleShot(3000, qApp, [guard] {
             if (auto* dialog = qobject_cast<QDialog*>(guard.data());
                 dialog && dialog->isVisible()) {
                 qWarning("the test's answer did not close the dialog");
