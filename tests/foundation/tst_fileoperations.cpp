@@ -691,7 +691,7 @@ bool tst_FileOperations::startPrivateBus()
 void tst_FileOperations::revealShowsItem()
 {
     if (!startPrivateBus())
-        QSKIP("dbus-daemon is not available");
+        WYL_SERVICE_MISSING("dbus-daemon is not available");
     QDBusConnection service = QDBusConnection::connectToBus(m_busAddress, QStringLiteral("fm"));
     QDBusConnection client = QDBusConnection::connectToBus(m_busAddress, QStringLiteral("client"));
     QVERIFY(service.isConnected());
@@ -734,7 +734,7 @@ void tst_FileOperations::revealFallsBackToFolder()
 {
     QFETCH(QString, item);
     if (!startPrivateBus())
-        QSKIP("dbus-daemon is not available");
+        WYL_SERVICE_MISSING("dbus-daemon is not available");
     QDBusConnection client = QDBusConnection::connectToBus(m_busAddress, QStringLiteral("client"));
     QVERIFY(client.isConnected());
     makeEntries(m_root, { "album/photo.jpg", "album/sub/" });
@@ -777,7 +777,7 @@ void tst_FileOperations::revealMissingItem()
 void tst_FileOperations::revealInFinder()
 {
     if (!startPrivateBus())
-        QSKIP("dbus-daemon is not available");
+        WYL_SERVICE_MISSING("dbus-daemon is not available");
     // The library's session bus becomes the private bus, and the folder opener a stand-in that
     // notes its arguments, so nothing real is shown.
     qputenv("DBUS_SESSION_BUS_ADDRESS", m_busAddress.toUtf8());

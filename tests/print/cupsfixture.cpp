@@ -49,8 +49,11 @@ QString CupsFixture::socketPath() const
 
 bool CupsFixture::start()
 {
-    const QString cupsd = findTool(QStringLiteral("cupsd"));
-    if (cupsd.isEmpty()) {
+    // WYL_TEST_CUPSD names the scheduler to start instead; empty, it stands for none installed.
+    const QString cupsd = qEnvironmentVariableIsSet("WYL_TEST_CUPSD")
+        ? qEnvironmentVariable("WYL_TEST_CUPSD")
+        : findTool(QStringLiteral("cupsd"));
+    if (cupsd.isEmpty() || !QFileInfo(cupsd).isExecutable()) {
         m_error = QStringLiteral("cupsd is not installed");
         return false;
     }

@@ -45,7 +45,7 @@ void tst_CupsPrinters::initTestCase()
 {
     if (!m_cups.start()) {
         if (m_cups.error().contains(QLatin1String("not installed")))
-            QSKIP(qPrintable(m_cups.error()));
+            WYL_SERVICE_MISSING(qPrintable(m_cups.error()));
         QFAIL(qPrintable(m_cups.error()));
     }
 }
@@ -213,7 +213,7 @@ void tst_CupsPrinters::qtPrinters()
     addQueues();
     const QPrinterInfo beta = QPrinterInfo::printerInfo(QStringLiteral("beta"));
     if (beta.isNull())
-        QSKIP("Qt's CUPS printing support is not installed");
+        WYL_SERVICE_MISSING("Qt's CUPS printing support is not installed");
     QCOMPARE(PrinterInfo(beta).printerId(), QStringLiteral("beta"));
     QCOMPARE(PrinterInfo::printerInfo(QStringLiteral("alpha")).qPrinterInfo().printerName(),
         QStringLiteral("alpha"));
