@@ -20,14 +20,6 @@ int main(int argc, char** argv)
 {
     DemoApplication app(argc, argv);
 
-    // Before any window exists, so that every text is translated: "-lang <code>" wins, then the
-    // preference stored by the Language tab, then the system's language.
-    wyl::I18NSupport* languages = wyl::I18NSupport::instance();
-    const QString preferred = wyl::Settings::instance()->language();
-    if (!QCoreApplication::arguments().contains(QLatin1String("-lang")) && !preferred.isEmpty())
-        languages->setSystemLanguage(preferred);
-    languages->init();
-
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Demonstrates the services of WYLUtils."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -40,6 +32,17 @@ int main(int argc, char** argv)
     parser.addOption(screenshots);
     parser.addOption(language);
     parser.process(app);
+
+    // Before any window exists, so that every text is translated: "-lang <code>" (or
+    // "--lang <code>", as --help shows it) wins, then the preference stored by the Language tab,
+    // then the system's language.
+    wyl::I18NSupport* languages = wyl::I18NSupport::instance();
+    const QString preferred = wyl::Settings::instance()->language();
+    if (parser.isSet(language))
+        languages->setSystemLanguage(parser.value(language));
+    else if (!preferred.isEmpty())
+        languages->setSystemLanguage(preferred);
+    languages->init();
 
     // The help manager reads the distributor file before any menu exists. Until the About,
     // Preferences, Help, update and newsletter windows exist, their requests show a note.
