@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void printerList();
     void paperSizes();
     void pageFormat();
+    void qtPrinterInfo();
 
 private:
     QTemporaryDir m_dir;
@@ -88,6 +90,17 @@ void tst_HungScheduler::pageFormat()
     QCOMPARE(format.printerId(), QStringLiteral("__ANY__"));
     QCOMPARE(format.isoPaperSize(), PageSize::A3);
     QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
+}
+
+// Qt's own printer lookup would wait for libcups' default minute; it is not asked.
+void tst_HungScheduler::qtPrinterInfo()
+{
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(PrinterInfo(QStringLiteral("Alpha"), QStringLiteral("alpha"), true)
+                .qPrinterInfo()
+                .isNull());
+    QVERIFY2(timer.elapsed() < 15000, qPrintable(QString::number(timer.elapsed())));
 }
 
 WYL_TEST_MAIN(tst_HungScheduler)
