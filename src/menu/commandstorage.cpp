@@ -9,7 +9,13 @@ namespace wyl {
 
 namespace {
 CommandStorage* s_storageInstance = nullptr;
+
+// An action's text marks its mnemonic with "&"; a plain name keeps its own "&" by doubling it.
+QString plain(QString name)
+{
+    return name.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
+} // namespace
 
 class CommandStorage::Private
 {
@@ -103,7 +109,7 @@ QIcon CommandStorage::getIcon(int id)
 
 QString CommandStorage::getName(int id)
 {
-    const QString application = QCoreApplication::applicationName();
+    const QString application = plain(QCoreApplication::applicationName());
     switch (id) {
     case ApplicationHelp:
         return application + QLatin1Char(' ') + QObject::tr("&Help...");
@@ -114,7 +120,8 @@ QString CommandStorage::getName(int id)
     case AdditionalProducts:
         return QObject::tr("Additional Products...");
     case ServicesAndSupport:
-        return QObject::tr("Services & Support...");
+        // The "&" is part of the name, not a mnemonic.
+        return plain(QObject::tr("Services & Support..."));
     case ProductFAQs:
         return QObject::tr("Product FAQs...");
     case SendFeedback:

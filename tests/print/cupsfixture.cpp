@@ -58,8 +58,11 @@ QString CupsFixture::errorLog() const
 
 bool CupsFixture::start()
 {
-    const QString cupsd = findTool(QStringLiteral("cupsd"));
-    if (cupsd.isEmpty()) {
+    // WYL_TEST_CUPSD names the scheduler to start instead; empty, it stands for none installed.
+    const QString cupsd = qEnvironmentVariableIsSet("WYL_TEST_CUPSD")
+        ? qEnvironmentVariable("WYL_TEST_CUPSD")
+        : findTool(QStringLiteral("cupsd"));
+    if (cupsd.isEmpty() || !QFileInfo(cupsd).isExecutable()) {
         m_error = QStringLiteral("cupsd is not installed");
         return false;
     }
@@ -224,6 +227,11 @@ bool CupsFixture::addFileQueue(const QString& name, const QString& outputFile)
 bool CupsFixture::setDefault(const QString& name)
 {
     return lpadmin({ QStringLiteral("-d"), name });
+}
+
+bool CupsFixture::addToClass(const QString& queue, const QString& className)
+{
+    return lpadmin({ QStringLiteral("-p"), queue, QStringLiteral("-c"), className });
 }
 
 bool CupsFixture::hasDriverCompiler()

@@ -32,6 +32,8 @@ public:
     /// Adds an enabled queue without a driver whose device writes each job, exactly as it was
     /// sent, into @p outputFile (a later job replaces an earlier one).
     bool addFileQueue(const QString& name, const QString& outputFile);
+    /// Adds the queue @p queue to the printer class @p className, making the class if needed.
+    bool addToClass(const QString& queue, const QString& className);
 
     struct Paper
     {

@@ -3,7 +3,7 @@
 
 WYL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 WYL_BUILD_DIR=${WYL_BUILD_DIR:-$WYL_ROOT/build}
-WYL_JOBS=${WYL_JOBS:-2}
+WYL_JOBS=${WYL_JOBS:-$(nproc)}
 
 # Building the library and the demo.
 WYL_BUILD_PACKAGES=(
