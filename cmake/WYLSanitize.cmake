@@ -32,6 +32,12 @@ if(NOT WYL_SANITIZE STREQUAL "")
     if(wyl_sanitizers MATCHES "undefined")
         # Report and stop: a test must not pass over undefined behaviour with a mere message.
         list(APPEND wyl_sanitize_flags -fno-sanitize-recover=undefined)
+        # Clang's "undefined" checks conversions of out-of-range floating-point values to
+        # integers; GCC's needs them named.
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            list(APPEND wyl_sanitize_flags -fsanitize=float-cast-overflow
+                -fno-sanitize-recover=float-cast-overflow)
+        endif()
     endif()
     add_compile_options(${wyl_sanitize_flags})
     add_link_options(-fsanitize=${wyl_sanitizers})
