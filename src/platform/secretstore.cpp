@@ -52,14 +52,25 @@ struct Pending
     }
 };
 
+// One private main context for the Secret Service calls of each thread. The D-Bus objects
+// that libsecret makes in a call (the shared service, its items) hand their later clean-up to
+// the context they were made in; a context dropped after each call would never run it.
+GMainContext* threadContext()
+{
+    thread_local GMainContext* const context = g_main_context_new();
+    return context;
+}
+
 // One asynchronous libsecret call, driven in a private main context until it answers or its
 // time is up. Nothing else of the application runs meanwhile, as with libsecret's own
 // blocking calls, but a silent service cannot hold the caller longer than the bound.
 class BoundedCall
 {
+    static constexpr int maxCleanupRounds = 100;
+
 public:
     BoundedCall()
-        : m_context(g_main_context_new())
+        : m_context(g_main_context_ref(threadContext()))
         , m_cancellable(g_cancellable_new())
         , m_pending(std::make_shared<Pending>())
     {
@@ -68,6 +79,12 @@ public:
 
     ~BoundedCall()
     {
+        // Objects released after the call (the found items) hand the clean-up of their D-Bus
+        // subscriptions to the context as idle callbacks; run them now, or their data waits
+        // for the next call. Only what is already due runs, so a silent service cannot hold
+        // us here.
+        for (int round = 0; round < maxCleanupRounds && g_main_context_pending(m_context); ++round)
+            g_main_context_iteration(m_context, FALSE);
         g_main_context_pop_thread_default(m_context);
         g_object_unref(m_cancellable);
         g_main_context_unref(m_context);
