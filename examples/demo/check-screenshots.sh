@@ -22,6 +22,12 @@ done
 for expected in mainwindow-foundation menu-help dialog-save-question dialog-open-photo; do
     grep -q "/$expected.png\$" "$work/en.list" || { echo "missing $expected.png"; exit 1; }
 done
+grep -q "/dialog-proxy-login.png\$" "$work/en.list" || { echo "missing dialog-proxy-login.png"; exit 1; }
+for expected in dialog-update-progress dialog-update-available dialog-update-current dialog-update-failed; do
+    for language in en de; do
+        grep -q "/$expected.png\$" "$work/$language.list" || { echo "$language: missing $expected.png"; exit 1; }
+    done
+done
 # The German run shows German tab titles.
 grep -q "mainwindow-grundlagen.png" "$work/de.list" || { echo "the German run is not German"; exit 1; }
 # The About window and the licence agreement, in both languages.

@@ -3,9 +3,13 @@
 #include "demoapplication.h"
 #include "demoshots.h"
 #include "mainwindow.h"
+#include "updatedemo.h"
 
+#include <wyl/authenticationdialog.h>
 #include <wyl/helpmanager.h>
 #include <wyl/menubar.h>
+#include <wyl/proxyservice.h>
+#include <wyl/updateservice.h>
 #include <wyl/utils.h>
 
 #include <wyl/i18nsupport.h>
@@ -42,8 +46,16 @@ int main(int argc, char** argv)
     parser.addOption(language);
     parser.process(app);
 
+    // The proxy choice and login, before the first network request.
+    wyl::ProxyService::instance()->init(wyl::Settings::instance()->settings());
+    DemoShots::instance().addDialog(QStringLiteral("dialog-proxy-login"), [](QWidget* parent) {
+        auto* dialog = new wyl::AuthenticationDialog(parent);
+        dialog->setUsername(QStringLiteral("photographer"));
+        return dialog;
+    });
+
     // The help manager reads the distributor file before any menu exists. Until the About,
-    // Preferences, Help, update and newsletter windows exist, their requests show a note.
+    // Preferences, Help and newsletter windows exist, their requests show a note.
     wyl::HelpManager* help = wyl::HelpManager::instance();
     const auto placeholder = [](const QString& what) {
         return [what] {
@@ -54,13 +66,15 @@ int main(int argc, char** argv)
     AboutDemo::showAboutOnRequest(&app);
     QObject::connect(help, &wyl::HelpManager::requestHelpDialog, &app,
         placeholder(QStringLiteral("Photo Tool Help")));
-    QObject::connect(help, &wyl::HelpManager::requestCheckForUpdates, &app,
-        placeholder(QStringLiteral("Check for Updates")));
     QObject::connect(help, &wyl::HelpManager::requestSubscribeNesletter, &app,
         placeholder(QStringLiteral("Subscribe to the Newsletter")));
 
+    // "Check for Updates..." in the help menu; the schedule is written when it goes.
+    const UpdateDemo updates;
+
     MainWindow window;
     AboutDemo::addScreenshots();
+    wyl::UpdateService::instance()->checkForUpdatesInBackground();
 
     QString shotFolder = parser.value(screenshots);
     if (shotFolder.isEmpty() && QGuiApplication::platformName() == QLatin1String("offscreen"))

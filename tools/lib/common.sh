@@ -13,11 +13,17 @@ WYL_BUILD_PACKAGES=(
     libcups2-dev libsecret-1-dev
     fonts-dejavu-core
 )
+# The demo's web server for its PAD file.
+WYL_DEMO_PACKAGES=(
+    python3
+)
 # Services the tests start for themselves: a private print scheduler (with the driver service
-# for its sample drivers) and a private session bus.
+# for its sample drivers), a private session bus with a keyring, and a proxy.
 WYL_TEST_PACKAGES=(
     cups cups-daemon cups-client cups-common
     dbus-daemon dbus-bin
+    tinyproxy-bin gnome-keyring libsecret-tools
+    openssl
 )
 
 # Installs the missing packages of the given lists (as root), or says which apt line to run.
