@@ -131,6 +131,9 @@ void UpdateService::Private::scheduleUpdatesCheck()
 void UpdateService::Private::createUpdateSession()
 {
     padDocument.reset();
+    // Without init() there is no file name yet; the folder itself is no PAD file.
+    if (padFile.isEmpty())
+        padFile = HelpManager::instance()->tarven_PADFile();
     session = new UpdateSession(padFile, q);
     connect(session, &UpdateSession::notifySessionFinished, q,
         [this](bool success) { updateSessionFinished(success); });

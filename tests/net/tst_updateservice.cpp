@@ -460,6 +460,8 @@ void tst_UpdateService::secondCheckAndCancel()
     service.setNextCheckDate(next);
     service.checkForUpdates(false, &window);
     QTRY_COMPARE(server.requests.size(), 1);
+    // Without init() the file name still comes from the help manager.
+    QVERIFY(server.requests.first().startsWith("GET /files/Photo_Tool_pad.xml "));
     service.checkForUpdates(false, &window);
     service.checkForUpdates();
     QVERIFY(service.isChecking());

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include <wyl/helpmanager.h>
+#include <wyl/proxyservice.h>
 #include <wyl/updatesession.h>
 
 #include "httptestserver.h"
 #include "wyltest.h"
 
+#include <QApplication>
 #include <QNetworkProxy>
 #include <QProcess>
 #include <QSslCertificate>
@@ -80,6 +82,8 @@ private Q_SLOTS:
     void url();
     void outcome_data();
     void outcome();
+    void manualProxy_data();
+    void manualProxy();
     void connectionRefused();
     void oneRequestPerSession();
     void cancel_data();
@@ -274,6 +278,50 @@ void tst_UpdateSession::outcome()
     session.reset();
     QTRY_COMPARE(server.openConnections(), 0);
     QCOMPARE(outcome.events.size(), 1);
+}
+
+void tst_UpdateSession::manualProxy_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("proxy serves the file")
+        << HttpTestServer::response(200, padText) << "finished(true)" << QString::fromUtf8(padText);
+    QTest::newRow("proxy wants a login") << HttpTestServer::response(
+        407, "login first", "Proxy-Authenticate: Basic realm=\"proxy\"\r\n")
+                                         << "finished(false)" << QString();
+}
+
+// The session takes its proxy from the proxy service at the time it sends, and never answers
+// a proxy login with the service's dialog.
+void tst_UpdateSession::manualProxy()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, event);
+    QFETCH(QString, result);
+
+    HttpTestServer proxy(HttpTestServer::answer(answer));
+    wyl::ProxyService* proxies = wyl::ProxyService::instance();
+    proxies->init(wyl::test::TestApplication::testSettings());
+    proxies->setProxyWebServer(QStringLiteral("127.0.0.1"));
+    proxies->setProxyWebServerPort(QString::number(proxy.port()));
+    setBase(QStringLiteral("http://pad.wyl.example/files"));
+    UpdateSession session(QStringLiteral("Photo_Tool_pad.xml"));
+    // Chosen after the session was made: what counts is the mode when it sends.
+    proxies->setProxyConfig(wyl::ProxyService::ManualProxy);
+    Outcome outcome(&session);
+    session.checkForUpdate();
+    QTRY_VERIFY(!outcome.events.isEmpty());
+    QTest::qWait(200);
+    proxies->setProxyConfig(wyl::ProxyService::DirectConnection);
+
+    QCOMPARE(outcome.events, QStringList { event });
+    QCOMPARE(session.result(), result);
+    QCOMPARE(proxy.requests.size(), 1);
+    QVERIFY(proxy.requests.first().startsWith(
+        "GET http://pad.wyl.example/files/Photo_Tool_pad.xml HTTP/1.1\r\n"));
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        QVERIFY2(!widget->isVisible(), qPrintable(widget->metaObject()->className()));
 }
 
 void tst_UpdateSession::connectionRefused()

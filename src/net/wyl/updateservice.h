@@ -56,7 +56,8 @@ public:
     /// the schedule. Call it once at start-up, after the help manager has its addresses.
     void init(QSettings* settings);
 
-    /// The name of the PAD file below the help manager's PAD base URL.
+    /// The name of the PAD file below the help manager's PAD base URL; a check without one
+    /// takes HelpManager::tarven_PADFile().
     QString padFile() const;
     /// Replaces the PAD file name for the next check.
     void setPadFile(const QString& padFile);
