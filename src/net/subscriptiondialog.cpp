@@ -31,7 +31,9 @@ SubscriptionDialog::SubscriptionDialog(QWidget* parent)
         UIStyleHandler(hintFont).fontSmaller(2.0, QFont::Weight(hintFont.weight())));
 
     ui->emailEdit->setFocus();
-    setFixedSize(sizeHint());
+    // The layout's wish, kept within the form's bounds: a short text must not shrink the dialog
+    // below its picture column, and a long translation may only grow it downwards.
+    setFixedSize(sizeHint().expandedTo(minimumSize()).boundedTo(maximumSize()));
 
     connect(ui->emailEdit, &QLineEdit::textChanged, this, &SubscriptionDialog::onEmailDataChanged);
     connect(m_service, &SubscriptionService::notifyErrorOccured, this,
