@@ -72,10 +72,13 @@ SubscriptionDemo::SubscriptionDemo()
     DemoShots& shots = DemoShots::instance();
     shots.addDialog(QStringLiteral("dialog-newsletter"),
         [](QWidget* parent) { return new wyl::SubscriptionDialog(parent); });
+    // The success goes where the menu's dialog sends, so that tools/demo's server sees it too.
     shots.addModal(QStringLiteral("dialog-newsletter-subscribed"),
-        [this] { runSubscription(QString::fromLatin1(subscribePath)); });
-    shots.addModal(QStringLiteral("dialog-newsletter-failed"),
-        [this] { runSubscription(QStringLiteral("/tServices/closed.php")); });
+        [this] { runSubscription(wyl::SubscriptionService::defaultUrl()); });
+    shots.addModal(QStringLiteral("dialog-newsletter-failed"), [this] {
+        runSubscription(QUrl(
+            QStringLiteral("http://127.0.0.1:%1/tServices/closed.php").arg(m_server->serverPort())));
+    });
 }
 
 // The subscription form is answered with 200 when it is whole; any other address is not found.
@@ -112,13 +115,12 @@ void SubscriptionDemo::serve()
     m_server->listen(QHostAddress::LocalHost);
 }
 
-// Fills in the dialog as a user would, subscribes against the demo's own server and returns
-// once the answer's message has been dismissed; the message is what the headless run renders.
-void SubscriptionDemo::runSubscription(const QString& path)
+// Fills in the dialog as a user would, subscribes at @p url and returns once the answer's
+// message has been dismissed; the message is what the headless run renders.
+void SubscriptionDemo::runSubscription(const QUrl& url)
 {
     wyl::SubscriptionDialog dialog(mainWindow());
-    dialog.service()->setUrl(
-        QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server->serverPort()).arg(path)));
+    dialog.service()->setUrl(url);
     dialog.show();
     dialog.findChild<QLineEdit*>(QStringLiteral("emailEdit"))
         ->setText(QStringLiteral("ann.example@example.org"));

@@ -4,6 +4,7 @@
 #include <QObject>
 
 class QTcpServer;
+class QUrl;
 
 /// The newsletter of the demo: "Subscribe to the Newsletter..." in the help menu opens the
 /// subscription dialog. The form goes to the address the distributor file names under
@@ -17,7 +18,7 @@ public:
 
 private:
     void serve();
-    void runSubscription(const QString& path);
+    void runSubscription(const QUrl& url);
 
     QTcpServer* m_server;
 };
