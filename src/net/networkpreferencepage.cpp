@@ -7,6 +7,8 @@
 
 #include <QIntValidator>
 
+#include <QLayout>
+
 namespace wyl {
 
 namespace {
@@ -55,6 +57,9 @@ NetworkPreferencePage::NetworkPreferencePage(QWidget* parent)
     connect(ui->proxyConfigGroup, &QButtonGroup::idClicked, this,
         &NetworkPreferencePage::onProxyConfigChanged);
     ui->webProxyPortField->setValidator(new PortValidator(ui->webProxyPortField));
+    // The form's minimum suits the smallest system font only; with larger fonts or longer
+    // translations the window must not shrink the page below what its texts need.
+    setMinimumSize(minimumSize().expandedTo(layout()->minimumSize()));
 }
 
 NetworkPreferencePage::~NetworkPreferencePage() = default;

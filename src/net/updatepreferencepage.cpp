@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+#include <QLayout>
+
 namespace wyl {
 
 UpdatePreferencePage::UpdatePreferencePage(QWidget* parent)
@@ -21,6 +23,9 @@ UpdatePreferencePage::UpdatePreferencePage(QWidget* parent)
         ui->informationLabel->text().arg(QCoreApplication::applicationName()));
     connect(
         ui->checkNowButton, &QPushButton::clicked, this, &UpdatePreferencePage::checkForUpdates);
+    // The form's minimum suits the smallest system font only; with larger fonts or longer
+    // translations the window must not shrink the page below what its texts need.
+    setMinimumSize(minimumSize().expandedTo(layout()->minimumSize()));
 }
 
 UpdatePreferencePage::~UpdatePreferencePage() = default;

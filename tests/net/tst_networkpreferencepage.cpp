@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QIntValidator>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -107,7 +108,8 @@ void tst_NetworkPreferencePage::form()
     QCOMPARE(page.name(), QStringLiteral("Network"));
     QCOMPARE(page.tooltip(), QStringLiteral("Network Settings"));
     QVERIFY(page.icon().availableSizes().contains(QSize(60, 60)));
-    QCOMPARE(page.minimumSize(), QSize(380, 150));
+    // At least the form's 380 x 150, and never less than the texts need in the running font.
+    QCOMPARE(page.minimumSize(), QSize(380, 150).expandedTo(page.layout()->minimumSize()));
     auto* heading = control<QLabel>(&page, "m_proxyLabel");
     QCOMPARE(heading->font().weight(), QFont::Bold);
     QCOMPARE(heading->font().pointSizeF(), page.font().pointSizeF() + 1.0);

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QNetworkProxy>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -70,7 +71,8 @@ void tst_UpdatePreferencePage::form()
     QCOMPARE(page.name(), QStringLiteral("Updates"));
     QCOMPARE(page.tooltip(), QStringLiteral("Software Update"));
     QVERIFY(page.icon().availableSizes().contains(QSize(60, 60)));
-    QCOMPARE(page.minimumSize(), QSize(380, 150));
+    // At least the form's 380 x 150, and never less than the texts need in the running font.
+    QCOMPARE(page.minimumSize(), QSize(380, 150).expandedTo(page.layout()->minimumSize()));
 
     auto* popup = control<QComboBox>(&page, "checkIntervalPopup");
     QVERIFY(popup);
