@@ -73,7 +73,7 @@ int main(int argc, char** argv)
 
     // "Check for Updates..." in the help menu; the schedule is written when it goes.
     const UpdateDemo updates;
-    // "Subscribe to the Newsletter..." in the help menu, answered on loopback.
+    // "Subscribe to Free Newsletter..." in the help menu, answered on loopback.
     const SubscriptionDemo newsletter;
 
     MainWindow window;

@@ -6,7 +6,7 @@
 class QTcpServer;
 class QUrl;
 
-/// The newsletter of the demo: "Subscribe to the Newsletter..." in the help menu opens the
+/// The newsletter of the demo: "Subscribe to Free Newsletter..." in the help menu opens the
 /// subscription dialog. The form goes to the address the distributor file names under
 /// "SubscriptionURL" (tools/demo answers there); without one, to a small HTTP server on
 /// loopback inside the demo that accepts every subscription, so that nothing leaves the machine.

@@ -22,7 +22,9 @@ class WYL_EXPORT NetworkPreferencePage : public QWidget, public PreferencesPage
 {
     Q_OBJECT
 public:
-    /// Builds the page. The port field takes only a port number (0 to 65535) or nothing.
+    /// Builds the page. The port field takes only a port number (0 to 65535) or nothing. Its
+    /// minimum size is 380 x 150 pixels, or what its texts need in the current font and
+    /// language when that is more.
     explicit NetworkPreferencePage(QWidget* parent = nullptr);
     ~NetworkPreferencePage() override;
 

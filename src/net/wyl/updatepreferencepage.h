@@ -22,7 +22,8 @@ class WYL_EXPORT UpdatePreferencePage : public QWidget, public PreferencesPage
     Q_OBJECT
 public:
     /// Builds the page; its text names the application as QCoreApplication::applicationName()
-    /// does at this moment.
+    /// does at this moment. Its minimum size is 380 x 150 pixels, or what its texts need in
+    /// the current font and language when that is more.
     explicit UpdatePreferencePage(QWidget* parent = nullptr);
     ~UpdatePreferencePage() override;
 
