@@ -42,9 +42,16 @@ for language in en de; do
 done
 # The preferences window with each of its pages, the photo formats and the busy indicator.
 for language in en de; do
-    for expected in dialog-preferences dialog-preferences-2 dialog-export-photos list-photo-formats; do
+    for expected in dialog-preferences dialog-preferences-2 dialog-preferences-3 dialog-preferences-4 \
+        dialog-export-photos list-photo-formats; do
         grep -q "/$expected.png\$" "$work/$language.list" || { echo "$language: missing $expected.png"; exit 1; }
     done
 done
 grep -q "/mainwindow-widgets.png\$" "$work/en.list" || { echo "missing mainwindow-widgets.png"; exit 1; }
 grep -q "/mainwindow-bedienelemente.png\$" "$work/de.list" || { echo "de: missing mainwindow-bedienelemente.png"; exit 1; }
+# The newsletter dialog, and what a subscription against the demo's loopback server shows.
+for language in en de; do
+    for expected in dialog-newsletter dialog-newsletter-subscribed dialog-newsletter-failed; do
+        grep -q "/$expected.png\$" "$work/$language.list" || { echo "$language: missing $expected.png"; exit 1; }
+    done
+done

@@ -3,6 +3,7 @@
 #include "demoapplication.h"
 #include "demoshots.h"
 #include "mainwindow.h"
+#include "subscriptiondemo.h"
 #include "updatedemo.h"
 
 #include <wyl/authenticationdialog.h>
@@ -57,8 +58,8 @@ int main(int argc, char** argv)
         return dialog;
     });
 
-    // The help manager reads the distributor file before any menu exists. Until the About,
-    // Preferences, Help and newsletter windows exist, their requests show a note.
+    // The help manager reads the distributor file before any menu exists. Until the Help
+    // window exists, its request shows a note.
     wyl::HelpManager* help = wyl::HelpManager::instance();
     const auto placeholder = [](const QString& what) {
         return [what] {
@@ -69,11 +70,11 @@ int main(int argc, char** argv)
     AboutDemo::showAboutOnRequest(&app);
     QObject::connect(help, &wyl::HelpManager::requestHelpDialog, &app,
         placeholder(QStringLiteral("Photo Tool Help")));
-    QObject::connect(help, &wyl::HelpManager::requestSubscribeNesletter, &app,
-        placeholder(QStringLiteral("Subscribe to the Newsletter")));
 
     // "Check for Updates..." in the help menu; the schedule is written when it goes.
     const UpdateDemo updates;
+    // "Subscribe to Free Newsletter..." in the help menu, answered on loopback.
+    const SubscriptionDemo newsletter;
 
     MainWindow window;
     AboutDemo::addScreenshots();

@@ -4,11 +4,14 @@
 #include "demopreferencepages.h"
 #include "demoshots.h"
 
+#include <wyl/networkpreferencepage.h>
 #include <wyl/settings.h>
+#include <wyl/updatepreferencepage.h>
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -46,6 +49,8 @@ PreferencesDialog::PreferencesDialog(QWidget* parent)
     // -- pages begin --
     addPage(new GeneralPreferencePage);
     addPage(new PrintPreferencePage);
+    addPage(new wyl::UpdatePreferencePage);
+    addPage(new wyl::NetworkPreferencePage);
     // -- pages end --
 
     m_list->setCurrentRow(0);
@@ -70,6 +75,12 @@ void PreferencesDialog::fitList()
     }
     const int frame = 2 * m_list->frameWidth() + 2 * m_list->spacing();
     m_list->setFixedWidth(std::max(width + frame, 96));
+    // And tall enough to show every page at once, so that none hides below a scroll bar.
+    int bottom = 0;
+    for (int row = 0; row < m_list->count(); ++row)
+        bottom = std::max(bottom,
+            m_list->visualItemRect(m_list->item(row)).bottom() + m_list->verticalScrollBar()->value());
+    m_list->setMinimumHeight(bottom + 1 + frame);
 }
 
 int PreferencesDialog::pageCount() const

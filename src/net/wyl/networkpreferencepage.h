@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#pragma once
+
+#include <wyl/preferencespage.h>
+#include <wyl/wyl_export.h>
+
+#include <QWidget>
+
+#include <memory>
+
+namespace wyl {
+
+namespace Ui {
+class NetworkPreferencePage;
+}
+
+/// The preferences page on which the user chooses how the library reaches the internet:
+/// directly, through the proxy the system's settings name, or through a manual HTTP proxy with
+/// an optional user name and password. It keeps nothing itself: init() reads and apply()
+/// stores through ProxyService::instance().
+class WYL_EXPORT NetworkPreferencePage : public QWidget, public PreferencesPage
+{
+    Q_OBJECT
+public:
+    /// Builds the page. The port field takes only a port number (0 to 65535) or nothing. Its
+    /// minimum size is 380 x 150 pixels, or what its texts need in the current font and
+    /// language when that is more.
+    explicit NetworkPreferencePage(QWidget* parent = nullptr);
+    ~NetworkPreferencePage() override;
+
+    /// "Network".
+    QString name() const override;
+    /// "Network Settings".
+    QString tooltip() const override;
+    /// The network picture of the library's resources.
+    QIcon icon() const override;
+    /// Shows the stored proxy mode; the manual proxy's server and port only in the manual mode,
+    /// its user name and password only when the proxy also requires a password.
+    void init() override;
+    /// Stores the mode and, in the manual mode, the server (without surrounding white space),
+    /// the port as typed and, when a password is required, the user name and password; every
+    /// value the mode does not use is erased. Then announces the change with
+    /// ProxyService::notiyProxyDidChange(). Returns true.
+    bool apply() override;
+
+private Q_SLOTS:
+    void on_useAuthenticationCheckBox_clicked(bool checked);
+    void onProxyConfigChanged(int id);
+
+private:
+    std::unique_ptr<Ui::NetworkPreferencePage> const ui;
+};
+
+} // namespace wyl

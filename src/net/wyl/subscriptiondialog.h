@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#pragma once
+
+#include <wyl/wyl_export.h>
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+namespace wyl {
+
+class SubscriptionService;
+
+namespace Ui {
+class SubscriptionDialog;
+}
+
+/// The dialog that offers the maker's newsletter: the user enters an e-mail address and,
+/// optionally, a name and clicks "Subscribe" ("Later" closes it). A failure is shown in an
+/// error box and the dialog stays open for another try; after a success a message thanks the
+/// user, Settings::setHasSubscribed() remembers it and the dialog closes as accepted.
+class WYL_EXPORT SubscriptionDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    /// Builds the dialog with its own SubscriptionService.
+    explicit SubscriptionDialog(QWidget* parent = nullptr);
+    ~SubscriptionDialog() override;
+
+    /// The service that sends the subscription, for instance to set its address.
+    SubscriptionService* service() const;
+
+    /// Shows the dialog modally over @p parent with a title bar that has only a close button,
+    /// and returns when it is closed. Unless @p force is true it shows nothing once the user
+    /// has subscribed (Settings::hasSubscribed()).
+    static void showDialog(bool force, QWidget* parent = nullptr);
+
+private Q_SLOTS:
+    void onServiceDone();
+    void onServiceFailed(const QString& msgHint);
+    void onEmailDataChanged(const QString& text);
+    void on_subscribeButton_clicked();
+    void on_cancelButton_clicked();
+
+private:
+    std::unique_ptr<Ui::SubscriptionDialog> const ui;
+    SubscriptionService* const m_service;
+};
+
+} // namespace wyl
