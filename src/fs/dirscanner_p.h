@@ -30,6 +30,10 @@ struct ScanEntry
     bool statKnown = false;
     qint64 size = 0;
     qint64 modified = 0;
+    // Set by the reader of the folder: whether its filter lists the entry, and whether the
+    // entry is not known yet.
+    bool accepted = false;
+    bool isNew = false;
 
     bool isDotOrDotDot() const { return name == QLatin1String(".") || name == QLatin1String(".."); }
     bool exists() const { return kind != Missing; }
@@ -49,9 +53,13 @@ public:
     bool isOpen() const { return m_dir != nullptr; }
     /// The next entry in directory order; false at the end.
     bool next(ScanEntry& entry);
+    /// Fills the size and modification time of @p entry, the one next() gave last, with a
+    /// stat relative to the open folder (links followed).
+    void statLast(ScanEntry& entry);
 
 private:
     DIR* m_dir = nullptr;
+    const dirent* m_last = nullptr;
 };
 
 /// The entry filters and name patterns of a QDirIterator, evaluated on scan entries.

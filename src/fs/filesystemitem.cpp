@@ -53,8 +53,11 @@ FileSystemItem::FileSystemItem(
     if (!parent)
         return;
     if (!parent->m_parent) {
-        m_baseInfo = std::make_unique<QFileInfo>(info);
-        m_name = info.absoluteFilePath();
+        // A folder name starting with ":" is a folder like any other, not a Qt resource.
+        const QString given = info.filePath();
+        m_baseInfo = std::make_unique<QFileInfo>(
+            given.startsWith(QLatin1Char(':')) ? QFileInfo(QStringLiteral("./") + given) : info);
+        m_name = m_baseInfo->absoluteFilePath();
     } else {
         m_name = info.fileName();
     }
@@ -123,7 +126,8 @@ QString FileSystemItem::absoluteFilePath() const
 {
     if (!m_parent)
         return QString();
-    if (!m_parent->m_parent)
+    // Base folders, and nodes moved below another parent, keep a path of their own.
+    if (m_baseInfo)
         return m_name;
     return m_parent->absoluteFilePath() + QLatin1Char('/') + m_name;
 }
@@ -167,27 +171,66 @@ void FileSystemItem::addChild(FileSystemItem* child)
 {
     if (!child || m_children.contains(child))
         return;
+    if (child->m_model != m_model) {
+        qWarning("wyl::FileSystemItem: a node of another model cannot become a child");
+        return;
+    }
+    for (const FileSystemItem* up = this; up; up = up->m_parent) {
+        if (up == child) {
+            qWarning("wyl::FileSystemItem: a node cannot become a child of its own subtree");
+            return;
+        }
+    }
+    if (child->m_parent != this) {
+        // A move: the node leaves the parent that still lists it (and so keeps its path, see
+        // keepOwnPath()). A parent that no longer lists it may be gone, so it is not touched.
+        if (child->m_parent && child->m_listed)
+            child->m_parent->removeChild(child);
+        child->m_parent = this;
+        child->m_typeIndex = child->m_iconIndex = 0;
+    }
     if (m_model) {
         m_model->d->appendChildren(this, { child });
     } else {
+        child->m_row = m_children.size();
         m_children.append(child);
-        if (child->m_parent == this)
-            child->m_listed = true;
+        child->m_listed = true;
     }
 }
 
 void FileSystemItem::removeChild(FileSystemItem* child)
 {
-    const int row = m_children.indexOf(child);
+    if (!child)
+        return;
+    // The row a listed child keeps saves a search through many thousand siblings.
+    const int hinted = child->m_row;
+    const int row = hinted >= 0 && hinted < m_children.size() && m_children.at(hinted) == child
+        ? hinted
+        : m_children.indexOf(child);
     if (row < 0)
         return;
     if (m_model) {
         m_model->d->removeChildAt(this, row);
     } else {
         m_children.removeAt(row);
-        if (child->m_parent == this)
+        if (child->m_parent == this) {
+            child->keepOwnPath();
             child->m_listed = false;
+        }
+        for (int i = row; i < m_children.size(); ++i)
+            m_children.at(i)->m_row = i;
     }
+}
+
+void FileSystemItem::keepOwnPath()
+{
+    // The path follows from the parent's only while the parent lists the node: taken out, it
+    // may outlive the parent, and moved elsewhere with addChild() its path stays the same.
+    if (m_baseInfo || !m_parent)
+        return;
+    const QString path = absoluteFilePath();
+    m_baseInfo = std::make_unique<QFileInfo>(path);
+    m_name = path;
 }
 
 QString FileSystemItem::fileName() const
@@ -207,12 +250,22 @@ void FileSystemItem::ensureStat() const
         return;
     m_statDone = true;
     const QString path = absoluteFilePath();
+    const QByteArray native = QFile::encodeName(path);
     struct stat st;
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) {
+    if (path.isEmpty() || ::lstat(native.constData(), &st) != 0) {
         m_statFailed = true;
         if (m_kind == UnknownKind)
             m_kind = MissingKind;
         return;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        m_isLink = true;
+        if (::stat(native.constData(), &st) != 0) {
+            m_statFailed = true;
+            if (m_kind == UnknownKind)
+                m_kind = MissingKind;
+            return;
+        }
     }
     m_size = st.st_size;
     m_modified = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
@@ -287,8 +340,22 @@ void FileSystemItem::populate()
     const QString path = absoluteFilePath();
     const QString prefix = childPrefix(path);
 
+    // The children are compared by name: below "/" a child's own path begins with "//" while
+    // the folder listing gives one slash, and only the name tells them apart reliably.
+    QSet<QString> known;
+    known.reserve(m_children.size());
+    for (const FileSystemItem* child : std::as_const(m_children)) {
+        if (child->m_parent == this && !child->m_baseInfo)
+            known.insert(child->m_name);
+        else
+            known.insert(QFileInfo(child->absoluteFilePath()).fileName());
+    }
+
     // Read the folder once: the total is what QDir::count() reports for it, and the same
-    // entries are then filtered for the listing.
+    // entries are then filtered for the listing. New entries get their size and time from a
+    // stat relative to the open folder, which is much cheaper than one of the whole path
+    // later; known ones are skipped, so that reading a folder again costs little.
+    const detail::EntryFilter filter(nameFilters, filters);
     std::vector<detail::ScanEntry> entries;
     int total = 0;
     {
@@ -298,22 +365,17 @@ void FileSystemItem::populate()
         while (scanner.next(entry)) {
             if (countFilter.accepts(entry))
                 ++total;
+            if (filter.isSupported() && filter.accepts(entry)) {
+                entry.accepted = true;
+                entry.isNew = !known.contains(entry.name);
+                if (entry.isNew)
+                    scanner.statLast(entry);
+            }
             entries.push_back(std::move(entry));
         }
     }
     if (progress)
         progress->beginProgress(0, total, true);
-
-    // The children are compared by name: below "/" a child's own path begins with "//" while
-    // the folder listing gives one slash, and only the name tells them apart reliably.
-    QSet<QString> known;
-    known.reserve(m_children.size());
-    for (const FileSystemItem* child : std::as_const(m_children)) {
-        if (child->m_parent == this)
-            known.insert(child->m_name);
-        else
-            known.insert(QFileInfo(child->absoluteFilePath()).fileName());
-    }
 
     FileSystemModel::Private* d = m_model ? m_model->d.get() : nullptr;
     FileSystemItem* const outerCollecting = d ? std::exchange(d->collecting, this) : nullptr;
@@ -327,19 +389,19 @@ void FileSystemItem::populate()
     };
 
     int number = 0;
-    const detail::EntryFilter filter(nameFilters, filters);
     if (filter.isSupported()) {
         for (const detail::ScanEntry& entry : entries) {
-            if (!filter.accepts(entry))
+            if (!entry.accepted)
                 continue;
             if (progress)
                 progress->setProgress(number);
             ++number;
-            if (known.contains(entry.name))
+            if (!entry.isNew)
                 continue;
             FileSystemItem* child = makeChild(QFileInfo(prefix + entry.name));
             if (!child)
                 continue;
+            child->m_isLink = entry.isLink;
             switch (entry.kind) {
             case detail::ScanEntry::File:
                 child->m_kind = FileKind;

@@ -2,6 +2,7 @@
 #include <wyl/filesystemmodel.h>
 
 #include "filesystemmodel_p.h"
+#include "filetypes_p.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -10,6 +11,7 @@
 #include <QFileIconProvider>
 #include <QIcon>
 #include <QMimeType>
+#include <QPointer>
 #include <QTimer>
 
 #include <typeinfo>
@@ -22,21 +24,34 @@ void FileSytemProgress::setProgressText(const QString&) { }
 
 void FileSytemProgress::setProgressRange(int, int) { }
 
-TextCacheGuard::TextCacheGuard(std::function<void()> clear, QObject* parent)
-    : QObject(parent)
-    , m_clear(std::move(clear))
+namespace detail {
+
+int TextChangeWatcher::generation()
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::instance()->installEventFilter(this);
+    static QPointer<TextChangeWatcher> watcher;
+    if (!watcher) {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app)
+            return 0;
+        // Counted on from the last application object's count, so that a model made before
+        // a new application object does not keep the texts of the old one.
+        static int carried = 0;
+        watcher = new TextChangeWatcher(app);
+        watcher->m_generation = ++carried;
+        app->installEventFilter(watcher);
+    }
+    return watcher->m_generation;
 }
 
-bool TextCacheGuard::eventFilter(QObject* watched, QEvent* event)
+bool TextChangeWatcher::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == QCoreApplication::instance()
+    if (watched == parent()
         && (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange))
-        m_clear();
+        ++m_generation;
     return false;
 }
+
+} // namespace detail
 
 FileSystemModel::Private::Private(FileSystemModel* model)
     : q(model)
@@ -45,18 +60,53 @@ FileSystemModel::Private::Private(FileSystemModel* model)
     , iconProvider(new QFileIconProvider)
     , filter(QDir::AllEntries | QDir::NoDotAndDotDot)
 {
-    clearTextCaches();
-    new TextCacheGuard([this] { clearTextCaches(); }, model);
 }
 
-void FileSystemModel::Private::clearTextCaches()
+void FileSystemModel::Private::checkTextGeneration() const
 {
-    systemLocale = QLocale::system();
+    const int generation = detail::TextChangeWatcher::generation();
+    if (generation != textGeneration) {
+        clearTextCaches();
+        textGeneration = generation;
+    }
+}
+
+void FileSystemModel::Private::forgetType(FileSystemItem* item)
+{
+    item->m_typeIndex = 0;
+    item->m_iconIndex = 0;
+}
+
+void FileSystemModel::Private::clearTextCaches() const
+{
+    auto* self = const_cast<Private*>(this);
+    self->systemLocale = QLocale::system();
     // The cache by second holds only while the format shows no milliseconds.
-    datesBySecond = !systemLocale.dateTimeFormat(QLocale::ShortFormat).contains(QLatin1Char('z'));
-    defaultIconProvider = iconProvider && typeid(*iconProvider) == typeid(QFileIconProvider);
-    typeTextByMime.clear();
+    self->datesBySecond
+        = !systemLocale.dateTimeFormat(QLocale::ShortFormat).contains(QLatin1Char('z'));
+    self->defaultIconProvider = iconProvider && typeid(*iconProvider) == typeid(QFileIconProvider);
+    iconOptions = iconProvider ? int(iconProvider->options()) : 0;
+    typeTexts.clear();
+    typeMimes.clear();
+    typeByMime.clear();
+    typeByText.clear();
+    folderType = 0;
+    icons.clear();
+    iconByMime[0].clear();
+    iconByMime[1].clear();
+    folderIcon[0] = folderIcon[1] = 0;
+    iconByKey.clear();
     dateTextBySecond.clear();
+    // The nodes point into the tables just emptied; a node taken out of the tree looks its
+    // type up again when it comes back (see FileSystemItem::addChild()).
+    if (!root)
+        return;
+    QList<FileSystemItem*> pending { root };
+    while (!pending.isEmpty()) {
+        FileSystemItem* node = pending.takeLast();
+        forgetType(node);
+        pending.append(node->m_children);
+    }
 }
 
 bool FileSystemModel::Private::isAttached(const FileSystemItem* item) const
@@ -111,33 +161,164 @@ void FileSystemModel::Private::removeChildAt(FileSystemItem* parent, int row)
         q->beginRemoveRows(indexOf(parent), row, row);
     }
     FileSystemItem* child = parent->m_children.takeAt(row);
-    if (child->m_parent == parent)
+    if (child->m_parent == parent) {
+        child->keepOwnPath();
         child->m_listed = false;
+    }
+    // The later siblings move up a row; childNumber() relies on the rows it keeps.
+    for (int i = row; i < parent->m_children.size(); ++i)
+        parent->m_children.at(i)->m_row = i;
     if (announce) {
         q->endRemoveRows();
         --announcing;
     }
 }
 
+namespace {
+
+// Table positions are stored in 16 bits, 0 meaning "not looked up"; a node whose answer no
+// longer fits asks every time.
+constexpr quint16 uncached = 0xffff;
+constexpr int tableLimit = 0xfffe;
+// Icons of a provider set by the application are kept by their cache key, which repeats only
+// where the provider hands out the same icon; beyond this many the provider is asked again.
+constexpr int ownIconLimit = 4096;
+
+} // namespace
+
 QString FileSystemModel::Private::typeText(FileSystemItem* item) const
 {
+    if (item->m_typeIndex != 0 && item->m_typeIndex != uncached)
+        return typeTexts.at(item->m_typeIndex - 1);
     if (!iconProvider)
         return QString();
-    item->ensureKind();
-    // QFileIconProvider names a regular file by its MIME type's comment; only the MIME
-    // lookup depends on the file, the comment is looked up once per type.
-    if (defaultIconProvider && item->m_kind == FileSystemItem::FileKind) {
-        const QString path = item->absoluteFilePath();
-        QFile file(path);
-        const QMimeType mime = mimeDatabase.mimeTypeForFileNameAndData(path, &file);
-        auto it = typeTextByMime.constFind(mime.name());
-        if (it == typeTextByMime.constEnd()) {
-            const QString comment = mime.comment();
-            it = typeTextByMime.insert(mime.name(), comment.isEmpty() ? mime.name() : comment);
+
+    auto add = [this](const QString& text, const QString& mime) -> quint16 {
+        if (typeTexts.size() >= tableLimit)
+            return uncached;
+        typeTexts.append(text);
+        typeMimes.append(mime);
+        return quint16(typeTexts.size());
+    };
+    auto byText = [&](const QString& text) -> quint16 {
+        const auto it = typeByText.constFind(text);
+        if (it != typeByText.constEnd())
+            return it.value();
+        const quint16 index = add(text, QString());
+        if (index != uncached)
+            typeByText.insert(text, index);
+        return index;
+    };
+    auto byMime = [&](const QMimeType& mime) -> quint16 {
+        const QString name = mime.name();
+        const auto it = typeByMime.constFind(name);
+        if (it != typeByMime.constEnd())
+            return it.value();
+        const QString comment = mime.comment();
+        const quint16 index = add(comment.isEmpty() ? name : comment, name);
+        if (index != uncached)
+            typeByMime.insert(name, index);
+        return index;
+    };
+
+    quint16 index = 0;
+    QString asked;
+    // Base folders may be drives, and nodes moved in from elsewhere keep a path of their own:
+    // those are left to the provider.
+    if (defaultIconProvider && !item->m_baseInfo) {
+        item->ensureKind();
+        if (item->m_kind == FileSystemItem::FileKind) {
+            const QString known = detail::SuffixTypes::instance().mimeTypeName(item->m_name);
+            if (!known.isEmpty()) {
+                const auto it = typeByMime.constFind(known);
+                index = it != typeByMime.constEnd() ? it.value()
+                                                    : byMime(mimeDatabase.mimeTypeForName(known));
+            } else {
+                index = byMime(mimeDatabase.mimeTypeForFile(item->fileInfo()));
+            }
+            // A full table: the provider answers below.
+            if (index == uncached)
+                index = 0;
+        } else if (item->m_kind == FileSystemItem::DirKind) {
+            if (!folderType)
+                folderType = byText(iconProvider->type(item->fileInfo()));
+            if (folderType != uncached)
+                index = folderType;
         }
-        return it.value();
     }
-    return iconProvider->type(item->fileInfo());
+    if (!index) {
+        asked = iconProvider->type(item->fileInfo());
+        index = byText(asked);
+    }
+    item->m_typeIndex = index;
+    return index == uncached ? asked : typeTexts.at(index - 1);
+}
+
+QIcon FileSystemModel::Private::icon(FileSystemItem* item) const
+{
+    if (!iconProvider)
+        return QIcon();
+    if (int(iconProvider->options()) != iconOptions)
+        clearTextCaches();
+    if (item->m_iconIndex != 0 && item->m_iconIndex != uncached)
+        return icons.at(item->m_iconIndex - 1);
+
+    auto add = [this](const QIcon& icon) -> quint16 {
+        if (icons.size() >= tableLimit)
+            return uncached;
+        icons.append(icon);
+        return quint16(icons.size());
+    };
+
+    quint16 index = 0;
+    QIcon asked;
+    if (defaultIconProvider && !item->m_baseInfo) {
+        item->ensureKind();
+        const int link = item->m_isLink ? 1 : 0;
+        if (item->m_kind == FileSystemItem::FileKind) {
+            typeText(item);
+            const quint16 type = item->m_typeIndex;
+            const QString mime = type != 0 && type != uncached ? typeMimes.at(type - 1) : QString();
+            if (!mime.isEmpty()) {
+                const auto it = iconByMime[link].constFind(mime);
+                if (it != iconByMime[link].constEnd()) {
+                    index = it.value();
+                } else {
+                    asked = iconProvider->icon(item->fileInfo());
+                    index = add(asked);
+                    if (index != uncached)
+                        iconByMime[link].insert(mime, index);
+                }
+            }
+        } else if (item->m_kind == FileSystemItem::DirKind) {
+            // The home folder has an icon of its own.
+            const bool home = item->m_name == QFileInfo(QDir::homePath()).fileName()
+                && item->fileInfo().absoluteFilePath() == QDir::homePath();
+            if (!home) {
+                if (!folderIcon[link]) {
+                    asked = iconProvider->icon(item->fileInfo());
+                    folderIcon[link] = add(asked);
+                }
+                if (folderIcon[link] != uncached)
+                    index = folderIcon[link];
+            }
+        }
+    }
+    if (!index) {
+        asked = iconProvider->icon(item->fileInfo());
+        const auto it = iconByKey.constFind(asked.cacheKey());
+        if (it != iconByKey.constEnd()) {
+            index = it.value();
+        } else if (iconByKey.size() < ownIconLimit) {
+            index = add(asked);
+            if (index != uncached)
+                iconByKey.insert(asked.cacheKey(), index);
+        } else {
+            index = uncached;
+        }
+    }
+    item->m_iconIndex = index;
+    return index == uncached ? asked : icons.at(index - 1);
 }
 
 QString FileSystemModel::Private::dateText(FileSystemItem* item) const
@@ -156,6 +337,44 @@ QString FileSystemModel::Private::dateText(FileSystemItem* item) const
         = systemLocale.toString(QDateTime::fromMSecsSinceEpoch(ms), QLocale::ShortFormat);
     dateTextBySecond.insert(second, text);
     return text;
+}
+
+qint64 FileSystemModel::Private::size(FileSystemItem* item)
+{
+    item->ensureStat();
+    return item->m_statFailed ? item->fileInfo().size() : item->m_size;
+}
+
+bool FileSystemModel::Private::lessThan(FileSystemItem* left, FileSystemItem* right, int column,
+    Qt::CaseSensitivity cs, bool localeAware) const
+{
+    auto textLess = [&](const QString& a, const QString& b) {
+        return localeAware ? a.localeAwareCompare(b) < 0 : a.compare(b, cs) < 0;
+    };
+    switch (column) {
+    case 0:
+        if (left->m_baseInfo || right->m_baseInfo)
+            return textLess(left->fileName(), right->fileName());
+        return textLess(left->m_name, right->m_name);
+    case 1:
+        // Folders show no size.
+        if (left->isDir())
+            return false;
+        return size(left) < size(right);
+    case 2: {
+        const QString leftType = typeText(left);
+        const QString rightType = typeText(right);
+        if (left->m_typeIndex == right->m_typeIndex && left->m_typeIndex != uncached)
+            return false;
+        return textLess(leftType, rightType);
+    }
+    case 3:
+        left->ensureStat();
+        right->ensureStat();
+        return left->m_modified < right->m_modified;
+    default:
+        return false;
+    }
 }
 
 FileSystemModel::FileSystemModel(QObject* parent)
@@ -361,6 +580,9 @@ void FileSystemModel::populateItem(FileSystemItem* item)
 
 void FileSystemModel::itemChanged(FileSystemItem* item)
 {
+    // What the icon provider says about the node may have changed with it.
+    if (item)
+        Private::forgetType(item);
     // The root and nodes outside the tree have no index to announce.
     const QModelIndex changed = index(item, 0);
     if (changed.isValid())
@@ -449,11 +671,12 @@ QVariant FileSystemModel::data(const QModelIndex& index, int role) const
         return QVariant();
     FileSystemItem* node = getItem(index);
     node->checkForUpdate();
+    d->checkTextGeneration();
     if (column == 0 && role == Qt::DecorationRole) {
         const QVariant own = node->data(Qt::DecorationRole);
         if (own.typeId() == QMetaType::QIcon && !own.value<QIcon>().isNull())
             return own;
-        return d->iconProvider ? QVariant(d->iconProvider->icon(node->fileInfo())) : QVariant();
+        return d->iconProvider ? QVariant(d->icon(node)) : QVariant();
     }
     if (column == 0 && role == Qt::ToolTipRole)
         return node->data(Qt::ToolTipRole);
@@ -463,8 +686,7 @@ QVariant FileSystemModel::data(const QModelIndex& index, int role) const
     case 1:
         if (node->isDir())
             return QString();
-        node->ensureStat();
-        return node->m_statFailed ? node->fileInfo().size() : node->m_size;
+        return Private::size(node);
     case 2:
         return d->typeText(node);
     case 3:
@@ -503,8 +725,16 @@ FileSystemItem* FileSystemModel::createItem(const QFileInfo& info, FileSystemIte
     return new FileSystemItem(this, info, parent);
 }
 
+class FileSystemSortProxyModel::Private
+{
+public:
+    const QAbstractItemModel* checkedSource = nullptr;
+    const FileSystemModel* fileSystemModel = nullptr;
+};
+
 FileSystemSortProxyModel::FileSystemSortProxyModel(QObject* parent)
     : QSortFilterProxyModel(parent)
+    , d(std::make_unique<Private>())
 {
 }
 
@@ -512,15 +742,34 @@ FileSystemSortProxyModel::~FileSystemSortProxyModel() = default;
 
 bool FileSystemSortProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
-    if (const auto* model = dynamic_cast<const FileSystemModel*>(sourceModel())) {
-        const bool leftDir = model->isDir(left);
-        const bool rightDir = model->isDir(right);
-        if (leftDir && !rightDir)
-            return sortOrder() == Qt::AscendingOrder;
-        if (!leftDir && rightDir)
-            return sortOrder() == Qt::DescendingOrder;
+    // The cast is remembered: sorting a large folder asks this millions of times.
+    const QAbstractItemModel* source = sourceModel();
+    if (source != d->checkedSource) {
+        d->checkedSource = source;
+        d->fileSystemModel = dynamic_cast<const FileSystemModel*>(source);
     }
-    return QSortFilterProxyModel::lessThan(left, right);
+    const FileSystemModel* model = d->fileSystemModel;
+    if (!model)
+        return QSortFilterProxyModel::lessThan(left, right);
+    FileSystemItem* a = model->item(left);
+    FileSystemItem* b = model->item(right);
+    if (!a || !b || a == model->d->root || b == model->d->root)
+        return QSortFilterProxyModel::lessThan(left, right);
+    const bool leftDir = a->isDir();
+    const bool rightDir = b->isDir();
+    if (leftDir && !rightDir)
+        return sortOrder() == Qt::AscendingOrder;
+    if (!leftDir && rightDir)
+        return sortOrder() == Qt::DescendingOrder;
+    // The model's own values, compared without going through QVariant; the date column by
+    // the time itself, since its text does not sort in time order in most locales.
+    const int column = left.column();
+    if (sortRole() != Qt::DisplayRole || column != right.column() || column < 0 || column > 3)
+        return QSortFilterProxyModel::lessThan(left, right);
+    a->checkForUpdate();
+    b->checkForUpdate();
+    model->d->checkTextGeneration();
+    return model->d->lessThan(a, b, column, sortCaseSensitivity(), isSortLocaleAware());
 }
 
 } // namespace wyl

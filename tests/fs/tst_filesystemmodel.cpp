@@ -9,9 +9,12 @@
 #include <QDateTime>
 #include <QFileIconProvider>
 #include <QLocale>
+#include <QMimeDatabase>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QTreeView>
 
 #include <utime.h>
@@ -49,6 +52,40 @@ QStringList rowNames(const QAbstractItemModel& model, const QModelIndex& parent)
         names << model.index(row, 0, parent).data().toString();
     return names;
 }
+
+/// A provider of the application's own that counts what it is asked.
+class CountingProvider : public QFileIconProvider
+{
+public:
+    QString type(const QFileInfo& info) const override
+    {
+        ++types;
+        return QFileIconProvider::type(info);
+    }
+    QIcon icon(const QFileInfo& info) const override
+    {
+        ++icons;
+        return QFileIconProvider::icon(info);
+    }
+    using QFileIconProvider::icon;
+    mutable int types = 0;
+    mutable int icons = 0;
+};
+
+/// Translates the type text of folders, as a catalogue of another language would.
+class FolderTranslator : public QTranslator
+{
+public:
+    QString translate(
+        const char* context, const char* source, const char* disambiguation, int n) const override
+    {
+        Q_UNUSED(context);
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        return qstrcmp(source, "Folder") == 0 ? QStringLiteral("Mappe") : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
 
 /// A node of the application's own that counts the model's update checks.
 class CountingItem : public FileSystemItem
@@ -100,6 +137,14 @@ private Q_SLOTS:
     void ownItems();
     void defaultModel();
     void indexOfAnotherModel();
+    void typeTextOfEveryGlob();
+    void dateSortsByTime_data();
+    void dateSortsByTime();
+    void providerAskedOncePerNode();
+    void languageChange();
+    void namesWithColon();
+    void churn_data();
+    void churn();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -517,6 +562,318 @@ void tst_FileSystemModel::indexOfAnotherModel()
     model.fetchMore(foreign);
     QCOMPARE(model.rowCount(base), 6);
     QCOMPARE(model.rowCount(model.index(path("pics"), 0)), 0);
+}
+
+// The type column takes many names from a table made of the MIME database's suffix globs; it
+// must say what QFileIconProvider says for every one of them, in either case, and for the
+// names the database decides by more than a suffix.
+void tst_FileSystemModel::typeTextOfEveryGlob()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QSet<QString> names { "Makefile", "makefile.am", "README", "README.md", "core", "x.tar.gz",
+        "x.gz", "backup~", "CMakeLists.txt", "libx.so.1", "libx.so.1.2", "page.1", "page.10",
+        "v.anim1", "001.vdr", "file,v", "noext", ".hidden", "trailingdot.", "x.TXT", "x.JpG", "x.c",
+        "x.C", "x.h", "x.H" };
+    const QList<QMimeType> types = QMimeDatabase().allMimeTypes();
+    for (const QMimeType& type : types) {
+        for (const QString& glob : type.globPatterns()) {
+            if (!glob.startsWith(QLatin1String("*.")) || glob.contains(QLatin1Char('/')))
+                continue;
+            const QString suffix = glob.mid(2);
+            if (suffix.contains(QRegularExpression(QStringLiteral("[*?\\[]"))))
+                continue;
+            names << QStringLiteral("file.") + suffix << QStringLiteral("File.") + suffix.toUpper()
+                  << QStringLiteral("file.") + suffix.toLower();
+        }
+    }
+    QVERIFY(names.size() > 1000);
+    // Some files hold text, some a PNG header, so that the database's look at the content
+    // decides the ambiguous ones differently.
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    png.append(QByteArray(64, '\0'));
+    int n = 0;
+    for (const QString& name : std::as_const(names)) {
+        QFile file(dir.path() + '/' + name);
+        QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(name));
+        file.write(n++ % 3 == 0 ? png : QByteArray("plain words\n"));
+    }
+
+    FileSystemModel model(QStringList { dir.path() });
+    model.setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QModelIndex base = model.setCurrentPath(dir.path());
+    QCOMPARE(model.rowCount(base), names.size());
+    QFileIconProvider provider;
+    int mismatches = 0;
+    for (int row = 0; row < model.rowCount(base); ++row) {
+        const QString name = model.index(row, 0, base).data().toString();
+        const QFileInfo info(dir.path() + '/' + name);
+        const QString expected = provider.type(info);
+        const QString shown = model.index(row, 2, base).data().toString();
+        if (shown != expected && ++mismatches <= 10)
+            qWarning() << name << "shows" << shown << "instead of" << expected;
+        const QIcon icon = model.index(row, 0, base).data(Qt::DecorationRole).value<QIcon>();
+        const QIcon expectedIcon = provider.icon(info);
+        if ((icon.name() != expectedIcon.name() || icon.isNull() != expectedIcon.isNull())
+            && ++mismatches <= 10)
+            qWarning() << name << "shows the icon" << icon.name() << "instead of"
+                       << expectedIcon.name();
+    }
+    QCOMPARE(mismatches, 0);
+}
+
+void tst_FileSystemModel::dateSortsByTime_data()
+{
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::newRow("ascending") << Qt::AscendingOrder;
+    QTest::newRow("descending") << Qt::DescendingOrder;
+}
+
+// Dates are shown in the locale's short format, whose text order is no time order in any
+// locale ("1 Mar 2009" before "24 Dec 2021", "12/24/21" before "3/1/09"); they sort by time.
+void tst_FileSystemModel::dateSortsByTime()
+{
+    QFETCH(Qt::SortOrder, order);
+    QTemporaryDir dir;
+    const QList<QPair<QString, QDateTime>> files {
+        { "a", QDateTime(QDate(2009, 3, 1), QTime(10, 0)) },
+        { "b", QDateTime(QDate(2021, 12, 24), QTime(9, 30)) },
+        { "c", QDateTime(QDate(2010, 1, 20), QTime(23, 59)) },
+        { "d", QDateTime(QDate(2001, 11, 5), QTime(8, 0)) },
+        { "e", QDateTime(QDate(2019, 2, 9), QTime(12, 0)) },
+    };
+    QStringList byTime;
+    for (const auto& [name, time] : files) {
+        QVERIFY(fsfixture::make(dir.path(), { name }));
+        const struct utimbuf stamp
+            = { time_t(time.toSecsSinceEpoch()), time_t(time.toSecsSinceEpoch()) };
+        QVERIFY(::utime(QFile::encodeName(dir.path() + '/' + name).constData(), &stamp) == 0);
+    }
+    for (const QString& name : { "d", "a", "c", "e", "b" })
+        byTime << name;
+    if (order == Qt::DescendingOrder)
+        std::reverse(byTime.begin(), byTime.end());
+
+    FileSystemModel model(QStringList { dir.path() });
+    model.setCurrentPath(dir.path());
+    FileSystemSortProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(3, order);
+    const QModelIndex base = proxy.index(0, 0);
+    QCOMPARE(rowNames(proxy, base), byTime);
+    // The text stays the locale's.
+    for (int row = 0; row < proxy.rowCount(base); ++row) {
+        const QString name = proxy.index(row, 0, base).data().toString();
+        QCOMPARE(
+            proxy.index(row, 3, base).data().toString(), expectedDate(dir.path() + '/' + name));
+    }
+}
+
+// A provider set by the application is asked once for each node, however often a view asks
+// for the type and icon; a node announced as changed, and a new provider, are asked again.
+void tst_FileSystemModel::providerAskedOncePerNode()
+{
+    FileSystemModel model(QStringList { m_dir->path() });
+    auto* provider = new CountingProvider;
+    model.setIconProvider(provider);
+    const QModelIndex base = model.setCurrentPath(m_dir->path());
+    const int rows = model.rowCount(base);
+    QCOMPARE(rows, 6);
+    auto readAll = [&] {
+        for (int round = 0; round < 3; ++round) {
+            for (int row = 0; row < rows; ++row) {
+                model.index(row, 0, base).data(Qt::DecorationRole);
+                for (const int role : { Qt::DisplayRole, Qt::DecorationRole, Qt::ToolTipRole })
+                    model.index(row, 2, base).data(role);
+            }
+        }
+    };
+    readAll();
+    QCOMPARE(provider->types, rows);
+    QCOMPARE(provider->icons, rows);
+
+    FileSystemItem* alpha = model.item(model.index(path("alpha.txt"), 0));
+    alpha->setData(Qt::ToolTipRole, QStringLiteral("changed"));
+    readAll();
+    QCOMPARE(provider->types, rows + 1);
+    QCOMPARE(provider->icons, rows + 1);
+
+    auto* second = new CountingProvider;
+    model.setIconProvider(second);
+    readAll();
+    QCOMPARE(second->types, rows);
+    QCOMPARE(second->icons, rows);
+}
+
+// Type texts follow a new translation in every model, without each model watching every
+// event of the application on its own.
+void tst_FileSystemModel::languageChange()
+{
+    std::vector<std::unique_ptr<FileSystemModel>> models;
+    for (int i = 0; i < 3; ++i)
+        models.push_back(std::make_unique<FileSystemModel>(QStringList { m_dir->path() }));
+    const QString before = expectedType(path("pics"));
+    for (const auto& model : models) {
+        model->setCurrentPath(m_dir->path());
+        QCOMPARE(model->index(path("pics"), 2).data().toString(), before);
+        QVERIFY(model->children().isEmpty());
+    }
+
+    FolderTranslator translator;
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    const QString after = expectedType(path("pics"));
+    QCOMPARE(after, QStringLiteral("Mappe"));
+    for (const auto& model : models) {
+        QCOMPARE(model->index(path("pics"), 2).data().toString(), after);
+        QCOMPARE(
+            model->index(path("alpha.txt"), 2).data().toString(), expectedType(path("alpha.txt")));
+    }
+    QCoreApplication::removeTranslator(&translator);
+    for (const auto& model : models)
+        QCOMPARE(model->index(path("pics"), 2).data().toString(), before);
+}
+
+// Qt takes paths starting with ":" for its resources; the model's names of that kind are
+// files of their folders all the same, and so is a base folder given that way.
+void tst_FileSystemModel::namesWithColon()
+{
+    QVERIFY(fsfixture::make(
+        m_dir->path(), { ":dir/", ":dir/:inner.txt", ":note.txt" }, QByteArray("twelve bytes")));
+    FileSystemModel model(QStringList { m_dir->path() });
+    const QModelIndex base = model.setCurrentPath(m_dir->path());
+    const QModelIndex note = model.index(path(":note.txt"), 0);
+    QVERIFY(note.isValid());
+    QCOMPARE(note.siblingAtColumn(1).data(), QVariant(qint64(12)));
+    QCOMPARE(note.siblingAtColumn(2).data().toString(), expectedType(path(":note.txt")));
+    QCOMPARE(note.siblingAtColumn(3).data().toString(), expectedDate(path(":note.txt")));
+    QVERIFY(model.isDir(model.index(path(":dir"), 0)));
+    const QModelIndex inner = model.setCurrentPath(path(":dir/:inner.txt"));
+    QVERIFY(inner.isValid());
+    QCOMPARE(model.item(inner)->fileInfo().size(), 12);
+    QCOMPARE(rowNames(model, base).filter(":").size(), 2);
+
+    // Relative to the working folder, never the library's own resources.
+    QVERIFY(QFileInfo(QStringLiteral(":/wyl")).exists());
+    const QString working = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    FileSystemModel relative(QStringList { QStringLiteral(":dir"), QStringLiteral(":/wyl") });
+    QVERIFY(QDir::setCurrent(working));
+    QCOMPARE(relative.baseFolders(), (QStringList { path(":dir"), path(":/wyl") }));
+    relative.fetchMore(relative.index(0, 0));
+    QCOMPARE(rowNames(relative, relative.index(0, 0)), QStringList { ":inner.txt" });
+    QVERIFY(!relative.hasChildren(relative.index(1, 0)));
+    QCOMPARE(relative.rowCount(relative.index(1, 0)), 0);
+}
+
+void tst_FileSystemModel::churn_data()
+{
+    QTest::addColumn<int>("sortColumn");
+    for (int column = 0; column < 4; ++column)
+        QTest::addRow("sorted by column %d", column) << column;
+}
+
+// Files and folders come and go on disk while the model reads its folders again and again,
+// behind a sorting proxy and a view; both models must stay consistent throughout.
+void tst_FileSystemModel::churn()
+{
+    QFETCH(int, sortColumn);
+    const quint32 seed = 20261224u + quint32(sortColumn);
+    QRandomGenerator random(seed);
+    QTemporaryDir dir;
+    QVERIFY(fsfixture::make(dir.path(), { "a/", "b/", "a/x.txt", "b/y.jpg", "top.txt" }));
+
+    FileSystemModel model(QStringList { dir.path() });
+    FileSystemSortProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(sortColumn, sortColumn % 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
+    QAbstractItemModelTester modelTester(
+        &model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester proxyTester(
+        &proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QTreeView view;
+    view.setModel(&proxy);
+    view.resize(300, 400);
+    view.show();
+    model.setCurrentPath(dir.path());
+
+    QStringList folders { dir.path(), dir.path() + "/a", dir.path() + "/b" };
+    const QStringList suffixes { ".txt", ".jpg", ".png", "", ".tar.gz" };
+    int made = 0;
+    for (int round = 0; round < 40; ++round) {
+        for (int change = 0; change < 6; ++change) {
+            const QString folder = folders.at(random.bounded(int(folders.size())));
+            const QStringList entries
+                = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+            const int what = random.bounded(10);
+            if (what < 5 || entries.isEmpty()) {
+                QVERIFY(fsfixture::make(folder,
+                    { QStringLiteral("f%1").arg(made++)
+                        + suffixes.at(random.bounded(int(suffixes.size()))) },
+                    QByteArray(random.bounded(100), 'x')));
+            } else if (what < 7 && folders.size() < 12) {
+                const QString sub = folder + QStringLiteral("/d%1").arg(made++);
+                QVERIFY(QDir().mkpath(sub));
+                folders << sub;
+            } else {
+                const QString victim
+                    = folder + '/' + entries.at(random.bounded(int(entries.size())));
+                if (QFileInfo(victim).isDir()) {
+                    if (victim == dir.path() + "/a" || victim == dir.path() + "/b")
+                        continue;
+                    QVERIFY(QDir(victim).removeRecursively());
+                    folders.removeAll(victim);
+                    for (int i = int(folders.size()) - 1; i >= 0; --i) {
+                        if (folders.at(i).startsWith(victim + '/'))
+                            folders.removeAt(i);
+                    }
+                } else {
+                    QVERIFY(QFile::remove(victim));
+                }
+            }
+        }
+        // Now and then drop a node, which reading its folder again brings back; read some
+        // folders again and open others.
+        if (round % 7 == 6) {
+            FileSystemItem* top = model.getItem(model.index(0, 0));
+            if (top->childCount() > 3)
+                delete top->childAt(random.bounded(top->childCount()));
+        }
+        QSet<QString> read;
+        for (const QString& folder : std::as_const(folders)) {
+            if (random.bounded(3) == 0)
+                continue;
+            read.insert(folder);
+            const QModelIndex index = model.index(folder, 0);
+            if (index.isValid() && model.item(index)->isPopulated())
+                model.populateItem(model.item(index));
+            else
+                model.setCurrentPath(folder);
+            view.expand(proxy.mapFromSource(model.index(folder, 0)));
+        }
+        if (round % 10 == 9)
+            proxy.sort((sortColumn + round) % 4);
+        QCoreApplication::processEvents();
+
+        // Every entry on disk of a folder read this round is listed, and every cell answers.
+        int checked = 0;
+        for (const QString& folder : std::as_const(read)) {
+            const QModelIndex index = model.index(folder, 0);
+            if (!index.isValid())
+                continue; // dropped with its node
+            const QSet<QString> listed = fsfixture::childNameSet(model.item(index));
+            const QStringList onDisk
+                = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+            for (const QString& name : onDisk)
+                QVERIFY2(listed.contains(name), qPrintable(folder + '/' + name));
+            ++checked;
+        }
+        QVERIFY(checked > 0 || read.isEmpty());
+        const QModelIndex proxyBase = proxy.index(0, 0);
+        for (int row = 0; row < proxy.rowCount(proxyBase); ++row) {
+            for (int column = 0; column < 4; ++column)
+                proxy.index(row, column, proxyBase).data();
+        }
+    }
 }
 
 WYL_TEST_MAIN(tst_FileSystemModel)

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#include "filetypes_p.h"
+
+#include <QMimeDatabase>
+#include <QMimeType>
+#include <QSet>
+
+namespace wyl::detail {
+
+namespace {
+
+bool isWildcard(QChar c)
+{
+    return c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('[');
+}
+
+// The literal pieces of a glob between its wildcards ("*", "?" and "[...]").
+QStringList literalPieces(const QString& glob)
+{
+    QStringList pieces;
+    QString piece;
+    for (int i = 0; i < glob.size(); ++i) {
+        const QChar c = glob.at(i);
+        if (!isWildcard(c)) {
+            piece.append(c);
+            continue;
+        }
+        if (!piece.isEmpty())
+            pieces.append(std::exchange(piece, QString()));
+        if (c == QLatin1Char('[')) {
+            const int end = glob.indexOf(QLatin1Char(']'), i + 1);
+            i = end < 0 ? glob.size() : end;
+        }
+    }
+    if (!piece.isEmpty())
+        pieces.append(piece);
+    return pieces;
+}
+
+bool hasWildcard(const QString& glob)
+{
+    return std::any_of(glob.begin(), glob.end(), isWildcard);
+}
+
+} // namespace
+
+const SuffixTypes& SuffixTypes::instance()
+{
+    static const SuffixTypes table = [] {
+        QHash<QString, QStringList> globs;
+        const QList<QMimeType> types = QMimeDatabase().allMimeTypes();
+        for (const QMimeType& type : types)
+            globs.insert(type.name(), type.globPatterns());
+        return SuffixTypes(globs);
+    }();
+    return table;
+}
+
+SuffixTypes::SuffixTypes(const QHash<QString, QStringList>& globsByType)
+{
+    QHash<QString, QSet<QString>> candidates;
+    for (auto it = globsByType.begin(); it != globsByType.end(); ++it) {
+        for (const QString& glob : it.value()) {
+            const QString lower = glob.toLower();
+            const QString rest = lower.mid(2);
+            if (lower.startsWith(QLatin1String("*.")) && !rest.isEmpty() && !hasWildcard(rest)) {
+                const int dot = rest.lastIndexOf(QLatin1Char('.'));
+                if (dot < 0) {
+                    candidates[rest].insert(it.key());
+                } else {
+                    m_longer[rest.mid(dot + 1)].append(lower.mid(1));
+                }
+            } else if (lower.startsWith(QLatin1String("*.")) && !rest.contains(QLatin1Char('.'))
+                && !rest.contains(QLatin1Char('*'))) {
+                m_suffixPatterns.push_back(QRegularExpression::fromWildcard(rest));
+            } else if (!hasWildcard(lower)) {
+                m_names.append(lower);
+            } else if (!isWildcard(lower.at(0))) {
+                m_prefixes.append(lower.left(
+                    int(std::find_if(lower.begin(), lower.end(), isWildcard) - lower.begin())));
+            } else {
+                const QStringList pieces = literalPieces(lower);
+                if (pieces.isEmpty()) {
+                    // A glob of wildcards only may match any name.
+                    m_prefixes.append(QString());
+                } else {
+                    m_pieces.append(*std::max_element(pieces.begin(), pieces.end(),
+                        [](const QString& a, const QString& b) { return a.size() < b.size(); }));
+                }
+            }
+        }
+    }
+    for (auto it = candidates.begin(); it != candidates.end(); ++it) {
+        m_bySuffix.insert(it.key(), it.value().size() == 1 ? *it.value().begin() : QString());
+    }
+    m_names.removeDuplicates();
+    m_prefixes.removeDuplicates();
+    m_pieces.removeDuplicates();
+}
+
+QString SuffixTypes::decideSuffix(const QString& suffix) const
+{
+    const QString lower = suffix.toLower();
+    const QString type = m_bySuffix.value(lower);
+    if (type.isEmpty())
+        return type;
+    for (const QRegularExpression& pattern : m_suffixPatterns) {
+        if (pattern.match(lower).hasMatch())
+            return QString();
+    }
+    // Some globs match in one case only ("*.gs" but not "*.GS"), which the glob patterns do
+    // not tell; the database's own matching of a name with this suffix, as written, does.
+    const QList<QMimeType> matched
+        = QMimeDatabase().mimeTypesForFileName(QStringLiteral("x.") + suffix);
+    if (matched.size() != 1 || matched.first().name() != type)
+        return QString();
+    return type;
+}
+
+QString SuffixTypes::mimeTypeName(QStringView fileName) const
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || dot == fileName.size() - 1)
+        return QString();
+    for (const QString& name : m_names) {
+        if (name.size() == fileName.size() && fileName.compare(name, Qt::CaseInsensitive) == 0)
+            return QString();
+    }
+    for (const QString& prefix : m_prefixes) {
+        if (fileName.startsWith(prefix, Qt::CaseInsensitive))
+            return QString();
+    }
+    for (const QString& piece : m_pieces) {
+        if (fileName.contains(piece, Qt::CaseInsensitive))
+            return QString();
+    }
+    const QString suffix = fileName.mid(dot + 1).toString();
+    auto decided = m_decided.constFind(suffix);
+    if (decided == m_decided.constEnd())
+        decided = m_decided.insert(suffix, decideSuffix(suffix));
+    if (decided.value().isEmpty())
+        return QString();
+    const auto longer = m_longer.constFind(suffix.toLower());
+    if (longer != m_longer.constEnd()) {
+        for (const QString& ending : longer.value()) {
+            if (fileName.endsWith(ending, Qt::CaseInsensitive))
+                return QString();
+        }
+    }
+    return decided.value();
+}
+
+} // namespace wyl::detail

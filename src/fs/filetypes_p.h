@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <vector>
+
+namespace wyl::detail {
+
+/// Tells, from a file name alone, the MIME type that QMimeDatabase::mimeTypeForFile() gives a
+/// regular file of that name, wherever the name settles it: when exactly one type's glob
+/// "*.suffix" matches the name and no other glob of the database can. For every other name
+/// (no suffix, a suffix shared by several types, a longer glob such as "*.tar.gz", or a glob
+/// on the whole name such as "README*") the answer depends on more than the name, and the
+/// database must be asked for the file itself.
+class SuffixTypes
+{
+public:
+    /// The table of the shared MIME database, made on first use.
+    static const SuffixTypes& instance();
+
+    /// The MIME type name for a regular file called @p fileName, or an empty string when the
+    /// name alone does not settle it.
+    QString mimeTypeName(QStringView fileName) const;
+
+    /// Builds the table from the glob patterns of each MIME type, by type name.
+    explicit SuffixTypes(const QHash<QString, QStringList>& globsByType);
+
+private:
+    QString decideSuffix(const QString& suffix) const;
+
+    // Lower-case suffix (text after the last dot) to the only type whose "*.suffix" glob
+    // matches it; an empty value when several do.
+    QHash<QString, QString> m_bySuffix;
+    // Longer literal suffixes (".tar.gz"), lower case, by their last component ("gz").
+    QHash<QString, QStringList> m_longer;
+    // Globs on the last suffix with wildcards in it ("*.[1-9]"), as expressions on the suffix.
+    std::vector<QRegularExpression> m_suffixPatterns;
+    // Names or parts of names that some other glob may match, lower case: whole names
+    // ("makefile"), beginnings ("readme"), and literal pieces of globs that begin with a
+    // wildcard ("~", ".so.").
+    QStringList m_names;
+    QStringList m_prefixes;
+    QStringList m_pieces;
+    // Suffixes as written decided so far, with the verdict of decideSuffix().
+    mutable QHash<QString, QString> m_decided;
+};
+
+} // namespace wyl::detail
