@@ -30,10 +30,8 @@ struct ScanEntry
     bool statKnown = false;
     qint64 size = 0;
     qint64 modified = 0;
-    // Set by the reader of the folder: whether its filter lists the entry, and whether the
-    // entry is not known yet.
-    bool accepted = false;
-    bool isNew = false;
+    // The entry's number among those the reader of the folder lists.
+    int number = 0;
 
     bool isDotOrDotDot() const { return name == QLatin1String(".") || name == QLatin1String(".."); }
     bool exists() const { return kind != Missing; }

@@ -59,7 +59,14 @@ FileSystemItem::FileSystemItem(
             given.startsWith(QLatin1Char(':')) ? QFileInfo(QStringLiteral("./") + given) : info);
         m_name = m_baseInfo->absoluteFilePath();
     } else {
-        m_name = info.fileName();
+        // While a folder is read, the model offers the name it has for the entry; the node
+        // takes it only when it was made for that very path.
+        const FileSystemModel::Private* d = model ? model->d.get() : nullptr;
+        if (d && d->pendingName && d->collecting == parent
+            && info.filePath().constData() == d->pendingPath.constData())
+            m_name = *d->pendingName;
+        else
+            m_name = info.fileName();
     }
     attachToParent();
 }
@@ -351,32 +358,6 @@ void FileSystemItem::populate()
             known.insert(QFileInfo(child->absoluteFilePath()).fileName());
     }
 
-    // Read the folder once: the total is what QDir::count() reports for it, and the same
-    // entries are then filtered for the listing. New entries get their size and time from a
-    // stat relative to the open folder, which is much cheaper than one of the whole path
-    // later; known ones are skipped, so that reading a folder again costs little.
-    const detail::EntryFilter filter(nameFilters, filters);
-    std::vector<detail::ScanEntry> entries;
-    int total = 0;
-    {
-        const detail::EntryFilter countFilter = detail::EntryFilter::qdirDefault();
-        detail::DirScanner scanner(path);
-        detail::ScanEntry entry;
-        while (scanner.next(entry)) {
-            if (countFilter.accepts(entry))
-                ++total;
-            if (filter.isSupported() && filter.accepts(entry)) {
-                entry.accepted = true;
-                entry.isNew = !known.contains(entry.name);
-                if (entry.isNew)
-                    scanner.statLast(entry);
-            }
-            entries.push_back(std::move(entry));
-        }
-    }
-    if (progress)
-        progress->beginProgress(0, total, true);
-
     FileSystemModel::Private* d = m_model ? m_model->d.get() : nullptr;
     FileSystemItem* const outerCollecting = d ? std::exchange(d->collecting, this) : nullptr;
     const QList<FileSystemItem*> outerCollected
@@ -387,41 +368,82 @@ void FileSystemItem::populate()
             = m_model ? m_model->createItem(info, this) : new FileSystemItem(nullptr, info, this);
         return child && child->m_parent == this ? child : nullptr;
     };
+    auto makeEntryChild = [&](const detail::ScanEntry& entry) {
+        // The node shares the entry's name rather than making a copy from the path.
+        if (d) {
+            d->pendingPath = prefix + entry.name;
+            d->pendingName = &entry.name;
+        }
+        FileSystemItem* child = makeChild(QFileInfo(d ? d->pendingPath : prefix + entry.name));
+        if (d)
+            d->pendingName = nullptr;
+        if (!child)
+            return;
+        child->m_isLink = entry.isLink;
+        switch (entry.kind) {
+        case detail::ScanEntry::File:
+            child->m_kind = FileKind;
+            break;
+        case detail::ScanEntry::Dir:
+            child->m_kind = DirKind;
+            break;
+        case detail::ScanEntry::Other:
+            child->m_kind = OtherKind;
+            break;
+        case detail::ScanEntry::Missing:
+            child->m_kind = MissingKind;
+            child->m_statDone = true;
+            child->m_statFailed = true;
+            break;
+        }
+        if (entry.statKnown) {
+            child->m_statDone = true;
+            child->m_size = entry.size;
+            child->m_modified = entry.modified;
+        }
+    };
+
+    // Read the folder once: the total is what QDir::count() reports for it, and the same
+    // entries are filtered for the listing. New entries get their size and time from a stat
+    // relative to the open folder, which is much cheaper than one of the whole path later;
+    // known ones are skipped, so that reading a folder again costs little. Without a progress
+    // receiver the nodes are made as the entries come, each beside its name in memory, which
+    // makes sorting and reading them faster; a receiver hears of every entry as its node is
+    // made, so then the new entries wait until the total is known.
+    const detail::EntryFilter filter(nameFilters, filters);
+    std::vector<detail::ScanEntry> waiting;
+    int total = 0;
+    int accepted = 0;
+    {
+        const detail::EntryFilter countFilter = detail::EntryFilter::qdirDefault();
+        detail::DirScanner scanner(path);
+        detail::ScanEntry entry;
+        while (scanner.next(entry)) {
+            if (countFilter.accepts(entry))
+                ++total;
+            if (!filter.isSupported() || !filter.accepts(entry))
+                continue;
+            entry.number = accepted++;
+            if (known.contains(entry.name))
+                continue;
+            scanner.statLast(entry);
+            if (progress)
+                waiting.push_back(std::move(entry));
+            else
+                makeEntryChild(entry);
+        }
+    }
+    if (progress)
+        progress->beginProgress(0, total, true);
 
     int number = 0;
     if (filter.isSupported()) {
-        for (const detail::ScanEntry& entry : entries) {
-            if (!entry.accepted)
-                continue;
-            if (progress)
+        if (progress) {
+            auto next = waiting.cbegin();
+            for (; number < accepted; ++number) {
                 progress->setProgress(number);
-            ++number;
-            if (!entry.isNew)
-                continue;
-            FileSystemItem* child = makeChild(QFileInfo(prefix + entry.name));
-            if (!child)
-                continue;
-            child->m_isLink = entry.isLink;
-            switch (entry.kind) {
-            case detail::ScanEntry::File:
-                child->m_kind = FileKind;
-                break;
-            case detail::ScanEntry::Dir:
-                child->m_kind = DirKind;
-                break;
-            case detail::ScanEntry::Other:
-                child->m_kind = OtherKind;
-                break;
-            case detail::ScanEntry::Missing:
-                child->m_kind = MissingKind;
-                child->m_statDone = true;
-                child->m_statFailed = true;
-                break;
-            }
-            if (entry.statKnown) {
-                child->m_statDone = true;
-                child->m_size = entry.size;
-                child->m_modified = entry.modified;
+                if (next != waiting.cend() && next->number == number)
+                    makeEntryChild(*next++);
             }
         }
     } else {

@@ -26,28 +26,27 @@ void FileSytemProgress::setProgressRange(int, int) { }
 
 namespace detail {
 
-int TextChangeWatcher::generation()
+void TextChangeWatcher::watch()
 {
-    static QPointer<TextChangeWatcher> watcher;
-    if (!watcher) {
-        QCoreApplication* app = QCoreApplication::instance();
-        if (!app)
-            return 0;
-        // Counted on from the last application object's count, so that a model made before
-        // a new application object does not keep the texts of the old one.
-        static int carried = 0;
-        watcher = new TextChangeWatcher(app);
-        watcher->m_generation = ++carried;
-        app->installEventFilter(watcher);
-    }
-    return watcher->m_generation;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    // A new application object may come with other translations.
+    ++s_generation;
+    app->installEventFilter(new TextChangeWatcher(app));
+    s_watching = true;
+}
+
+TextChangeWatcher::~TextChangeWatcher()
+{
+    s_watching = false;
 }
 
 bool TextChangeWatcher::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parent()
         && (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange))
-        ++m_generation;
+        ++s_generation;
     return false;
 }
 
@@ -80,6 +79,7 @@ void FileSystemModel::Private::forgetType(FileSystemItem* item)
 void FileSystemModel::Private::clearTextCaches() const
 {
     auto* self = const_cast<Private*>(this);
+    ++self->version;
     self->systemLocale = QLocale::system();
     // The cache by second holds only while the format shows no milliseconds.
     self->datesBySecond
@@ -97,16 +97,18 @@ void FileSystemModel::Private::clearTextCaches() const
     folderIcon[0] = folderIcon[1] = 0;
     iconByKey.clear();
     dateTextBySecond.clear();
+    lastDateText = QString();
     // The nodes point into the tables just emptied; a node taken out of the tree looks its
     // type up again when it comes back (see FileSystemItem::addChild()).
-    if (!root)
-        return;
-    QList<FileSystemItem*> pending { root };
-    while (!pending.isEmpty()) {
-        FileSystemItem* node = pending.takeLast();
-        forgetType(node);
-        pending.append(node->m_children);
-    }
+    if (root && std::exchange(self->nodesIndexed, false))
+        forgetTypes(root);
+}
+
+void FileSystemModel::Private::forgetTypes(FileSystemItem* item)
+{
+    forgetType(item);
+    for (FileSystemItem* child : std::as_const(item->m_children))
+        forgetTypes(child);
 }
 
 bool FileSystemModel::Private::isAttached(const FileSystemItem* item) const
@@ -134,6 +136,7 @@ void FileSystemModel::Private::appendChildren(
 {
     if (children.isEmpty())
         return;
+    ++version;
     const int first = parent->m_children.size();
     const bool announce = !resetting && isAttached(parent);
     if (announce) {
@@ -155,6 +158,7 @@ void FileSystemModel::Private::appendChildren(
 
 void FileSystemModel::Private::removeChildAt(FileSystemItem* parent, int row)
 {
+    ++version;
     const bool announce = !resetting && isAttached(parent);
     if (announce) {
         ++announcing;
@@ -251,6 +255,7 @@ QString FileSystemModel::Private::typeText(FileSystemItem* item) const
         index = byText(asked);
     }
     item->m_typeIndex = index;
+    nodesIndexed = true;
     return index == uncached ? asked : typeTexts.at(index - 1);
 }
 
@@ -318,6 +323,7 @@ QIcon FileSystemModel::Private::icon(FileSystemItem* item) const
         }
     }
     item->m_iconIndex = index;
+    nodesIndexed = true;
     return index == uncached ? asked : icons.at(index - 1);
 }
 
@@ -328,15 +334,19 @@ QString FileSystemModel::Private::dateText(FileSystemItem* item) const
         return systemLocale.toString(item->fileInfo().lastModified(), QLocale::ShortFormat);
     const qint64 ms = item->m_modified;
     const qint64 second = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+    // Files of one folder were often written together.
+    if (second == lastDateSecond && !lastDateText.isNull())
+        return lastDateText;
     auto it = dateTextBySecond.constFind(second);
-    if (it != dateTextBySecond.constEnd())
-        return it.value();
-    if (dateTextBySecond.size() > 8192)
-        dateTextBySecond.clear();
-    const QString text
-        = systemLocale.toString(QDateTime::fromMSecsSinceEpoch(ms), QLocale::ShortFormat);
-    dateTextBySecond.insert(second, text);
-    return text;
+    if (it == dateTextBySecond.constEnd()) {
+        if (dateTextBySecond.size() > 8192)
+            dateTextBySecond.clear();
+        it = dateTextBySecond.insert(second,
+            systemLocale.toString(QDateTime::fromMSecsSinceEpoch(ms), QLocale::ShortFormat));
+    }
+    lastDateSecond = second;
+    lastDateText = it.value();
+    return lastDateText;
 }
 
 qint64 FileSystemModel::Private::size(FileSystemItem* item)
@@ -402,6 +412,7 @@ FileSystemModel::~FileSystemModel()
 
 void FileSystemModel::setBaseFolders(const QList<QFileInfo>& folders)
 {
+    ++d->version;
     ++d->announcing;
     beginResetModel();
     d->resetting = true;
@@ -580,6 +591,7 @@ void FileSystemModel::populateItem(FileSystemItem* item)
 
 void FileSystemModel::itemChanged(FileSystemItem* item)
 {
+    ++d->version;
     // What the icon provider says about the node may have changed with it.
     if (item)
         Private::forgetType(item);
@@ -728,9 +740,173 @@ FileSystemItem* FileSystemModel::createItem(const QFileInfo& info, FileSystemIte
 class FileSystemSortProxyModel::Private
 {
 public:
-    const QAbstractItemModel* checkedSource = nullptr;
+    /// The sort keys of one folder's children by row, made once a sort of that folder is
+    /// under way: comparing them touches two small arrays instead of two nodes scattered
+    /// over memory. They hold while the model's version and the sort settings stay.
+    struct Keys
+    {
+        const FileSystemItem* parent = nullptr;
+        quint64 version = 0;
+        int column = -1;
+        Qt::CaseSensitivity cs = Qt::CaseSensitive;
+        bool localeAware = false;
+        std::vector<quint8> dirs;
+        std::vector<qint64> numbers;
+        std::vector<QString> texts;
+    };
+
+    bool keysHold(const FileSystemModel::Private* model, int column, Qt::CaseSensitivity cs,
+        bool localeAware) const
+    {
+        return keys.parent && keys.version == model->version && keys.column == column
+            && keys.cs == cs && keys.localeAware == localeAware;
+    }
+    void makeKeys(const FileSystemModel::Private* model, const FileSystemItem* parent, int column,
+        Qt::CaseSensitivity cs, bool localeAware);
+    void rankNames(Qt::CaseSensitivity cs, bool localeAware);
+
+    // Guarded, so that another model made where a deleted one was is looked at afresh.
+    QPointer<const QAbstractItemModel> checkedSource;
     const FileSystemModel* fileSystemModel = nullptr;
+    Keys keys;
+    // Comparisons made without keys for one folder; a sort of n rows makes about n log n,
+    // a row inserted into a sorted folder about log n, so keys are made only for sorts.
+    const FileSystemItem* countedParent = nullptr;
+    quint64 countedVersion = 0;
+    qint64 counted = 0;
 };
+
+void FileSystemSortProxyModel::Private::rankNames(Qt::CaseSensitivity cs, bool localeAware)
+{
+    // Names are compared once here, by a sort whose memory accesses stay close together,
+    // and the proxy's sort then compares ranks. Folders and files rank apart, as they never
+    // compare with each other. Within a kind the names often share a beginning; the four
+    // characters after it, packed into a number, settle most comparisons of texts compared
+    // character by character without reading the texts.
+    const size_t n = keys.texts.size();
+    const bool packed = cs == Qt::CaseSensitive && !localeAware;
+    qsizetype common[2] = { -1, -1 };
+    const QString* reference[2] = { nullptr, nullptr };
+    if (packed) {
+        for (size_t row = 0; row < n; ++row) {
+            const int kind = keys.dirs[row];
+            const QString& name = keys.texts[row];
+            if (!reference[kind]) {
+                reference[kind] = &name;
+                common[kind] = name.size();
+                continue;
+            }
+            const qsizetype limit = qMin(common[kind], name.size());
+            qsizetype i = 0;
+            while (i < limit && reference[kind]->at(i) == name.at(i))
+                ++i;
+            common[kind] = i;
+        }
+    }
+    struct Item
+    {
+        quint64 prefix;
+        quint32 row;
+        quint8 kind;
+    };
+    std::vector<Item> items(n);
+    for (size_t row = 0; row < n; ++row) {
+        const int kind = keys.dirs[row];
+        quint64 prefix = 0;
+        if (packed) {
+            const QString& name = keys.texts[row];
+            for (int k = 0; k < 4; ++k) {
+                const qsizetype at = common[kind] + k;
+                const quint64 unit = at < name.size() ? name.at(at).unicode() : 0;
+                prefix |= unit << (48 - 16 * k);
+            }
+        }
+        items[row] = { prefix, quint32(row), quint8(kind) };
+    }
+    auto fullLess = [&](quint32 x, quint32 y) {
+        const QString& a = keys.texts[x];
+        const QString& b = keys.texts[y];
+        return localeAware ? a.localeAwareCompare(b) < 0 : a.compare(b, cs) < 0;
+    };
+    std::sort(items.begin(), items.end(), [&](const Item& x, const Item& y) {
+        if (x.kind != y.kind)
+            return x.kind < y.kind;
+        if (x.prefix != y.prefix)
+            return x.prefix < y.prefix;
+        return fullLess(x.row, y.row);
+    });
+    qint64 rank = 0;
+    for (size_t i = 0; i < n; ++i) {
+        // Names equal to the comparison share a rank, as they would compare equal.
+        if (i > 0
+            && (items[i - 1].kind != items[i].kind || fullLess(items[i - 1].row, items[i].row)))
+            ++rank;
+        keys.numbers[items[i].row] = rank;
+    }
+    keys.texts = {};
+}
+
+void FileSystemSortProxyModel::Private::makeKeys(const FileSystemModel::Private* model,
+    const FileSystemItem* parent, int column, Qt::CaseSensitivity cs, bool localeAware)
+{
+    const QList<FileSystemItem*>& children = parent->m_children;
+    const size_t n = size_t(children.size());
+    keys = Keys();
+    keys.dirs.resize(n);
+    keys.numbers.resize(n);
+    if (column == 0)
+        keys.texts.resize(n);
+    // Type texts sort by their rank among the few distinct ones.
+    QHash<QString, qint64> typeRank;
+    for (size_t row = 0; row < n; ++row) {
+        FileSystemItem* node = children.at(qsizetype(row));
+        node->checkForUpdate();
+        keys.dirs[row] = node->isDir() ? 1 : 0;
+        switch (column) {
+        case 0:
+            keys.texts[row] = node->m_baseInfo ? node->fileName() : node->m_name;
+            break;
+        case 1:
+            keys.numbers[row] = keys.dirs[row] ? 0 : FileSystemModel::Private::size(node);
+            break;
+        case 2:
+            if (keys.texts.empty())
+                keys.texts.resize(n);
+            keys.texts[row] = model->typeText(node);
+            typeRank.insert(keys.texts[row], 0);
+            break;
+        default:
+            node->ensureStat();
+            keys.numbers[row] = node->m_modified;
+            break;
+        }
+    }
+    if (column == 0)
+        rankNames(cs, localeAware);
+    if (column == 2) {
+        QStringList distinct = typeRank.keys();
+        std::sort(distinct.begin(), distinct.end(), [&](const QString& a, const QString& b) {
+            return localeAware ? a.localeAwareCompare(b) < 0 : a.compare(b, cs) < 0;
+        });
+        qint64 rank = 0;
+        for (int i = 0; i < distinct.size(); ++i) {
+            // Texts equal to the comparison share a rank.
+            if (i > 0
+                && (localeAware ? distinct.at(i - 1).localeAwareCompare(distinct.at(i)) != 0
+                                : distinct.at(i - 1).compare(distinct.at(i), cs) != 0))
+                ++rank;
+            typeRank[distinct.at(i)] = rank;
+        }
+        for (size_t row = 0; row < n; ++row)
+            keys.numbers[row] = typeRank.value(keys.texts[row]);
+        keys.texts = {};
+    }
+    keys.parent = parent;
+    keys.version = model->version;
+    keys.column = column;
+    keys.cs = cs;
+    keys.localeAware = localeAware;
+}
 
 FileSystemSortProxyModel::FileSystemSortProxyModel(QObject* parent)
     : QSortFilterProxyModel(parent)
@@ -747,6 +923,8 @@ bool FileSystemSortProxyModel::lessThan(const QModelIndex& left, const QModelInd
     if (source != d->checkedSource) {
         d->checkedSource = source;
         d->fileSystemModel = dynamic_cast<const FileSystemModel*>(source);
+        d->keys = Private::Keys();
+        d->countedParent = nullptr;
     }
     const FileSystemModel* model = d->fileSystemModel;
     if (!model)
@@ -755,20 +933,56 @@ bool FileSystemSortProxyModel::lessThan(const QModelIndex& left, const QModelInd
     FileSystemItem* b = model->item(right);
     if (!a || !b || a == model->d->root || b == model->d->root)
         return QSortFilterProxyModel::lessThan(left, right);
+    const int column = left.column();
+    const bool ownValues
+        = sortRole() == Qt::DisplayRole && column == right.column() && column >= 0 && column <= 3;
+    const Qt::SortOrder order = sortOrder();
+
+    if (ownValues) {
+        model->d->checkTextGeneration();
+        const Qt::CaseSensitivity cs = sortCaseSensitivity();
+        const bool localeAware = isSortLocaleAware();
+        if (d->keysHold(model->d.get(), column, cs, localeAware)) {
+            const QList<FileSystemItem*>& rows = d->keys.parent->m_children;
+            const int l = left.row();
+            const int r = right.row();
+            if (l >= 0 && r >= 0 && l < rows.size() && r < rows.size() && rows.at(l) == a
+                && rows.at(r) == b) {
+                const bool leftDir = d->keys.dirs[size_t(l)];
+                const bool rightDir = d->keys.dirs[size_t(r)];
+                if (leftDir != rightDir)
+                    return leftDir == (order == Qt::AscendingOrder);
+                return d->keys.numbers[size_t(l)] < d->keys.numbers[size_t(r)];
+            }
+        }
+        // Many comparisons within one folder: a sort, worth keys for every row.
+        const FileSystemItem* parent = a->m_parent;
+        if (parent && parent == b->m_parent && a->m_listed && b->m_listed) {
+            if (parent != d->countedParent || d->countedVersion != model->d->version) {
+                d->countedParent = parent;
+                d->countedVersion = model->d->version;
+                d->counted = 0;
+            }
+            if (++d->counted > qMax<qint64>(64, parent->m_children.size() / 4)) {
+                d->makeKeys(model->d.get(), parent, column, cs, localeAware);
+                d->counted = 0;
+                return lessThan(left, right);
+            }
+        }
+    }
+
     const bool leftDir = a->isDir();
     const bool rightDir = b->isDir();
     if (leftDir && !rightDir)
-        return sortOrder() == Qt::AscendingOrder;
+        return order == Qt::AscendingOrder;
     if (!leftDir && rightDir)
-        return sortOrder() == Qt::DescendingOrder;
+        return order == Qt::DescendingOrder;
+    if (!ownValues)
+        return QSortFilterProxyModel::lessThan(left, right);
     // The model's own values, compared without going through QVariant; the date column by
     // the time itself, since its text does not sort in time order in most locales.
-    const int column = left.column();
-    if (sortRole() != Qt::DisplayRole || column != right.column() || column < 0 || column > 3)
-        return QSortFilterProxyModel::lessThan(left, right);
     a->checkForUpdate();
     b->checkForUpdate();
-    model->d->checkTextGeneration();
     return model->d->lessThan(a, b, column, sortCaseSensitivity(), isSortLocaleAware());
 }
 

@@ -29,12 +29,20 @@ class TextChangeWatcher : public QObject
 public:
     /// The number of language and locale changes so far; starts watching on first use once
     /// the application object exists.
-    static int generation();
+    static int generation()
+    {
+        if (!s_watching)
+            watch();
+        return s_generation;
+    }
     bool eventFilter(QObject* watched, QEvent* event) override;
+    ~TextChangeWatcher() override;
 
 private:
     using QObject::QObject;
-    int m_generation = 0;
+    static void watch();
+    static inline bool s_watching = false;
+    static inline int s_generation = 0;
 };
 
 } // namespace detail
@@ -67,6 +75,7 @@ public:
     void clearTextCaches() const;
     /// Forgets the type and icon of @p item, so that they are looked up again.
     static void forgetType(FileSystemItem* item);
+    static void forgetTypes(FileSystemItem* item);
 
     FileSystemModel* const q;
     FileSystemItem* root = nullptr;
@@ -80,11 +89,16 @@ public:
 
     // While the model resets, rows are not announced one by one.
     bool resetting = false;
+    // Changes with every change of the tree, of a node's data or of the cached texts.
+    quint64 version = 0;
     // Nonzero while the views are being told of a change.
     int announcing = 0;
     // While a folder is read, its new children are gathered here and announced together.
     FileSystemItem* collecting = nullptr;
     QList<FileSystemItem*> collected;
+    // The path and name of the entry a node is being made for while a folder is read.
+    QString pendingPath;
+    const QString* pendingName = nullptr;
 
     // The type, icon and date columns dominate reading a large folder. Each node keeps the
     // positions of its type text and icon in the tables below, so that the icon provider and
@@ -96,6 +110,8 @@ public:
     QLocale systemLocale;
     bool datesBySecond = true;
     mutable int textGeneration = -1;
+    // Whether any node holds a position in the tables.
+    mutable bool nodesIndexed = false;
     mutable QMimeDatabase mimeDatabase;
     mutable QList<QString> typeTexts;
     // For each type text the MIME type it stands for, empty for the others.
@@ -109,6 +125,8 @@ public:
     mutable int iconOptions = 0;
     mutable QHash<qint64, quint16> iconByKey;
     mutable QHash<qint64, QString> dateTextBySecond;
+    mutable qint64 lastDateSecond = 0;
+    mutable QString lastDateText;
 };
 
 } // namespace wyl

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include "filetypes_p.h"
 
+#include <QFile>
 #include <QMimeDatabase>
 #include <QMimeType>
 #include <QSet>
+#include <QStandardPaths>
 
 namespace wyl::detail {
 
@@ -46,11 +48,30 @@ bool hasWildcard(const QString& glob)
 
 const SuffixTypes& SuffixTypes::instance()
 {
+    // The glob patterns come from the "globs2" files that update-mime-database writes beside
+    // the cache the database reads. Asking QMimeType::globPatterns() of every type instead
+    // makes the database parse the description of every type it knows, with all its
+    // translations: some 50 ms and 8 MB. Without such files (a database built into Qt) the
+    // table stays empty and every name is asked of the database.
     static const SuffixTypes table = [] {
         QHash<QString, QStringList> globs;
-        const QList<QMimeType> types = QMimeDatabase().allMimeTypes();
-        for (const QMimeType& type : types)
-            globs.insert(type.name(), type.globPatterns());
+        const QStringList files = QStandardPaths::locateAll(
+            QStandardPaths::GenericDataLocation, QStringLiteral("mime/globs2"));
+        for (const QString& path : files) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            // Lines read "weight:type:glob[:flags]".
+            while (!file.atEnd()) {
+                const QByteArray line = file.readLine().trimmed();
+                if (line.isEmpty() || line.startsWith('#'))
+                    continue;
+                const QList<QByteArray> fields = line.split(':');
+                if (fields.size() < 3 || fields.at(2) == "__NOGLOBS__")
+                    continue;
+                globs[QString::fromUtf8(fields.at(1))].append(QString::fromUtf8(fields.at(2)));
+            }
+        }
         return SuffixTypes(globs);
     }();
     return table;

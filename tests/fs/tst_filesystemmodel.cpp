@@ -130,6 +130,8 @@ private Q_SLOTS:
     void fetching();
     void sorting_data();
     void sorting();
+    void sortingLargeFolder_data();
+    void sortingLargeFolder();
     void setCurrentPath();
     void nameFilterSwitch();
     void baseFolderChanges();
@@ -409,6 +411,110 @@ void tst_FileSystemModel::sorting()
             ? QStringList { "docs", "empty", "pics", "Makefile", "alpha.txt", "zeta.txt" }
             : QStringList { "pics", "empty", "docs", "zeta.txt", "alpha.txt", "Makefile" };
         QCOMPARE(names, expected);
+    }
+}
+
+void tst_FileSystemModel::sortingLargeFolder_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::addColumn<Qt::CaseSensitivity>("cs");
+    QTest::addColumn<bool>("localeAware");
+    for (int column = 0; column < 4; ++column) {
+        for (const Qt::SortOrder order : { Qt::AscendingOrder, Qt::DescendingOrder }) {
+            QTest::addRow("column %d %s", column, order == Qt::AscendingOrder ? "up" : "down")
+                << column << order << Qt::CaseSensitive << false;
+        }
+    }
+    QTest::newRow("names ignoring case") << 0 << Qt::AscendingOrder << Qt::CaseInsensitive << false;
+    QTest::newRow("names by locale") << 0 << Qt::DescendingOrder << Qt::CaseSensitive << true;
+    QTest::newRow("types ignoring case") << 2 << Qt::AscendingOrder << Qt::CaseInsensitive << false;
+}
+
+// Folders of many rows sort by keys made for the whole folder; the order must be the one
+// the rows' own values give, ties in the model's row order (the proxy sorts stably).
+void tst_FileSystemModel::sortingLargeFolder()
+{
+    QFETCH(int, column);
+    QFETCH(Qt::SortOrder, order);
+    QFETCH(Qt::CaseSensitivity, cs);
+    QFETCH(bool, localeAware);
+    QTemporaryDir dir;
+    QStringList entries;
+    const QStringList suffixes { ".jpg", ".TXT", ".png", "", ".tar.gz", ".Jpg" };
+    for (int i = 0; i < 400; ++i) {
+        // Shared beginnings, case differences and characters beyond ASCII.
+        const QString stem = i % 3 == 0
+            ? QStringLiteral("IMG_%1").arg(i % 250, 4, 10, QLatin1Char('0'))
+            : i % 3 == 1 ? QStringLiteral("img_%1").arg(i)
+                         : QStringLiteral("Ärger %1").arg(i * 7 % 1000);
+        entries << (i % 9 == 0 ? stem + "_dir/" : stem + suffixes.at(i % suffixes.size()));
+    }
+    entries.removeDuplicates();
+    QVERIFY(fsfixture::make(dir.path(), entries));
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString file = dir.path() + '/' + QString(entries.at(i)).remove('/');
+        if (!entries.at(i).endsWith('/')) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(i % 13, 'x'));
+        }
+        const time_t stamp = 1600000000 + (i % 37) * 3600;
+        const struct utimbuf times = { stamp, stamp };
+        QVERIFY(::utime(QFile::encodeName(file).constData(), &times) == 0);
+    }
+
+    FileSystemModel model(QStringList { dir.path() });
+    const QModelIndex base = model.setCurrentPath(dir.path());
+    const int rows = model.rowCount(base);
+    QCOMPARE(rows, entries.size());
+    QList<int> expected;
+    for (int row = 0; row < rows; ++row)
+        expected << row;
+    auto text = [&](int row) { return model.index(row, column, base).data().toString(); };
+    auto textLess = [&](const QString& a, const QString& b) {
+        return localeAware ? a.localeAwareCompare(b) < 0 : a.compare(b, cs) < 0;
+    };
+    auto less = [&](int a, int b) {
+        const bool aDir = model.isDir(model.index(a, 0, base));
+        const bool bDir = model.isDir(model.index(b, 0, base));
+        if (aDir != bDir)
+            return aDir == (order == Qt::AscendingOrder);
+        const QFileInfo x(model.absolutePath(model.index(a, 0, base)));
+        const QFileInfo y(model.absolutePath(model.index(b, 0, base)));
+        switch (column) {
+        case 1:
+            return !aDir && x.size() < y.size();
+        case 3:
+            return x.lastModified() < y.lastModified();
+        default:
+            return textLess(text(a), text(b));
+        }
+    };
+    // The proxy sorts descending with the comparison turned round.
+    std::stable_sort(expected.begin(), expected.end(),
+        [&](int a, int b) { return order == Qt::AscendingOrder ? less(a, b) : less(b, a); });
+
+    FileSystemSortProxyModel proxy;
+    proxy.setSortCaseSensitivity(cs);
+    proxy.setSortLocaleAware(localeAware);
+    proxy.setSourceModel(&model);
+    proxy.sort(column, order);
+    const QModelIndex proxyBase = proxy.mapFromSource(base);
+    QList<int> sorted;
+    for (int row = 0; row < rows; ++row)
+        sorted << proxy.mapToSource(proxy.index(row, 0, proxyBase)).row();
+    QCOMPARE(sorted, expected);
+
+    // Still right after the folder changed under the sorted proxy.
+    QVERIFY(fsfixture::make(dir.path(), { "IMG_0001_new.jpg", "zzz_dir/" }));
+    model.populateItem(model.item(base));
+    QCOMPARE(proxy.rowCount(proxyBase), rows + 2);
+    for (int row = 1; row < rows + 2; ++row) {
+        const QModelIndex a = proxy.mapToSource(proxy.index(row - 1, 0, proxyBase));
+        const QModelIndex b = proxy.mapToSource(proxy.index(row, 0, proxyBase));
+        QVERIFY2(!(order == Qt::AscendingOrder ? less(b.row(), a.row()) : less(a.row(), b.row())),
+            qPrintable(text(a.row()) + " before " + text(b.row())));
     }
 }
 

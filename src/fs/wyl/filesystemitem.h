@@ -102,6 +102,7 @@ public:
 
 private:
     friend class FileSystemModel;
+    friend class FileSystemSortProxyModel;
 
     enum Kind : quint8
     {
@@ -123,18 +124,7 @@ private:
 
     // A node exists for every file of every folder read, so its members are kept lean and
     // inline rather than behind a private part; its path is derived from the parent chain.
-    FileSystemModel* m_model;
-    FileSystemItem* m_parent;
-    QList<FileSystemItem*> m_children;
-    QString m_name; // file name, or the absolute path of a base folder
-    std::unique_ptr<QFileInfo> m_baseInfo; // only base folders keep the info they were given
-    QHash<int, QVariant> m_data;
-    mutable qint64 m_size = 0;
-    mutable qint64 m_modified = 0; // milliseconds since the epoch, 0 when unknown
-    mutable int m_row = 0; // position in the parent's children
-    // Positions in the model's tables of type texts and icons; 0 until looked up.
-    mutable quint16 m_typeIndex = 0;
-    mutable quint16 m_iconIndex = 0;
+    // What sorting and reading cells use comes first, so that it shares few cache lines.
     mutable Kind m_kind = UnknownKind;
     mutable bool m_statDone = false;
     mutable bool m_statFailed = false;
@@ -143,6 +133,19 @@ private:
     bool m_reading = false;
     // Whether the parent lists this node; a node taken out with removeChild() may outlive it.
     bool m_listed = false;
+    // Positions in the model's tables of type texts and icons; 0 until looked up.
+    mutable quint16 m_typeIndex = 0;
+    mutable quint16 m_iconIndex = 0;
+    mutable int m_row = 0; // position in the parent's children
+    // Base folders and nodes moved elsewhere keep a path of their own, in m_name.
+    std::unique_ptr<QFileInfo> m_baseInfo;
+    QString m_name; // file name, or the absolute path of a node with m_baseInfo
+    mutable qint64 m_size = 0;
+    mutable qint64 m_modified = 0; // milliseconds since the epoch, 0 when unknown
+    QHash<int, QVariant> m_data;
+    FileSystemModel* m_model;
+    FileSystemItem* m_parent;
+    QList<FileSystemItem*> m_children;
 };
 
 } // namespace wyl
