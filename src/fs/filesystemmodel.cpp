@@ -90,10 +90,11 @@ void FileSystemModel::Private::clearTextCaches() const
     typeMimes.clear();
     typeByMime.clear();
     typeByText.clear();
+    typeBySuffix.clear();
     folderType = 0;
     icons.clear();
-    iconByMime[0].clear();
-    iconByMime[1].clear();
+    iconByType[0].clear();
+    iconByType[1].clear();
     folderIcon[0] = folderIcon[1] = 0;
     iconByKey.clear();
     dateTextBySecond.clear();
@@ -232,11 +233,15 @@ QString FileSystemModel::Private::typeText(FileSystemItem* item) const
     if (defaultIconProvider && !item->m_baseInfo) {
         item->ensureKind();
         if (item->m_kind == FileSystemItem::FileKind) {
-            const QString known = detail::SuffixTypes::instance().mimeTypeName(item->m_name);
-            if (!known.isEmpty()) {
-                const auto it = typeByMime.constFind(known);
-                index = it != typeByMime.constEnd() ? it.value()
-                                                    : byMime(mimeDatabase.mimeTypeForName(known));
+            const detail::SuffixTypes& suffixes = detail::SuffixTypes::instance();
+            const int known = suffixes.typeId(item->m_name);
+            if (known >= 0) {
+                if (size_t(known) >= typeBySuffix.size())
+                    typeBySuffix.resize(size_t(known) + 1, 0);
+                quint16& slot = typeBySuffix[size_t(known)];
+                if (!slot || slot == uncached)
+                    slot = byMime(mimeDatabase.mimeTypeForName(suffixes.typeName(known)));
+                index = slot;
             } else {
                 index = byMime(mimeDatabase.mimeTypeForFile(item->fileInfo()));
             }
@@ -283,17 +288,17 @@ QIcon FileSystemModel::Private::icon(FileSystemItem* item) const
         if (item->m_kind == FileSystemItem::FileKind) {
             typeText(item);
             const quint16 type = item->m_typeIndex;
-            const QString mime = type != 0 && type != uncached ? typeMimes.at(type - 1) : QString();
-            if (!mime.isEmpty()) {
-                const auto it = iconByMime[link].constFind(mime);
-                if (it != iconByMime[link].constEnd()) {
-                    index = it.value();
-                } else {
+            if (type != 0 && type != uncached && !typeMimes.at(type - 1).isEmpty()) {
+                // By type text position: each stands for one MIME type here.
+                std::vector<quint16>& byType = iconByType[link];
+                if (byType.size() <= type)
+                    byType.resize(size_t(type) + 1, 0);
+                if (!byType[type]) {
                     asked = iconProvider->icon(item->fileInfo());
-                    index = add(asked);
-                    if (index != uncached)
-                        iconByMime[link].insert(mime, index);
+                    byType[type] = add(asked);
                 }
+                if (byType[type] != uncached)
+                    index = byType[type];
             }
         } else if (item->m_kind == FileSystemItem::DirKind) {
             // The home folder has an icon of its own.

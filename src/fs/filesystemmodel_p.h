@@ -11,6 +11,8 @@
 #include <QMimeDatabase>
 #include <QObject>
 
+#include <vector>
+
 class QFileIconProvider;
 
 namespace wyl {
@@ -118,9 +120,12 @@ public:
     mutable QList<QString> typeMimes;
     mutable QHash<QString, quint16> typeByMime;
     mutable QHash<QString, quint16> typeByText;
+    // Type text positions by the MIME types of SuffixTypes.
+    mutable std::vector<quint16> typeBySuffix;
     mutable quint16 folderType = 0;
     mutable QList<QIcon> icons;
-    mutable QHash<QString, quint16> iconByMime[2];
+    // Icons of the default provider by type text position, for files and links to files.
+    mutable std::vector<quint16> iconByType[2];
     mutable quint16 folderIcon[2] = { 0, 0 };
     mutable int iconOptions = 0;
     mutable QHash<qint64, quint16> iconByKey;

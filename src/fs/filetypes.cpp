@@ -117,6 +117,14 @@ SuffixTypes::SuffixTypes(const QHash<QString, QStringList>& globsByType)
     m_names.removeDuplicates();
     m_prefixes.removeDuplicates();
     m_pieces.removeDuplicates();
+    m_pieceStarts.fill(false);
+    for (int i = int(m_pieces.size()) - 1; i >= 0; --i) {
+        const char16_t first = m_pieces.at(i).at(0).unicode();
+        if (first < 128)
+            m_pieceStarts[first] = true;
+        else
+            m_otherPieces.append(m_pieces.takeAt(i));
+    }
 }
 
 QString SuffixTypes::decideSuffix(const QString& suffix) const
@@ -138,37 +146,69 @@ QString SuffixTypes::decideSuffix(const QString& suffix) const
     return type;
 }
 
-QString SuffixTypes::mimeTypeName(QStringView fileName) const
+int SuffixTypes::typeId(QStringView fileName) const
 {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     if (dot < 0 || dot == fileName.size() - 1)
-        return QString();
+        return -1;
     for (const QString& name : m_names) {
         if (name.size() == fileName.size() && fileName.compare(name, Qt::CaseInsensitive) == 0)
-            return QString();
+            return -1;
     }
     for (const QString& prefix : m_prefixes) {
         if (fileName.startsWith(prefix, Qt::CaseInsensitive))
-            return QString();
+            return -1;
     }
-    for (const QString& piece : m_pieces) {
-        if (fileName.contains(piece, Qt::CaseInsensitive))
-            return QString();
-    }
-    const QString suffix = fileName.mid(dot + 1).toString();
-    auto decided = m_decided.constFind(suffix);
-    if (decided == m_decided.constEnd())
-        decided = m_decided.insert(suffix, decideSuffix(suffix));
-    if (decided.value().isEmpty())
-        return QString();
-    const auto longer = m_longer.constFind(suffix.toLower());
-    if (longer != m_longer.constEnd()) {
-        for (const QString& ending : longer.value()) {
-            if (fileName.endsWith(ending, Qt::CaseInsensitive))
-                return QString();
+    // The pieces are looked for only where one of their first characters stands.
+    for (qsizetype i = 0; i < fileName.size(); ++i) {
+        const char16_t c = fileName.at(i).toLower().unicode();
+        if (c >= 128 || !m_pieceStarts[c])
+            continue;
+        for (const QString& piece : m_pieces) {
+            if (fileName.mid(i).startsWith(piece, Qt::CaseInsensitive))
+                return -1;
         }
     }
-    return decided.value();
+    for (const QString& piece : m_otherPieces) {
+        if (fileName.contains(piece, Qt::CaseInsensitive))
+            return -1;
+    }
+
+    const QStringView suffix = fileName.mid(dot + 1);
+    int verdict = -1;
+    for (const Recent& recent : m_recent) {
+        if (recent.verdict >= 0 && recent.suffix == suffix) {
+            verdict = recent.verdict;
+            break;
+        }
+    }
+    if (verdict < 0) {
+        const QString key = suffix.toString();
+        auto it = m_decided.constFind(key);
+        if (it == m_decided.constEnd()) {
+            Verdict decided;
+            const QString type = decideSuffix(key);
+            if (!type.isEmpty()) {
+                decided.id = int(m_typeNames.indexOf(type));
+                if (decided.id < 0) {
+                    decided.id = int(m_typeNames.size());
+                    m_typeNames.append(type);
+                }
+                decided.longer = m_longer.value(key.toLower());
+            }
+            m_verdicts.push_back(decided);
+            it = m_decided.insert(key, int(m_verdicts.size()) - 1);
+        }
+        verdict = it.value();
+        m_recent[m_nextRecent] = { key, verdict };
+        m_nextRecent = (m_nextRecent + 1) % int(m_recent.size());
+    }
+    const Verdict& decided = m_verdicts[size_t(verdict)];
+    for (const QString& ending : decided.longer) {
+        if (fileName.endsWith(ending, Qt::CaseInsensitive))
+            return -1;
+    }
+    return decided.id;
 }
 
 } // namespace wyl::detail

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <array>
 #include <vector>
 
 namespace wyl::detail {
@@ -24,9 +25,11 @@ public:
     /// The table of the shared MIME database, made on first use.
     static const SuffixTypes& instance();
 
-    /// The MIME type name for a regular file called @p fileName, or an empty string when the
-    /// name alone does not settle it.
-    QString mimeTypeName(QStringView fileName) const;
+    /// The MIME type of a regular file called @p fileName, as a position in typeName(), or
+    /// -1 when the name alone does not settle it.
+    int typeId(QStringView fileName) const;
+    /// The name of the MIME type at @p id, a value typeId() gave.
+    const QString& typeName(int id) const { return m_typeNames.at(id); }
 
     /// Builds the table from the glob patterns of each MIME type, by type name.
     explicit SuffixTypes(const QHash<QString, QStringList>& globsByType);
@@ -47,8 +50,29 @@ private:
     QStringList m_names;
     QStringList m_prefixes;
     QStringList m_pieces;
-    // Suffixes as written decided so far, with the verdict of decideSuffix().
-    mutable QHash<QString, QString> m_decided;
+    // Pieces starting with a character beyond ASCII, looked for everywhere.
+    QStringList m_otherPieces;
+    // The ASCII characters that start a piece, in lower case.
+    std::array<bool, 128> m_pieceStarts {};
+
+    struct Verdict
+    {
+        int id = -1;
+        // Longer literal suffixes ending with this one, which a name must not end with.
+        QStringList longer;
+    };
+    struct Recent
+    {
+        QString suffix;
+        int verdict = -1;
+    };
+    // Suffixes as written decided so far, as positions in m_verdicts; the last few are also
+    // kept in m_recent, looked up without making a string.
+    mutable QStringList m_typeNames;
+    mutable std::vector<Verdict> m_verdicts;
+    mutable QHash<QString, int> m_decided;
+    mutable std::array<Recent, 8> m_recent;
+    mutable int m_nextRecent = 0;
 };
 
 } // namespace wyl::detail
