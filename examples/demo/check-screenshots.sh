@@ -10,8 +10,12 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$wo
 export XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
+# Both spellings of the language option: "-lang" as the library reads it, "--lang" as --help
+# shows it.
 for language in en de; do
-    "$demo" -lang "$language" --screenshots "$work/$language" > "$work/$language.list"
+    option=-lang
+    [ "$language" = de ] && option=--lang
+    "$demo" "$option" "$language" --screenshots "$work/$language" > "$work/$language.list"
     count=$(wc -l < "$work/$language.list")
     [ "$count" -ge 10 ] || { echo "$language: only $count pictures"; cat "$work/$language.list"; exit 1; }
     while read -r picture; do
@@ -22,5 +26,25 @@ done
 for expected in mainwindow-foundation menu-help dialog-save-question dialog-open-photo; do
     grep -q "/$expected.png\$" "$work/en.list" || { echo "missing $expected.png"; exit 1; }
 done
+grep -q "/dialog-proxy-login.png\$" "$work/en.list" || { echo "missing dialog-proxy-login.png"; exit 1; }
+for expected in dialog-update-progress dialog-update-available dialog-update-current dialog-update-failed; do
+    for language in en de; do
+        grep -q "/$expected.png\$" "$work/$language.list" || { echo "$language: missing $expected.png"; exit 1; }
+    done
+done
 # The German run shows German tab titles.
 grep -q "mainwindow-grundlagen.png" "$work/de.list" || { echo "the German run is not German"; exit 1; }
+# The About window and the licence agreement, in both languages.
+for language in en de; do
+    for expected in dialog-about dialog-license-agreement; do
+        grep -q "/$expected.png\$" "$work/$language.list" || { echo "$language: missing $expected.png"; exit 1; }
+    done
+done
+# The preferences window with each of its pages, the photo formats and the busy indicator.
+for language in en de; do
+    for expected in dialog-preferences dialog-preferences-2 dialog-export-photos list-photo-formats; do
+        grep -q "/$expected.png\$" "$work/$language.list" || { echo "$language: missing $expected.png"; exit 1; }
+    done
+done
+grep -q "/mainwindow-widgets.png\$" "$work/en.list" || { echo "missing mainwindow-widgets.png"; exit 1; }
+grep -q "/mainwindow-bedienelemente.png\$" "$work/de.list" || { echo "de: missing mainwindow-bedienelemente.png"; exit 1; }

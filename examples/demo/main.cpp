@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
+#include "aboutdemo.h"
 #include "demoapplication.h"
 #include "demoshots.h"
 #include "mainwindow.h"
+#include "updatedemo.h"
 
+#include <wyl/authenticationdialog.h>
 #include <wyl/helpmanager.h>
 #include <wyl/menubar.h>
+#include <wyl/proxyservice.h>
+#include <wyl/updateservice.h>
 #include <wyl/utils.h>
 
 #include <wyl/i18nsupport.h>
@@ -20,14 +25,6 @@ int main(int argc, char** argv)
 {
     DemoApplication app(argc, argv);
 
-    // Before any window exists, so that every text is translated: "-lang <code>" wins, then the
-    // preference stored by the Language tab, then the system's language.
-    wyl::I18NSupport* languages = wyl::I18NSupport::instance();
-    const QString preferred = wyl::Settings::instance()->language();
-    if (!QCoreApplication::arguments().contains(QLatin1String("-lang")) && !preferred.isEmpty())
-        languages->setSystemLanguage(preferred);
-    languages->init();
-
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Demonstrates the services of WYLUtils."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -41,8 +38,27 @@ int main(int argc, char** argv)
     parser.addOption(language);
     parser.process(app);
 
+    // Before any window exists, so that every text is translated: "-lang <code>" (or
+    // "--lang <code>", as --help shows it) wins, then the preference stored by the Language tab,
+    // then the system's language.
+    wyl::I18NSupport* languages = wyl::I18NSupport::instance();
+    const QString preferred = wyl::Settings::instance()->language();
+    if (parser.isSet(language))
+        languages->setSystemLanguage(parser.value(language));
+    else if (!preferred.isEmpty())
+        languages->setSystemLanguage(preferred);
+    languages->init();
+
+    // The proxy choice and login, before the first network request.
+    wyl::ProxyService::instance()->init(wyl::Settings::instance()->settings());
+    DemoShots::instance().addDialog(QStringLiteral("dialog-proxy-login"), [](QWidget* parent) {
+        auto* dialog = new wyl::AuthenticationDialog(parent);
+        dialog->setUsername(QStringLiteral("photographer"));
+        return dialog;
+    });
+
     // The help manager reads the distributor file before any menu exists. Until the About,
-    // Preferences, Help, update and newsletter windows exist, their requests show a note.
+    // Preferences, Help and newsletter windows exist, their requests show a note.
     wyl::HelpManager* help = wyl::HelpManager::instance();
     const auto placeholder = [](const QString& what) {
         return [what] {
@@ -50,18 +66,18 @@ int main(int argc, char** argv)
                 QStringLiteral("This window is not part of the demo yet."));
         };
     };
-    QObject::connect(help, &wyl::HelpManager::requestAboutDialog, &app,
-        placeholder(QStringLiteral("About Photo Tool")));
-    QObject::connect(help, &wyl::HelpManager::requestPreferencesDialog, &app,
-        placeholder(QStringLiteral("Preferences")));
+    AboutDemo::showAboutOnRequest(&app);
     QObject::connect(help, &wyl::HelpManager::requestHelpDialog, &app,
         placeholder(QStringLiteral("Photo Tool Help")));
-    QObject::connect(help, &wyl::HelpManager::requestCheckForUpdates, &app,
-        placeholder(QStringLiteral("Check for Updates")));
     QObject::connect(help, &wyl::HelpManager::requestSubscribeNesletter, &app,
         placeholder(QStringLiteral("Subscribe to the Newsletter")));
 
+    // "Check for Updates..." in the help menu; the schedule is written when it goes.
+    const UpdateDemo updates;
+
     MainWindow window;
+    AboutDemo::addScreenshots();
+    wyl::UpdateService::instance()->checkForUpdatesInBackground();
 
     QString shotFolder = parser.value(screenshots);
     if (shotFolder.isEmpty() && QGuiApplication::platformName() == QLatin1String("offscreen"))
@@ -75,6 +91,9 @@ int main(int argc, char** argv)
         return files.isEmpty() ? 1 : 0;
     }
 
+    // The licence agreement comes first, once; who disagrees does not get to the window.
+    if (!AboutDemo::agreeAtFirstStart(&window))
+        return 0;
     window.show();
     return app.exec();
 }

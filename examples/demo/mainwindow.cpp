@@ -10,8 +10,13 @@
 #include "languagepanel.h"
 #include "menupanel.h"
 #include "printpanel.h"
+#include "widgetspanel.h"
+
+#include "demopreferencepages.h"
+#include "preferencesdialog.h"
 
 #include <wyl/fileutils.h>
+#include <wyl/helpmanager.h>
 #include <wyl/recentfilehandler.h>
 #include <wyl/settings.h>
 #include <wyl/utils.h>
@@ -21,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -49,12 +55,31 @@ MainWindow::MainWindow(QWidget* parent)
     addPanel(new LanguagePanel(this), tr("Language"));
     addPanel(new MenuPanel(this), tr("Menus"));
     addPanel(new FsPanel(this), tr("Files"));
+    m_widgets = new WidgetsPanel(this);
+    addPanel(m_widgets, tr("Widgets"));
     // -- panels end --
+
+    connect(wyl::HelpManager::instance(), &wyl::HelpManager::requestPreferencesDialog, this,
+        &MainWindow::showPreferences);
+    PreferencesDialog::addScreenshots();
 
     DemoShots::instance().addModal(QStringLiteral("dialog-open-photo"), [this] { open(); });
     DemoShots::instance().addModal(QStringLiteral("dialog-save-photo-as"), [this] { saveAs(); });
 
     restoreWindowState();
+
+    const QStringList recent = wyl::Settings::instance()->recentFiles();
+    if (GeneralPreferencePage::reopensLastPhoto() && !recent.isEmpty()
+        && QFileInfo(recent.first()).isFile()) {
+        openFile(recent.first());
+    }
+}
+
+void MainWindow::showPreferences()
+{
+    PreferencesDialog dialog(this);
+    connect(&dialog, &PreferencesDialog::applied, m_widgets, &WidgetsPanel::readPreferences);
+    dialog.exec();
 }
 
 MainWindow::~MainWindow() = default;
@@ -94,6 +119,7 @@ void MainWindow::openFile(const QString& path)
     setWindowTitle(tr("%1 - Photo Tool").arg(QFileInfo(path).fileName()));
     statusBar()->showMessage(QDir::toNativeSeparators(path));
     m_recentFiles->prependRecentFile(path);
+    m_widgets->setOriginalSize(QImageReader(path).size());
 }
 
 void MainWindow::saveAs()

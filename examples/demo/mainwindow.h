@@ -4,6 +4,7 @@
 #include <QMainWindow>
 
 class QTabWidget;
+class WidgetsPanel;
 
 namespace wyl {
 class RecentFileHandler;
@@ -33,8 +34,10 @@ private:
     void handleCommand(int id);
     void open();
     void saveAs();
+    void showPreferences();
 
     QTabWidget* m_tabs;
     wyl::RecentFileHandler* m_recentFiles;
+    WidgetsPanel* m_widgets = nullptr;
     QString m_currentFile;
 };

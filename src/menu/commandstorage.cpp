@@ -2,6 +2,7 @@
 #include <wyl/commandstorage.h>
 
 #include <QCoreApplication>
+#include <QList>
 #include <QMap>
 #include <QPointer>
 
@@ -9,7 +10,21 @@ namespace wyl {
 
 namespace {
 CommandStorage* s_storageInstance = nullptr;
+
+// An action's text marks its mnemonic with "&"; a plain name keeps its own "&" by doubling it.
+QString plain(QString name)
+{
+    return name.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
+
+// The actions of storages that are gone. They live as long as the process, for the menus and
+// tool bars that still show them; held here, they stay reachable instead of leaking.
+QList<QPointer<QAction>>& keptActions()
+{
+    static auto* kept = new QList<QPointer<QAction>>;
+    return *kept;
+}
+} // namespace
 
 class CommandStorage::Private
 {
@@ -17,6 +32,8 @@ public:
     // Guarded, because an action handed in by registerExtCommand() may be deleted by its own
     // parent while the storage still lists it.
     QMap<int, QPointer<QAction>> actions;
+    // The actions this storage made; registerExtCommand()'s belong to their callers.
+    QList<QPointer<QAction>> made;
 };
 
 CommandStorage::CommandStorage()
@@ -29,6 +46,12 @@ CommandStorage::~CommandStorage()
 {
     if (s_storageInstance == this)
         s_storageInstance = nullptr;
+    QList<QPointer<QAction>>& kept = keptActions();
+    kept.removeAll(QPointer<QAction>());
+    for (const QPointer<QAction>& action : std::as_const(d->made)) {
+        if (action)
+            kept.append(action);
+    }
 }
 
 CommandStorage* CommandStorage::instance()
@@ -50,6 +73,8 @@ QAction* CommandStorage::createAction(int id)
     auto* action = new QAction(getIcon(id), getName(id));
     action->setShortcut(getShortcut(id));
     action->setData(QVariant(id));
+    d->made.removeAll(QPointer<QAction>());
+    d->made.append(action);
     return action;
 }
 
@@ -103,7 +128,7 @@ QIcon CommandStorage::getIcon(int id)
 
 QString CommandStorage::getName(int id)
 {
-    const QString application = QCoreApplication::applicationName();
+    const QString application = plain(QCoreApplication::applicationName());
     switch (id) {
     case ApplicationHelp:
         return application + QLatin1Char(' ') + QObject::tr("&Help...");
@@ -114,7 +139,8 @@ QString CommandStorage::getName(int id)
     case AdditionalProducts:
         return QObject::tr("Additional Products...");
     case ServicesAndSupport:
-        return QObject::tr("Services & Support...");
+        // The "&" is part of the name, not a mnemonic.
+        return plain(QObject::tr("Services & Support..."));
     case ProductFAQs:
         return QObject::tr("Product FAQs...");
     case SendFeedback:

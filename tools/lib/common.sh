@@ -3,7 +3,7 @@
 
 WYL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 WYL_BUILD_DIR=${WYL_BUILD_DIR:-$WYL_ROOT/build}
-WYL_JOBS=${WYL_JOBS:-2}
+WYL_JOBS=${WYL_JOBS:-$(nproc)}
 
 # Building the library and the demo.
 WYL_BUILD_PACKAGES=(
@@ -12,12 +12,24 @@ WYL_BUILD_PACKAGES=(
     qt6-translations-l10n libgl-dev libxkbcommon-dev
     libcups2-dev libsecret-1-dev
     fonts-dejavu-core
+    doxygen
+)
+# The demo's web server for its PAD file.
+WYL_DEMO_PACKAGES=(
+    python3
 )
 # Services the tests start for themselves: a private print scheduler (with the driver service
-# for its sample drivers) and a private session bus.
+# for its sample drivers), a private session bus with a keyring, and a proxy.
 WYL_TEST_PACKAGES=(
     cups cups-daemon cups-client cups-common
+    cups-core-drivers # the pass-through filter of the queue that prints into a file
     dbus-daemon dbus-bin
+    tinyproxy-bin gnome-keyring libsecret-tools
+    openssl
+)
+# tools/fuzz: clang with libFuzzer and the sanitizer run-times, and llvm-symbolizer.
+WYL_FUZZ_PACKAGES=(
+    clang-14 libclang-rt-14-dev llvm-14
 )
 
 # Installs the missing packages of the given lists (as root), or says which apt line to run.

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#pragma once
+
+#include <wyl/wyl_export.h>
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+namespace wyl {
+
+namespace Ui {
+class AuthenticationDialog;
+}
+
+/// The modal dialog in which the user types the user name and password for an HTTP proxy that
+/// asked for a login, and chooses whether they are remembered. It stores nothing itself;
+/// exec() returns QDialog::Accepted for OK and QDialog::Rejected for Cancel or closing.
+class WYL_EXPORT AuthenticationDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    /// Builds the form with "Remember this password" unticked.
+    explicit AuthenticationDialog(QWidget* parent = nullptr);
+    ~AuthenticationDialog() override;
+
+    /// Puts @p username into the user name field.
+    void setUsername(const QString& username);
+    /// The user name field's text without surrounding white space.
+    QString username() const;
+    /// The password field's text exactly as typed.
+    QString password() const;
+    /// Whether "Remember this password" is ticked.
+    bool rememberPassword() const;
+
+private:
+    std::unique_ptr<Ui::AuthenticationDialog> const ui;
+};
+
+} // namespace wyl

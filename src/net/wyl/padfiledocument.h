@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#pragma once
+
+#include <wyl/wyl_export.h>
+
+#include <QString>
+
+#include <memory>
+
+namespace wyl {
+
+/// A PAD file (Portable Application Description, the XML format in which publishers describe
+/// a program and its current version), read from text and asked for its elements by name.
+///
+/// Text that is not well-formed XML gives a document without elements: every value() is then
+/// its default. The document is not copied.
+class WYL_EXPORT PADFileDocument
+{
+public:
+    /// Reads @p content; a parse failure is not reported.
+    explicit PADFileDocument(const QString& content);
+    virtual ~PADFileDocument();
+
+    PADFileDocument(const PADFileDocument&) = delete;
+    PADFileDocument& operator=(const PADFileDocument&) = delete;
+
+    /// The text of the first element named @p elementName (case-sensitive, at any depth, in
+    /// document order), all its text joined with white space kept; @p defaultValue when the
+    /// document has no such element. An element that is present but empty gives "".
+    QString value(const QString& elementName, const QString& defaultValue) const;
+
+    /// The program's version, value("Program_Version", "0").
+    QString programVersion() const;
+
+private:
+    class Private;
+    std::unique_ptr<Private> const d;
+};
+
+} // namespace wyl

@@ -1,0 +1,289 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
+// libsecret (through GLib) declares members named "signals"; include it before any Qt header
+// that could define Qt's keyword macros.
+#include <libsecret/secret.h>
+
+#include "platform/secretstore.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <chrono>
+#include <memory>
+
+namespace wyl::platform {
+
+namespace {
+
+int timeoutMs = 10000;
+
+// After a cancelled call, libsecret needs a moment to hand back its cancelled result.
+constexpr int cancelGraceMs = 1000;
+
+const SecretSchema* proxyPasswordSchema()
+{
+    static const SecretSchema schema = {
+        "org.wylutils.ProxyPassword",
+        SECRET_SCHEMA_NONE,
+        {
+            { "application", SECRET_SCHEMA_ATTRIBUTE_STRING },
+            { nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING },
+        },
+        0,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+    };
+    return &schema;
+}
+
+struct Pending
+{
+    GAsyncResult* result = nullptr;
+    ~Pending()
+    {
+        if (result)
+            g_object_unref(result);
+    }
+};
+
+// One asynchronous libsecret call, driven in a private main context until it answers or its
+// time is up. Nothing else of the application runs meanwhile, as with libsecret's own
+// blocking calls, but a silent service cannot hold the caller longer than the bound.
+class BoundedCall
+{
+public:
+    BoundedCall()
+        : m_context(g_main_context_new())
+        , m_cancellable(g_cancellable_new())
+        , m_pending(std::make_shared<Pending>())
+    {
+        g_main_context_push_thread_default(m_context);
+    }
+
+    ~BoundedCall()
+    {
+        g_main_context_pop_thread_default(m_context);
+        g_object_unref(m_cancellable);
+        g_main_context_unref(m_context);
+    }
+
+    BoundedCall(const BoundedCall&) = delete;
+    BoundedCall& operator=(const BoundedCall&) = delete;
+
+    GCancellable* cancellable() const { return m_cancellable; }
+    // The callback's data owns a share of the pending state, so an answer that comes after
+    // the caller gave up writes into memory that still exists.
+    gpointer callbackData() const { return new std::shared_ptr<Pending>(m_pending); }
+
+    static void onReady(GObject*, GAsyncResult* result, gpointer data)
+    {
+        auto* pending = static_cast<std::shared_ptr<Pending>*>(data);
+        (*pending)->result = G_ASYNC_RESULT(g_object_ref(result));
+        delete pending;
+    }
+
+    // The result of the call, or null when it did not answer within the bound.
+    GAsyncResult* wait()
+    {
+        using Clock = std::chrono::steady_clock;
+        auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        bool cancelled = false;
+        while (!m_pending->result) {
+            const auto left
+                = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
+                      .count();
+            if (left <= 0) {
+                if (cancelled)
+                    return nullptr;
+                qWarning("wyl: the Secret Service did not answer within %d ms", timeoutMs);
+                g_cancellable_cancel(m_cancellable);
+                cancelled = true;
+                deadline = Clock::now() + std::chrono::milliseconds(cancelGraceMs);
+                continue;
+            }
+            GSource* timer = g_timeout_source_new(guint(left));
+            g_source_set_callback(
+                timer, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr, nullptr);
+            g_source_attach(timer, m_context);
+            g_main_context_iteration(m_context, TRUE);
+            g_source_destroy(timer);
+            g_source_unref(timer);
+        }
+        return cancelled ? nullptr : m_pending->result;
+    }
+
+private:
+    GMainContext* m_context;
+    GCancellable* m_cancellable;
+    std::shared_ptr<Pending> m_pending;
+};
+
+struct HashTableUnref
+{
+    void operator()(GHashTable* table) const { g_hash_table_unref(table); }
+};
+using Attributes = std::unique_ptr<GHashTable, HashTableUnref>;
+
+Attributes newAttributes()
+{
+    return Attributes(g_hash_table_new_full(g_str_hash, g_str_equal, g_free, g_free));
+}
+
+void insert(GHashTable* attributes, const char* key, const QString& value)
+{
+    g_hash_table_insert(attributes, g_strdup(key), g_strdup(value.toUtf8().constData()));
+}
+
+Attributes applicationAttributes(const QString& application)
+{
+    Attributes attributes = newAttributes();
+    insert(attributes.get(), "application", application);
+    return attributes;
+}
+
+// A lookup that fails only leads to the next source of a password, so it is not worth a
+// warning; a password that could not be stored or removed is.
+void warnAbout(GError* error, const char* what)
+{
+    if (error) {
+        qWarning("wyl: the Secret Service could not %s: %s", what, error->message);
+        g_error_free(error);
+    }
+}
+
+void dropLookupError(GError* error)
+{
+    if (error)
+        g_error_free(error);
+}
+
+QString textOf(const char* text)
+{
+    return QString::fromUtf8(text ? text : "");
+}
+
+} // namespace
+
+std::optional<NetworkLogin> findNetworkPassword(
+    const QString& host, int port, const QString& protocol)
+{
+    // A NUL would cut the attribute short and match the entry of another host.
+    if (host.isEmpty() || host.contains(QChar(0)) || protocol.contains(QChar(0)))
+        return std::nullopt;
+    Attributes attributes = newAttributes();
+    insert(attributes.get(), "server", host);
+    insert(attributes.get(), "port", QString::number(port & 0xffff));
+    insert(attributes.get(), "protocol", protocol);
+
+    BoundedCall call;
+    secret_service_search(nullptr, SECRET_SCHEMA_COMPAT_NETWORK, attributes.get(),
+        SecretSearchFlags(SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS), call.cancellable(),
+        &BoundedCall::onReady, call.callbackData());
+    GAsyncResult* result = call.wait();
+    if (!result)
+        return std::nullopt;
+    GError* error = nullptr;
+    GList* items = secret_service_search_finish(nullptr, result, &error);
+    dropLookupError(error);
+
+    std::optional<NetworkLogin> login;
+    for (GList* entry = items; entry && !login; entry = entry->next) {
+        auto* item = static_cast<SecretItem*>(entry->data);
+        SecretValue* value = secret_item_get_secret(item);
+        if (!value)
+            continue; // still locked
+        if (const gchar* password = secret_value_get_text(value)) {
+            GHashTable* found = secret_item_get_attributes(item);
+            const char* user
+                = found ? static_cast<const char*>(g_hash_table_lookup(found, "user")) : nullptr;
+            login = NetworkLogin { textOf(user), textOf(password) };
+            if (found)
+                g_hash_table_unref(found);
+        }
+        secret_value_unref(value);
+    }
+    g_list_free_full(items, g_object_unref);
+    return login;
+}
+
+SecretLookup lookupProxyPassword(const QString& application)
+{
+    Attributes attributes = applicationAttributes(application);
+    BoundedCall call;
+    secret_password_lookupv(proxyPasswordSchema(), attributes.get(), call.cancellable(),
+        &BoundedCall::onReady, call.callbackData());
+    GAsyncResult* result = call.wait();
+    if (!result)
+        return {};
+    GError* error = nullptr;
+    gchar* password = secret_password_lookup_finish(result, &error);
+    if (error) {
+        dropLookupError(error);
+        return {};
+    }
+    if (!password)
+        return { SecretStatus::NotFound, QString() };
+    SecretLookup lookup { SecretStatus::Found, QString::fromUtf8(password) };
+    secret_password_free(password);
+    return lookup;
+}
+
+bool storeProxyPassword(const QString& application, const QString& label, const QString& password)
+{
+    // The Secret Service keeps text as NUL-terminated UTF-8: a password that does not survive
+    // that (a NUL, a lone surrogate) would come back as another password, so it is not stored.
+    const QByteArray utf8 = password.toUtf8();
+    if (utf8.contains('\0') || QString::fromUtf8(utf8) != password) {
+        qWarning("wyl: the proxy password holds characters that the Secret Service cannot keep");
+        return false;
+    }
+    Attributes attributes = applicationAttributes(application);
+    const QByteArray labelText = label.toUtf8();
+    BoundedCall call;
+    secret_password_storev(proxyPasswordSchema(), attributes.get(), SECRET_COLLECTION_DEFAULT,
+        labelText.constData(), utf8.constData(), call.cancellable(), &BoundedCall::onReady,
+        call.callbackData());
+    GAsyncResult* result = call.wait();
+    if (!result)
+        return false;
+    GError* error = nullptr;
+    const bool stored = secret_password_store_finish(result, &error);
+    warnAbout(error, "store the proxy password");
+    return stored;
+}
+
+bool clearProxyPassword(const QString& application)
+{
+    Attributes attributes = applicationAttributes(application);
+    BoundedCall call;
+    secret_password_clearv(proxyPasswordSchema(), attributes.get(), call.cancellable(),
+        &BoundedCall::onReady, call.callbackData());
+    GAsyncResult* result = call.wait();
+    if (!result)
+        return false;
+    GError* error = nullptr;
+    secret_password_clear_finish(result, &error);
+    if (error) {
+        warnAbout(error, "remove the proxy password");
+        return false;
+    }
+    return true;
+}
+
+int secretServiceTimeout()
+{
+    return timeoutMs;
+}
+
+void setSecretServiceTimeout(int milliseconds)
+{
+    timeoutMs = qMax(1, milliseconds);
+}
+
+} // namespace wyl::platform

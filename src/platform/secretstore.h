@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#pragma once
+
+#include <wyl/wyl_export.h>
+
+#include <QString>
+
+#include <optional>
+
+namespace wyl::platform {
+
+/// A user name and password stored for a network server.
+struct NetworkLogin
+{
+    QString user;
+    QString password;
+};
+
+/// How a question to the Secret Service ended.
+enum class SecretStatus
+{
+    Found, ///< the service answered with an entry
+    NotFound, ///< the service answered that it holds no such entry
+    Unavailable, ///< no service on the bus, an error, or no answer in time
+};
+
+/// A password read from the Secret Service.
+struct SecretLookup
+{
+    SecretStatus status = SecretStatus::Unavailable;
+    QString password;
+};
+
+/// The network password stored for @p protocol on @p host:@p port (schema
+/// "org.gnome.keyring.NetworkPassword", the account in its "user" attribute); nullopt when the
+/// Secret Service holds none, is not running or does not answer in time.
+WYL_EXPORT std::optional<NetworkLogin> findNetworkPassword(
+    const QString& host, int port, const QString& protocol = QStringLiteral("http"));
+
+/// The proxy password stored for the application @p application (its bundle name).
+WYL_EXPORT SecretLookup lookupProxyPassword(const QString& application);
+/// Stores @p password as the proxy password of @p application under the label @p label (what
+/// the desktop's password manager shows), replacing the previous one; false when the Secret
+/// Service could not store it.
+WYL_EXPORT bool storeProxyPassword(
+    const QString& application, const QString& label, const QString& password);
+/// Removes the proxy password of @p application; false when the Secret Service could not be
+/// asked (a missing entry counts as removed).
+WYL_EXPORT bool clearProxyPassword(const QString& application);
+
+/// The longest time in milliseconds that one question to the Secret Service may take (10000
+/// unless changed); a service that never answers costs this much and counts as unavailable.
+WYL_EXPORT int secretServiceTimeout();
+/// Changes the time bound of each question to the Secret Service.
+WYL_EXPORT void setSecretServiceTimeout(int milliseconds);
+
+} // namespace wyl::platform

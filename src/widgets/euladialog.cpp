@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#include <wyl/euladialog.h>
+
+#include "textfile_p.h"
+#include "ui_euladialog.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QMap>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace wyl {
+
+class EulaDialog::Private
+{
+public:
+    void showText(const QString& language)
+    {
+        ui.m_LicenseView->setText(texts.value(language));
+        // Setting a text may bring a title of its own; the printed and saved document is "EULA".
+        ui.m_LicenseView->document()->setMetaInformation(
+            QTextDocument::DocumentTitle, EulaDialog::tr("EULA"));
+    }
+
+    // Lists the languages again and selects @p language, else the first one.
+    void listLanguages(const QString& language)
+    {
+        const QStringList names = texts.keys();
+        {
+            const QSignalBlocker blocker(ui.m_LanguageList);
+            ui.m_LanguageList->clear();
+            ui.m_LanguageList->addItems(names);
+            const qsizetype index = names.indexOf(language);
+            ui.m_LanguageList->setCurrentIndex(
+                names.isEmpty() ? -1 : int(qMax<qsizetype>(index, 0)));
+        }
+        showText(ui.m_LanguageList->currentText());
+    }
+
+    Ui::EulaDialog ui;
+    QString defaultLanguage;
+    QMap<QString, QString> texts;
+};
+
+EulaDialog::EulaDialog(QWidget* parent)
+    : QDialog(parent)
+    , d(std::make_unique<Private>())
+{
+    d->ui.setupUi(this);
+    d->showText(QString());
+}
+
+EulaDialog::~EulaDialog() = default;
+
+void EulaDialog::setLicenseText(const QString& language, const QString& text)
+{
+    d->texts.insert(language, text);
+    if (isVisible())
+        d->listLanguages(d->ui.m_LanguageList->currentText());
+}
+
+void EulaDialog::setLicenseFile(const QString& language, QFile& file)
+{
+    bool ok = false;
+    const QString text = detail::readUtf8(file, false, &ok);
+    if (ok)
+        setLicenseText(language, text);
+}
+
+void EulaDialog::setLicenseFile(const QString& language, const QString& path, bool isDefault)
+{
+    if (isDefault)
+        d->defaultLanguage = language;
+    QFile file(detail::fileSystemPath(path));
+    setLicenseFile(language, file);
+}
+
+void EulaDialog::setDefaultLanguage(const QString& language)
+{
+    d->defaultLanguage = language;
+}
+
+QString EulaDialog::defaultLanguage() const
+{
+    return d->defaultLanguage;
+}
+
+QStringList EulaDialog::languages() const
+{
+    return d->texts.keys();
+}
+
+QString EulaDialog::licenseText(const QString& language) const
+{
+    return d->texts.value(language);
+}
+
+void EulaDialog::print(QPrinter* printer) const
+{
+    d->ui.m_LicenseView->print(printer);
+}
+
+void EulaDialog::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous()) {
+        d->listLanguages(d->defaultLanguage);
+        // Window managers may place a new modal window behind the one that was active.
+        QTimer::singleShot(200, this, [this] { raise(); });
+    }
+    QDialog::showEvent(event);
+}
+
+void EulaDialog::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        d->ui.retranslateUi(this);
+        d->ui.m_LicenseView->document()->setMetaInformation(
+            QTextDocument::DocumentTitle, tr("EULA"));
+    }
+}
+
+void EulaDialog::on_m_PrintBtn_clicked()
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    QPointer<QPrintDialog> dialog = new QPrintDialog(&printer, this);
+    dialog->setWindowTitle(tr("Print EULA"));
+    const int result = dialog->exec();
+    if (!dialog)
+        return; // this dialog was closed and deleted meanwhile
+    delete dialog;
+    if (result == QDialog::Accepted)
+        print(&printer);
+}
+
+void EulaDialog::on_m_SaveAsBtn_clicked()
+{
+    const QString proposed = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+        + QLatin1String("/tarvenEULA.txt");
+    const QString filters = tr("Text File(*.txt);;HTML File(*.html)");
+    QString chosenFilter;
+    QPointer<EulaDialog> self(this);
+    const QString path
+        = QFileDialog::getSaveFileName(this, tr("Save EULA"), proposed, filters, &chosenFilter);
+    if (!self)
+        return;
+    if (!path.isEmpty()) {
+        const bool html = chosenFilter == filters.section(QLatin1String(";;"), 1, 1);
+        const QTextDocument* document = d->ui.m_LicenseView->document();
+        const QByteArray bytes = (html ? document->toHtml() : document->toPlainText()).toUtf8();
+        // Written whole or not at all, so a failed save never leaves half a file behind.
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+            || !file.commit()) {
+            qWarning("Cannot save the licence agreement as \"%s\": %s", qPrintable(path),
+                qPrintable(file.errorString()));
+        }
+    }
+    activateWindow();
+}
+
+void EulaDialog::on_m_LanguageList_currentTextChanged(const QString& language)
+{
+    d->showText(language);
+}
+
+} // namespace wyl

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#pragma once
+
+#include <wyl/wyl_export.h>
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QFile;
+class QPrinter;
+
+namespace wyl {
+
+/// Shows an application's licence agreement, in one of several languages that the user picks,
+/// with Print and Save buttons, and asks for Agree (the dialog ends with QDialog::Accepted) or
+/// Disagree (QDialog::Rejected, as does closing the window). The texts, plain or rich text, are
+/// handed in per language, under any label the application likes (usually the language's own
+/// name); the languages are listed in the order of their labels.
+class WYL_EXPORT EulaDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    /// Builds the dialog; once shown, it comes to the front by itself a moment later.
+    explicit EulaDialog(QWidget* parent = nullptr);
+    ~EulaDialog() override;
+
+    /// Stores @p text as the agreement in @p language, replacing an earlier text of it.
+    void setLicenseText(const QString& language, const QString& text);
+    /// Reads the agreement in @p language from @p file, in UTF-8. A file that cannot be opened
+    /// adds nothing.
+    void setLicenseFile(const QString& language, QFile& file);
+    /// Reads the agreement in @p language from the UTF-8 file at @p path (always a file, even
+    /// when the path starts with ":"); with @p isDefault, @p language is the one shown first.
+    void setLicenseFile(const QString& language, const QString& path, bool isDefault);
+
+    /// The language shown first; when no text is stored under it, the first language is.
+    void setDefaultLanguage(const QString& language);
+    /// The language shown first; empty until one is set.
+    QString defaultLanguage() const;
+    /// The languages that have a text, in the order the dialog lists them.
+    QStringList languages() const;
+    /// The text stored for @p language; empty when there is none.
+    QString licenseText(const QString& language) const;
+
+    /// Prints the agreement as it is shown on @p printer, without asking.
+    void print(QPrinter* printer) const;
+
+protected:
+    /// Lists the languages and shows the default one each time the dialog is shown.
+    void showEvent(QShowEvent* event) override;
+    /// On a language change, shows the new translations of the dialog's own texts.
+    void changeEvent(QEvent* event) override;
+
+private Q_SLOTS:
+    void on_m_PrintBtn_clicked();
+    void on_m_SaveAsBtn_clicked();
+    void on_m_LanguageList_currentTextChanged(const QString& language);
+
+private:
+    class Private;
+    std::unique_ptr<Private> const d;
+};
+
+} // namespace wyl

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#pragma once
+
+#include <wyl/wyl_export.h>
+
+#include <QIcon>
+#include <QString>
+
+class QListWidgetItem;
+
+namespace wyl {
+
+/// The interface of one page of an application's preferences window.
+///
+/// A page class derives from QWidget first and from PreferencesPage second. The preferences
+/// window lists its pages through listItem(), shows one page's widget at a time, calls init()
+/// before showing a page and apply() when the user confirms the window. The window itself
+/// belongs to the application.
+class WYL_EXPORT PreferencesPage
+{
+public:
+    PreferencesPage();
+    virtual ~PreferencesPage();
+
+    /// The page's title, shown in the list of pages; empty unless the page overrides it.
+    virtual QString name() const;
+    /// A longer description, shown as the tool tip of the page's list entry; empty by default.
+    virtual QString tooltip() const;
+    /// The picture of the page's list entry; a null icon by default.
+    virtual QIcon icon() const;
+
+    /// A new list entry for the page: selectable and enabled (nothing else), showing name()
+    /// with tooltip() as its tool tip and, when @p withIcon is true, icon() above or beside the
+    /// horizontally centred text. The caller owns the entry, normally by inserting it into its
+    /// QListWidget.
+    virtual QListWidgetItem* listItem(bool withIcon);
+
+    /// Loads the current values into the page's controls; called before the page is shown.
+    /// Does nothing by default.
+    virtual void init();
+    /// Stores the values of the page's controls; called when the user confirms the window.
+    /// False means that the page refused to store them. Returns true by default.
+    virtual bool apply();
+
+private:
+    Q_DISABLE_COPY_MOVE(PreferencesPage)
+};
+
+} // namespace wyl

@@ -1,0 +1,546 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+//
+// Runs on a private bus that offers no Secret Service at all, so every password stays in this
+// process and the user's keyring is never reached.
+#include "proxytestsupport.h"
+#include "wyltest.h"
+
+#include <wyl/proxyservice.h>
+
+#include <QAuthenticator>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSemaphore>
+#include <QSignalSpy>
+
+#include <memory>
+
+using wyl::ProxyService;
+
+namespace {
+
+QSettings* settings()
+{
+    return wyl::test::TestApplication::testSettings();
+}
+
+// Every byte that the test's home holds, so that a password written anywhere shows up.
+QByteArray everythingOnDisk()
+{
+    settings()->sync();
+    QByteArray all;
+    QDirIterator it(wyl::test::homePath(), QDir::Files | QDir::Hidden | QDir::System,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            all += file.readAll();
+    }
+    return all;
+}
+
+const QRegularExpression sessionOnlyWarning(QStringLiteral("kept for this session only"));
+
+} // namespace
+
+class tst_ProxyService : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void singleton();
+    void beforeInit();
+    void initReadsStoredValues_data();
+    void initReadsStoredValues();
+    void settersStoreAndUpdateManualProxy();
+    void setProxyByMode_data();
+    void setProxyByMode();
+    void modeChangeAppliesToNextRequest();
+    void systemLookupFromList_data();
+    void systemLookupFromList();
+    void systemLookupFromEnvironment_data();
+    void systemLookupFromEnvironment();
+    void systemLookupIsBounded();
+    void notifiesChange();
+    void passwordWithoutSecretService();
+    void legacyPasswordIsOnlyAFallback();
+    void loginAsksInEveryModeWithoutStore_data();
+    void loginAsksInEveryModeWithoutStore();
+    void rememberedLoginWithoutSecretService();
+    void cancelledLoginLeavesAuthenticatorAlone();
+};
+
+void tst_ProxyService::init()
+{
+    settings()->clear();
+    settings()->sync();
+}
+
+void tst_ProxyService::singleton()
+{
+    QPointer<ProxyService> first = ProxyService::instance();
+    QVERIFY(first);
+    QCOMPARE(ProxyService::instance(), first.data());
+    QVERIFY(!first->parent());
+
+    QPointer<ProxyService> own = new ProxyService;
+    ProxyService::registerInstance(own);
+    QVERIFY(!first);
+    QCOMPARE(ProxyService::instance(), own.data());
+    ProxyService::registerInstance(own);
+    QVERIFY(own);
+
+    ProxyService::registerInstance(nullptr);
+    QVERIFY(!own);
+    QPointer<ProxyService> fresh = ProxyService::instance();
+    QVERIFY(fresh);
+    // A registered service that is deleted by its owner is not handed out afterwards.
+    delete fresh.data();
+    QVERIFY(ProxyService::instance());
+    ProxyService::registerInstance(nullptr);
+}
+
+void tst_ProxyService::beforeInit()
+{
+    ProxyService service;
+    QCOMPARE(service.proxyConfig(), 0);
+    QVERIFY(service.proxyWebServer().isEmpty());
+    QVERIFY(!service.authenticationRequired());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("init\\(\\) was not")));
+    service.setProxyConfig(2);
+    QCOMPARE(service.proxyConfig(), 0);
+
+    QNetworkAccessManager manager;
+    service.setProxy(&manager, QUrl(QStringLiteral("http://example.org/")));
+    QCOMPARE(manager.proxy(), QNetworkProxy());
+    service.setProxy(nullptr, QUrl(QStringLiteral("http://example.org/")));
+    QVERIFY(!service.authenticate(QNetworkProxy(), nullptr, nullptr));
+    QVERIFY(!service.findAuthenticationForProxy(QStringLiteral("h"), 1, nullptr));
+}
+
+void tst_ProxyService::initReadsStoredValues_data()
+{
+    QTest::addColumn<QVariant>("storedPort");
+    QTest::addColumn<int>("port");
+    QTest::newRow("decimal") << QVariant(QStringLiteral("3128")) << 3128;
+    QTest::newRow("absent") << QVariant() << 0;
+    QTest::newRow("empty") << QVariant(QString()) << 0;
+    QTest::newRow("not a number") << QVariant(QStringLiteral("http")) << 0;
+    QTest::newRow("leading zero stays decimal") << QVariant(QStringLiteral("010")) << 10;
+    QTest::newRow("hexadecimal is no number") << QVariant(QStringLiteral("0x50")) << 0;
+    QTest::newRow("beyond the port range") << QVariant(QStringLiteral("70000")) << 0;
+    QTest::newRow("negative") << QVariant(QStringLiteral("-1")) << 0;
+    QTest::newRow("stored as a number") << QVariant(8080) << 8080;
+}
+
+void tst_ProxyService::initReadsStoredValues()
+{
+    QFETCH(QVariant, storedPort);
+    QFETCH(int, port);
+    settings()->setValue(QStringLiteral("/net/proxy/proxyConfig"), 2);
+    settings()->setValue(QStringLiteral("/net/proxy/web_server"), QStringLiteral("proxy.example"));
+    if (storedPort.isValid())
+        settings()->setValue(QStringLiteral("/net/proxy/web_port"), storedPort);
+    settings()->setValue(QStringLiteral("/net/proxy/name"), QStringLiteral("ann"));
+    settings()->setValue(QStringLiteral("/net/proxy/authRequired"), true);
+
+    ProxyService service;
+    service.init(settings());
+    QCOMPARE(service.proxyConfig(), 2);
+    QCOMPARE(service.proxyWebServer(), QStringLiteral("proxy.example"));
+    QCOMPARE(service.proxyUsername(), QStringLiteral("ann"));
+    QVERIFY(service.authenticationRequired());
+    const QNetworkProxy manual = service.manualProxy();
+    QCOMPARE(manual.type(), QNetworkProxy::HttpProxy);
+    QCOMPARE(manual.hostName(), QStringLiteral("proxy.example"));
+    QCOMPARE(int(manual.port()), port);
+    QCOMPARE(manual.user(), QStringLiteral("ann"));
+    QVERIFY(manual.password().isEmpty());
+}
+
+void tst_ProxyService::settersStoreAndUpdateManualProxy()
+{
+    ProxyService service;
+    service.init(settings());
+    service.setProxyWebServer(QStringLiteral("cache.example"));
+    service.setProxyWebServerPort(QStringLiteral("8080"));
+    service.setProxyUsername(QStringLiteral("zoë"));
+    service.setAuthenticationRequired(true);
+    service.setProxyConfig(1);
+
+    QCOMPARE(service.manualProxy().hostName(), QStringLiteral("cache.example"));
+    QCOMPARE(service.manualProxy().port(), quint16(8080));
+    QCOMPARE(service.manualProxy().user(), QStringLiteral("zoë"));
+
+    service.setProxyWebServerPort(QString());
+    QCOMPARE(service.manualProxy().port(), quint16(0));
+    QCOMPARE(service.proxyWebServerPort(), QString());
+    QVERIFY(settings()->contains(QStringLiteral("/net/proxy/web_port")));
+
+    // Written in this process, read by a service that starts from the file alone.
+    service.setProxyWebServerPort(QStringLiteral("3128"));
+    settings()->sync();
+    QSettings reread(settings()->fileName(), QSettings::IniFormat);
+    ProxyService later;
+    later.init(&reread);
+    QCOMPARE(later.proxyConfig(), 1);
+    QCOMPARE(later.proxyWebServer(), QStringLiteral("cache.example"));
+    QCOMPARE(later.proxyWebServerPort(), QStringLiteral("3128"));
+    QCOMPARE(later.proxyUsername(), QStringLiteral("zoë"));
+    QVERIFY(later.authenticationRequired());
+    QCOMPARE(later.manualProxy().port(), quint16(3128));
+}
+
+void tst_ProxyService::setProxyByMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("manualHost");
+    QTest::addColumn<QNetworkProxy>("expected");
+
+    const QNetworkProxy system(QNetworkProxy::HttpProxy, QStringLiteral("sys.example"), 3128);
+    QTest::newRow("direct") << 0 << "manual.example" << QNetworkProxy();
+    QTest::newRow("system") << 1 << "manual.example" << system;
+    QTest::newRow("manual") << 2 << "manual.example"
+                            << QNetworkProxy(
+                                   QNetworkProxy::HttpProxy, QStringLiteral("manual.example"), 81);
+    QTest::newRow("manual with an empty host is still handed over")
+        << 2 << "" << QNetworkProxy(QNetworkProxy::HttpProxy, QString(), 81);
+    QTest::newRow("unknown mode is direct") << 7 << "manual.example" << QNetworkProxy();
+    QTest::newRow("negative mode is direct") << -1 << "manual.example" << QNetworkProxy();
+}
+
+void tst_ProxyService::setProxyByMode()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, manualHost);
+    QFETCH(QNetworkProxy, expected);
+
+    FakeProxyResolver resolver;
+    resolver.proxies
+        = { QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("sys.example"), 3128) };
+    ResolverScope scope(&resolver);
+
+    ProxyService service;
+    service.init(settings());
+    service.setProxyConfig(mode);
+    service.setProxyWebServer(manualHost);
+    service.setProxyWebServerPort(QStringLiteral("81"));
+
+    QNetworkAccessManager manager;
+    manager.setProxy(QNetworkProxy(QNetworkProxy::Socks5Proxy, QStringLiteral("stale"), 1));
+    const QUrl url(QStringLiteral("http://updates.example/pad.xml"));
+    service.setProxy(&manager, url);
+    QCOMPARE(manager.proxy().type(), expected.type());
+    QCOMPARE(manager.proxy().hostName(), expected.hostName());
+    QCOMPARE(manager.proxy().port(), expected.port());
+    QCOMPARE(resolver.asked.size(), mode == 1 ? 1 : 0);
+    if (mode == 1)
+        QCOMPARE(resolver.asked.first(), url);
+}
+
+void tst_ProxyService::modeChangeAppliesToNextRequest()
+{
+    FakeProxyResolver resolver;
+    ResolverScope scope(&resolver);
+    ProxyService service;
+    service.init(settings());
+    service.setProxyWebServer(QStringLiteral("manual.example"));
+    QNetworkAccessManager manager;
+    const QUrl url(QStringLiteral("http://updates.example/"));
+
+    service.setProxyConfig(2);
+    service.setProxy(&manager, url);
+    QCOMPARE(manager.proxy().hostName(), QStringLiteral("manual.example"));
+
+    // The system changes its mind between two requests.
+    service.setProxyConfig(1);
+    resolver.proxies = { QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("a"), 1) };
+    service.setProxy(&manager, url);
+    QCOMPARE(manager.proxy().hostName(), QStringLiteral("a"));
+    resolver.proxies = { QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("b"), 2) };
+    service.setProxy(&manager, url);
+    QCOMPARE(manager.proxy().hostName(), QStringLiteral("b"));
+
+    service.setProxyConfig(0);
+    service.setProxy(&manager, url);
+    QCOMPARE(manager.proxy(), QNetworkProxy());
+}
+
+void tst_ProxyService::systemLookupFromList_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QList<QNetworkProxy>>("list");
+    QTest::addColumn<QNetworkProxy>("expected");
+
+    using P = QNetworkProxy;
+    const P http(P::HttpProxy, QStringLiteral("proxy.example"), 8080);
+    QTest::newRow("none, then HTTP")
+        << "http://a.example/" << QList<P> { P(P::NoProxy), http } << http;
+    QTest::newRow("SOCKS only") << "http://a.example/"
+                                << QList<P> { P(P::Socks5Proxy, QStringLiteral("s"), 1080) } << P();
+    QTest::newRow("SOCKS only, https URL")
+        << "https://a.example/" << QList<P> { P(P::Socks5Proxy, QStringLiteral("s"), 1080) } << P();
+    QTest::newRow("caching proxies only")
+        << "https://a.example/"
+        << QList<P> { P(P::HttpCachingProxy, QStringLiteral("c"), 3128),
+               P(P::FtpCachingProxy, QStringLiteral("f"), 21) }
+        << P();
+    QTest::newRow("SOCKS before HTTP")
+        << "http://a.example/" << QList<P> { P(P::Socks5Proxy, QStringLiteral("s"), 1080), http }
+        << http;
+    QTest::newRow("first of two HTTP entries")
+        << "http://a.example/" << QList<P> { http, P(P::HttpProxy, QStringLiteral("second"), 1) }
+        << http;
+    QTest::newRow("HTTP without a port")
+        << "http://a.example/" << QList<P> { P(P::HttpProxy, QStringLiteral("noport")) }
+        << P(P::HttpProxy, QStringLiteral("noport"), 0);
+    QTest::newRow("HTTP with user and password")
+        << "http://a.example/"
+        << QList<P> { P(P::HttpProxy, QStringLiteral("h"), 3128, QStringLiteral("bob"),
+               QStringLiteral("p%1 w&")) }
+        << P(P::HttpProxy, QStringLiteral("h"), 3128, QStringLiteral("bob"),
+               QStringLiteral("p%1 w&"));
+    QTest::newRow("no proxy only") << "http://a.example/" << QList<P> { P(P::NoProxy) } << P();
+    QTest::newRow("empty list") << "http://a.example/" << QList<P> {} << P();
+    QTest::newRow("invalid URL") << "http://a b:99999/" << QList<P> { http } << P();
+    QTest::newRow("empty URL") << "" << QList<P> { http } << P();
+}
+
+void tst_ProxyService::systemLookupFromList()
+{
+    QFETCH(QString, url);
+    QFETCH(QList<QNetworkProxy>, list);
+    QFETCH(QNetworkProxy, expected);
+
+    FakeProxyResolver resolver;
+    resolver.proxies = list;
+    ResolverScope scope(&resolver);
+    ProxyService service;
+    service.init(settings());
+
+    const QNetworkProxy proxy = service.networkProxy(QUrl(url));
+    QCOMPARE(proxy.type(), expected.type());
+    QCOMPARE(proxy.hostName(), expected.hostName());
+    QCOMPARE(proxy.port(), expected.port());
+    QCOMPARE(proxy.user(), expected.user());
+    QCOMPARE(proxy.password(), expected.password());
+    if (!QUrl(url).isValid())
+        QVERIFY(resolver.asked.isEmpty());
+}
+
+void tst_ProxyService::systemLookupFromEnvironment_data()
+{
+    QTest::addColumn<QByteArray>("httpProxy");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QNetworkProxy>("expected");
+
+    using P = QNetworkProxy;
+    QTest::newRow("http_proxy with a login")
+        << QByteArray("http://bob:pw@127.0.0.1:3128") << "http://updates.example/pad.xml"
+        << P(P::HttpProxy, QStringLiteral("127.0.0.1"), 3128, QStringLiteral("bob"),
+               QStringLiteral("pw"));
+    QTest::newRow("http_proxy") << QByteArray("http://10.1.2.3:8080") << "http://updates.example/"
+                                << P(P::HttpProxy, QStringLiteral("10.1.2.3"), 8080);
+    QTest::newRow("https URL, only http_proxy set")
+        << QByteArray("http://10.1.2.3:8080") << "https://updates.example/"
+        << P(P::HttpProxy, QStringLiteral("10.1.2.3"), 8080);
+    QTest::newRow("no variable") << QByteArray() << "http://updates.example/" << P();
+}
+
+void tst_ProxyService::systemLookupFromEnvironment()
+{
+    QFETCH(QByteArray, httpProxy);
+    QFETCH(QString, url);
+    QFETCH(QNetworkProxy, expected);
+
+    // Only the variable of the row may speak.
+    const char* const variables[] = { "http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
+        "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY" };
+    QList<std::pair<const char*, QByteArray>> saved;
+    for (const char* variable : variables) {
+        if (qEnvironmentVariableIsSet(variable))
+            saved.append({ variable, qgetenv(variable) });
+        qunsetenv(variable);
+    }
+    if (!httpProxy.isEmpty())
+        qputenv("http_proxy", httpProxy);
+    ProxyService service;
+    service.init(settings());
+    const QNetworkProxy proxy = service.networkProxy(QUrl(url));
+    qunsetenv("http_proxy");
+    for (const auto& [variable, value] : saved)
+        qputenv(variable, value);
+
+    QCOMPARE(proxy.type(), expected.type());
+    QCOMPARE(proxy.hostName(), expected.hostName());
+    QCOMPARE(proxy.port(), expected.port());
+    QCOMPARE(proxy.user(), expected.user());
+    QCOMPARE(proxy.password(), expected.password());
+}
+
+void tst_ProxyService::systemLookupIsBounded()
+{
+    // A lookup that answers is passed on; one that never answers (a PAC server that accepts
+    // and stays silent) is given up after the bound.
+    const QNetworkProxy http(QNetworkProxy::HttpProxy, QStringLiteral("quick.example"), 3128);
+    auto release = std::make_shared<QSemaphore>();
+    auto silent = [release, http](const QUrl& url) {
+        if (url.host() == QLatin1String("hang.example"))
+            release->acquire();
+        return QList<QNetworkProxy> { http };
+    };
+    wyl::platform::SystemProxyResolver resolver(silent, 300);
+    ResolverScope scope(&resolver);
+    ProxyService service;
+    service.init(settings());
+    service.setProxyConfig(1);
+    QNetworkAccessManager manager;
+
+    service.setProxy(&manager, QUrl(QStringLiteral("http://quick.example/")));
+    QCOMPARE(manager.proxy().hostName(), QStringLiteral("quick.example"));
+
+    QElapsedTimer clock;
+    clock.start();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("did not answer")));
+    service.setProxy(&manager, QUrl(QStringLiteral("http://hang.example/")));
+    const qint64 elapsed = clock.elapsed();
+    QCOMPARE(manager.proxy(), QNetworkProxy());
+    QVERIFY2(elapsed >= 290 && elapsed < 3000, qPrintable(QString::number(elapsed)));
+    release->release();
+}
+
+void tst_ProxyService::notifiesChange()
+{
+    ProxyService service;
+    QSignalSpy spy(&service, &ProxyService::notifyProxySettingsDidChanged);
+    service.notiyProxyDidChange();
+    QCOMPARE(spy.count(), 1);
+    // Also reachable by name, as a slot.
+    QVERIFY(QMetaObject::invokeMethod(&service, "notiyProxyDidChange"));
+    QCOMPARE(spy.count(), 2);
+}
+
+void tst_ProxyService::passwordWithoutSecretService()
+{
+    const QString password = QStringLiteral("Geh3im-%1-ü");
+    settings()->setValue(QStringLiteral("/net/proxy/auth"), QStringLiteral("old"));
+    ProxyService service;
+    service.init(settings());
+
+    QElapsedTimer clock;
+    clock.start();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Secret Service")));
+    QTest::ignoreMessage(QtWarningMsg, sessionOnlyWarning);
+    service.setProxyPassword(password);
+    QVERIFY2(clock.elapsed() < 5000, "an absent Secret Service must answer at once");
+
+    QCOMPARE(service.proxyPassword(), password);
+    QCOMPARE(service.manualProxy().password(), password);
+    QVERIFY(!settings()->contains(QStringLiteral("/net/proxy/auth")));
+    const QByteArray disk = everythingOnDisk();
+    QVERIFY(!disk.contains(password.toUtf8()));
+    QVERIFY(!disk.contains("old"));
+
+    // Nothing survives for another run of the application.
+    QSettings reread(settings()->fileName(), QSettings::IniFormat);
+    ProxyService later;
+    later.init(&reread);
+    QVERIFY(later.proxyPassword().isEmpty());
+    QVERIFY(later.manualProxy().password().isEmpty());
+}
+
+void tst_ProxyService::legacyPasswordIsOnlyAFallback()
+{
+    settings()->setValue(QStringLiteral("/net/proxy/auth"), QStringLiteral("from an old version"));
+    ProxyService service;
+    service.init(settings());
+    QCOMPARE(service.proxyPassword(), QStringLiteral("from an old version"));
+    QCOMPARE(service.manualProxy().password(), QStringLiteral("from an old version"));
+    // Reading it never rewrites it.
+    QCOMPARE(settings()->value(QStringLiteral("/net/proxy/auth")).toString(),
+        QStringLiteral("from an old version"));
+}
+
+void tst_ProxyService::loginAsksInEveryModeWithoutStore_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("direct") << 0;
+    QTest::newRow("system, nothing stored") << 1;
+    QTest::newRow("manual") << 2;
+}
+
+void tst_ProxyService::loginAsksInEveryModeWithoutStore()
+{
+    QFETCH(int, mode);
+    ProxyService service;
+    service.init(settings());
+    service.setProxyConfig(mode);
+    service.setProxyUsername(QStringLiteral("stored user"));
+    settings()->sync();
+    const QByteArray before = everythingOnDisk();
+
+    DialogAnswerer answerer(
+        { { QStringLiteral("  typed "), QStringLiteral(" pw "), false, true } });
+    QAuthenticator authenticator;
+    QVERIFY(service.authenticate(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 3128), &authenticator,
+        nullptr));
+    QCOMPARE(answerer.dialogsShown, 1);
+    QCOMPARE(answerer.prefilledUsernames, QStringList { QStringLiteral("stored user") });
+    QCOMPARE(answerer.rememberTickedAtStart, QList<bool> { false });
+    QCOMPARE(authenticator.user(), QStringLiteral("typed"));
+    QCOMPARE(authenticator.password(), QStringLiteral(" pw "));
+
+    // Unticked: nothing stored, and the login changes neither the mode nor the flag.
+    QCOMPARE(service.proxyUsername(), QStringLiteral("stored user"));
+    QCOMPARE(service.proxyConfig(), mode);
+    QVERIFY(!settings()->contains(QStringLiteral("/net/proxy/authRequired")));
+    QCOMPARE(everythingOnDisk(), before);
+    QVERIFY(service.proxyPassword().isEmpty());
+}
+
+void tst_ProxyService::rememberedLoginWithoutSecretService()
+{
+    ProxyService service;
+    service.init(settings());
+    service.setProxyConfig(2);
+    DialogAnswerer answerer(
+        { { QStringLiteral("ann"), QStringLiteral("n0t-on-disk"), true, true } });
+    QAuthenticator authenticator;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Secret Service")));
+    QTest::ignoreMessage(QtWarningMsg, sessionOnlyWarning);
+    QVERIFY(service.authenticate(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("p"), 1), &authenticator, nullptr));
+    QCOMPARE(answerer.dialogsShown, 1);
+    QCOMPARE(authenticator.user(), QStringLiteral("ann"));
+    QCOMPARE(authenticator.password(), QStringLiteral("n0t-on-disk"));
+    QCOMPARE(service.proxyUsername(), QStringLiteral("ann"));
+    QCOMPARE(service.manualProxy().user(), QStringLiteral("ann"));
+    QCOMPARE(service.manualProxy().password(), QStringLiteral("n0t-on-disk"));
+    QCOMPARE(service.proxyPassword(), QStringLiteral("n0t-on-disk"));
+    QVERIFY(!settings()->contains(QStringLiteral("/net/proxy/authRequired")));
+    QVERIFY(!everythingOnDisk().contains("n0t-on-disk"));
+}
+
+void tst_ProxyService::cancelledLoginLeavesAuthenticatorAlone()
+{
+    ProxyService service;
+    service.init(settings());
+    DialogAnswerer answerer({ { QStringLiteral("ann"), QStringLiteral("pw"), true, false } });
+    QAuthenticator authenticator;
+    authenticator.setUser(QStringLiteral("before"));
+    authenticator.setPassword(QStringLiteral("before pw"));
+    QVERIFY(!service.authenticate(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("p"), 1), &authenticator, nullptr));
+    QCOMPARE(answerer.dialogsShown, 1);
+    QCOMPARE(authenticator.user(), QStringLiteral("before"));
+    QCOMPARE(authenticator.password(), QStringLiteral("before pw"));
+    QVERIFY(service.proxyUsername().isEmpty());
+    QVERIFY(service.proxyPassword().isEmpty());
+}
+
+WYL_TEST_MAIN(tst_ProxyService)
+#include "tst_proxyservice.moc"

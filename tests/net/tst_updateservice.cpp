@@ -1,0 +1,651 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#include <wyl/helpmanager.h>
+#include <wyl/updateservice.h>
+
+#include "httptestserver.h"
+#include "messageanswerer.h"
+#include "urlcatcher.h"
+#include "wyltest.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QMainWindow>
+#include <QNetworkProxy>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSettings>
+
+using wyl::UpdateService;
+using wyl::test::HttpTestServer;
+using wyl::test::MessageAnswerer;
+
+namespace {
+
+QByteArray pad(const QByteArray& version)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_DIZ_INFO><Company_Info><Company_Name>"
+           "Example</Company_Name></Company_Info><Program_Info><Program_Name>Photo Tool"
+           "</Program_Name><Program_Version>"
+        + version + "</Program_Version></Program_Info></XML_DIZ_INFO>\n";
+}
+
+HttpTestServer::Handler servePad(const QByteArray& version)
+{
+    return HttpTestServer::answer(HttpTestServer::response(200, pad(version)));
+}
+
+const QString newVersion = QStringLiteral("A new version of Photo Tool is available!");
+const QString upToDate = QStringLiteral("Your software is up to date. | Photo Tool (1.0.0) is "
+                                        "currently the newest version available.");
+const QString failed = QStringLiteral("Checking for an update failed. | An error occurred in "
+                                      "retrieving update information. Please try again later.");
+
+QString newVersionMessage(const QString& latest)
+{
+    return newVersion + QStringLiteral(" | The latest version of Photo Tool is ") + latest
+        + QStringLiteral(" (you have 1.0.0).\n\nClick \"OK\" to visit the product web page. "
+                         "There you get detailed information and can download the new version.");
+}
+
+// The service's own scheduling timer (its sessions have timers too).
+QTimer* scheduleTimer(UpdateService* service)
+{
+    return service->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+bool near(const QDateTime& actual, const QDateTime& expected)
+{
+    return actual.isValid() && expected.isValid() && qAbs(actual.secsTo(expected)) <= 5;
+}
+
+enum class Stored
+{
+    None,
+    Past,
+    Future
+};
+enum class Call
+{
+    Background,
+    SettingsChanged
+};
+enum class Expected
+{
+    Unchanged,
+    Invalid,
+    Now,
+    OneDay,
+    SevenDays,
+    OneMonth
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(HttpTestServer::Handler)
+
+class tst_UpdateService : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void compareVersions_data();
+    void compareVersions();
+    void schedule_data();
+    void schedule();
+    void dueCheckRunsSilently_data();
+    void dueCheckRunsSilently();
+    void visibleCheck_data();
+    void visibleCheck();
+    void errorBoxIsReused();
+    void secondCheckAndCancel();
+    void windowClosedDuringCheck();
+    void turningOffStopsPendingCheck();
+    void settingsWrittenByDestructorOnly_data();
+    void settingsWrittenByDestructorOnly();
+    void application_data();
+    void application();
+
+private:
+    std::unique_ptr<QSettings> freshSettings();
+    QTemporaryDir m_dir;
+    int m_settingsCount = 0;
+};
+
+void tst_UpdateService::initTestCase()
+{
+    for (const char* variable : { "http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY",
+             "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY" })
+        qunsetenv(variable);
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    QCoreApplication::setApplicationName(QStringLiteral("Photo Tool"));
+    QVERIFY(m_dir.isValid());
+}
+
+void tst_UpdateService::init()
+{
+    wyl::HelpManager::instance()->init();
+}
+
+void tst_UpdateService::cleanup()
+{
+    // Nothing of a test stays up for the next one.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QDialog*>(widget))
+            QVERIFY2(!widget->isVisible(), qPrintable(widget->metaObject()->className()));
+    }
+}
+
+std::unique_ptr<QSettings> tst_UpdateService::freshSettings()
+{
+    return std::make_unique<QSettings>(
+        m_dir.filePath(QStringLiteral("settings-%1.ini").arg(++m_settingsCount)),
+        QSettings::IniFormat);
+}
+
+void tst_UpdateService::compareVersions_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("latest");
+    QTest::addColumn<bool>("newer");
+    QTest::newRow("numbers, not text") << "1.9"
+                                       << "1.10" << true;
+    QTest::newRow("older") << "1.10"
+                           << "1.9" << false;
+    QTest::newRow("missing numbers are 0") << "1.2"
+                                           << "1.2.0" << false;
+    QTest::newRow("fourth number ignored") << "1.2.3.4"
+                                           << "1.2.3.5" << false;
+    QTest::newRow("third number counts") << "1.2.3"
+                                         << "1.2.4" << true;
+    QTest::newRow("letters count as 0") << "2.0"
+                                        << "2.0b" << false;
+    QTest::newRow("empty PAD version") << "1.0"
+                                       << "" << false;
+    QTest::newRow("anything is newer than nothing") << ""
+                                                    << "0.0.1" << true;
+    QTest::newRow("major wins") << "1.99.99"
+                                << "2" << true;
+}
+
+void tst_UpdateService::compareVersions()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, latest);
+    QFETCH(bool, newer);
+    const UpdateService service;
+    QCOMPARE(service.compareVersions(current, latest), newer);
+    QVERIFY(service.splitVersionString(latest).size() >= 3);
+}
+
+void tst_UpdateService::schedule_data()
+{
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<Stored>("stored");
+    QTest::addColumn<Call>("call");
+    // What serviceSettingsDidChange() is given, for Call::SettingsChanged.
+    QTest::addColumn<bool>("newAutomatic");
+    QTest::addColumn<int>("newInterval");
+    QTest::addColumn<Expected>("expected");
+    QTest::addColumn<bool>("checkPending");
+
+    QTest::newRow("first run sets a month ahead") << true << 30 << Stored::None << Call::Background
+                                                  << false << 0 << Expected::OneMonth << false;
+    QTest::newRow("first run, daily")
+        << true << 1 << Stored::None << Call::Background << false << 0 << Expected::OneDay << false;
+    QTest::newRow("first run, weekly") << true << 7 << Stored::None << Call::Background << false
+                                       << 0 << Expected::SevenDays << false;
+    QTest::newRow("past date is due") << true << 30 << Stored::Past << Call::Background << false
+                                      << 0 << Expected::Unchanged << true;
+    QTest::newRow("future date waits") << true << 7 << Stored::Future << Call::Background << false
+                                       << 0 << Expected::Unchanged << false;
+    QTest::newRow("automatic off, no date") << false << 30 << Stored::None << Call::Background
+                                            << false << 0 << Expected::Invalid << false;
+    QTest::newRow("automatic off, past date") << false << 30 << Stored::Past << Call::Background
+                                              << false << 0 << Expected::Unchanged << false;
+    QTest::newRow("odd interval is due at once")
+        << true << 3 << Stored::None << Call::Background << false << 0 << Expected::Now << true;
+    // A check that was due before the change is still pending a minute later.
+    QTest::newRow("settings changed to weekly")
+        << true << 30 << Stored::Past << Call::SettingsChanged << true << 7 << Expected::SevenDays
+        << true;
+    QTest::newRow("settings changed to monthly")
+        << true << 1 << Stored::None << Call::SettingsChanged << true << 30 << Expected::OneMonth
+        << false;
+    QTest::newRow("settings changed to off, date due")
+        << true << 30 << Stored::Past << Call::SettingsChanged << false << 30 << Expected::Unchanged
+        << false;
+    QTest::newRow("settings changed to off, date ahead")
+        << true << 30 << Stored::Future << Call::SettingsChanged << false << 7
+        << Expected::Unchanged << false;
+}
+
+// What checkForUpdatesInBackground() and serviceSettingsDidChange() make of the stored schedule.
+void tst_UpdateService::schedule()
+{
+    QFETCH(bool, automatic);
+    QFETCH(int, interval);
+    QFETCH(Stored, stored);
+    QFETCH(Call, call);
+    QFETCH(bool, newAutomatic);
+    QFETCH(int, newInterval);
+    QFETCH(Expected, expected);
+    QFETCH(bool, checkPending);
+
+    const QDateTime now = QDateTime::currentDateTime();
+    QDateTime storedDate;
+    if (stored == Stored::Past)
+        storedDate = now.addDays(-2);
+    else if (stored == Stored::Future)
+        storedDate = now.addDays(3);
+
+    auto settings = freshSettings();
+    settings->setValue(QStringLiteral("/update/isAutomatic"), automatic);
+    settings->setValue(QStringLiteral("/update/checkInterval"), interval);
+    if (storedDate.isValid())
+        settings->setValue(QStringLiteral("/update/nextCheck"), storedDate);
+    settings->sync();
+
+    UpdateService service;
+    service.init(settings.get());
+    QCOMPARE(service.isAutomaticCheckEnabled(), automatic);
+    QCOMPARE(int(service.checkInterval()), interval);
+    QCOMPARE(service.nextCheckDate(), storedDate);
+
+    if (call == Call::Background) {
+        service.checkForUpdatesInBackground();
+    } else {
+        // As at start-up; a due check is then pending. Turning checks off stops it.
+        service.checkForUpdatesInBackground();
+        service.serviceSettingsDidChange(newAutomatic, UpdateService::UpdateInterval(newInterval));
+        QCOMPARE(service.isAutomaticCheckEnabled(), newAutomatic);
+        QCOMPARE(int(service.checkInterval()), newInterval);
+    }
+
+    const QDateTime next = service.nextCheckDate();
+    switch (expected) {
+    case Expected::Unchanged:
+        QCOMPARE(next, storedDate);
+        break;
+    case Expected::Invalid:
+        QVERIFY(!next.isValid());
+        break;
+    case Expected::Now:
+        QVERIFY(near(next, now));
+        break;
+    case Expected::OneDay:
+        QVERIFY(near(next, now.addDays(1)));
+        break;
+    case Expected::SevenDays:
+        QVERIFY(near(next, now.addDays(7)));
+        break;
+    case Expected::OneMonth:
+        // A calendar month, not 30 days (they differ unless the month has 30 days).
+        QVERIFY2(near(next, now.addMonths(1)), qPrintable(next.toString(Qt::ISODate)));
+        break;
+    }
+
+    QTimer* timer = scheduleTimer(&service);
+    QCOMPARE(timer && timer->isActive(), checkPending);
+    if (checkPending) {
+        QCOMPARE(timer->interval(), 60000);
+        QVERIFY(timer->isSingleShot());
+    }
+    QVERIFY(!service.isChecking());
+}
+
+void tst_UpdateService::dueCheckRunsSilently_data()
+{
+    QTest::addColumn<HttpTestServer::Handler>("handler");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("newer version is told")
+        << servePad("2.4.1") << QStringList { newVersionMessage(QStringLiteral("2.4.1")) };
+    QTest::newRow("same version says nothing") << servePad("1.0") << QStringList();
+    QTest::newRow("failure says nothing")
+        << HttpTestServer::answer(HttpTestServer::response(404, "no")) << QStringList();
+    QTest::newRow("not XML says nothing")
+        << HttpTestServer::answer(HttpTestServer::response(200, "Program_Version=9"))
+        << QStringList();
+}
+
+// A date in the past makes the scheduled check run a minute later, silently.
+void tst_UpdateService::dueCheckRunsSilently()
+{
+    QFETCH(HttpTestServer::Handler, handler);
+    QFETCH(QStringList, messages);
+
+    HttpTestServer server(handler);
+    wyl::HelpManager::instance()->setTarven_PADFileBaseURL(QString::fromLatin1(server.baseUrl()));
+    const wyl::test::UrlCatcher catcher;
+    MessageAnswerer answerer(QMessageBox::Cancel);
+
+    UpdateService service;
+    service.init(nullptr);
+    const QDateTime due = QDateTime::currentDateTime().addSecs(-60);
+    service.setNextCheckDate(due);
+    service.checkForUpdatesInBackground();
+    QTimer* timer = scheduleTimer(&service);
+    QVERIFY(timer && timer->isActive());
+    QCOMPARE(timer->remainingTime() > 55000, true);
+    QVERIFY(!service.isChecking());
+    timer->start(0); // the minute is over
+    QTRY_VERIFY(service.isChecking());
+    QTRY_VERIFY_WITH_TIMEOUT(!service.isChecking(), 10000);
+    QTest::qWait(200);
+
+    QCOMPARE(answerer.messages, messages);
+    QCOMPARE(server.requests.size(), 1);
+    QVERIFY(server.requests.first().startsWith("GET /files/Photo_Tool_pad.xml "));
+    QCOMPARE(catcher.urls, QList<QUrl>());
+    // A silent check has no progress dialog.
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<QProgressDialog*>(widget) || !widget->isVisible());
+    // Every finished check moves the date on by one interval.
+    QVERIFY(near(service.nextCheckDate(), QDateTime::currentDateTime().addMonths(1)));
+    QVERIFY(!timer->isActive());
+}
+
+void tst_UpdateService::visibleCheck_data()
+{
+    QTest::addColumn<HttpTestServer::Handler>("handler");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("latest");
+    QTest::addColumn<bool>("opensProductPage");
+
+    QTest::newRow("newer, OK opens the product page")
+        << servePad("2.4.1") << QMessageBox::Ok << newVersionMessage(QStringLiteral("2.4.1"))
+        << "2.4.1" << true;
+    QTest::newRow("newer, Cancel opens nothing")
+        << servePad("1.10") << QMessageBox::Cancel << newVersionMessage(QStringLiteral("1.10"))
+        << "1.10" << false;
+    QTest::newRow("same version") << servePad("1.0.0") << QMessageBox::Ok << upToDate << "1.0.0"
+                                  << false;
+    QTest::newRow("older version")
+        << servePad("0.9") << QMessageBox::Ok << upToDate << "0.9" << false;
+    QTest::newRow("no Program_Version") << HttpTestServer::answer(
+        HttpTestServer::response(200, "<XML_DIZ_INFO><Program_Info/></XML_DIZ_INFO>"))
+                                        << QMessageBox::Ok << upToDate << "0" << false;
+    QTest::newRow("404") << HttpTestServer::answer(HttpTestServer::response(404, pad("9.0")))
+                         << QMessageBox::Ok << failed << "1.0.0" << false;
+    // Markers and markup in the downloaded version are shown as they are.
+    QTest::newRow("percent markers in the version")
+        << servePad("2.0%1%3") << QMessageBox::Cancel
+        << newVersionMessage(QStringLiteral("2.0%1%3")) << "2.0%1%3" << false;
+    QTest::newRow("markup in the version")
+        << servePad("3.0&lt;img src='x'&gt;") << QMessageBox::Cancel
+        << newVersionMessage(QStringLiteral("3.0<img src='x'>")) << "3.0<img src='x'>" << false;
+    QTest::newRow("white space around the version")
+        << servePad("\n\t 2.1 \n") << QMessageBox::Cancel << newVersionMessage("2.1") << "2.1"
+        << false;
+}
+
+void tst_UpdateService::visibleCheck()
+{
+    QFETCH(HttpTestServer::Handler, handler);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QString, message);
+    QFETCH(QString, latest);
+    QFETCH(bool, opensProductPage);
+
+    HttpTestServer server(handler);
+    wyl::HelpManager::instance()->setTarven_PADFileBaseURL(QString::fromLatin1(server.baseUrl()));
+    const wyl::test::UrlCatcher catcher;
+    MessageAnswerer answerer(answer);
+    QMainWindow window;
+    window.show();
+
+    UpdateService service;
+    service.init(nullptr);
+    QCOMPARE(service.padFile(), QStringLiteral("Photo_Tool_pad.xml"));
+    service.checkForUpdates(false, &window);
+    QVERIFY(service.isChecking());
+    QTRY_VERIFY_WITH_TIMEOUT(!service.isChecking(), 10000);
+    QTRY_COMPARE(answerer.messages.size(), 1);
+    QTest::qWait(200);
+
+    QCOMPARE(answerer.messages, QStringList { message });
+    QCOMPARE(answerer.windowTitles, QStringList { QStringLiteral("Photo Tool") });
+    QCOMPARE(answerer.textFormats, QList<Qt::TextFormat> { Qt::PlainText });
+    QCOMPARE(service.latestVersion(), latest);
+    const QList<QUrl> expectedUrls = opensProductPage
+        ? QList<QUrl> { QUrl(wyl::HelpManager::instance()->tarven_ProductURL()) }
+        : QList<QUrl>();
+    QCOMPARE(catcher.urls, expectedUrls);
+    QVERIFY(near(service.nextCheckDate(), QDateTime::currentDateTime().addMonths(1)));
+}
+
+void tst_UpdateService::errorBoxIsReused()
+{
+    HttpTestServer server(HttpTestServer::answer(HttpTestServer::response(500, "broken")));
+    wyl::HelpManager::instance()->setTarven_PADFileBaseURL(QString::fromLatin1(server.baseUrl()));
+    MessageAnswerer answerer;
+    QMainWindow window;
+    window.show();
+
+    UpdateService service;
+    service.checkForUpdates(false, &window);
+    QTRY_COMPARE(answerer.messages.size(), 1);
+    QVERIFY(!service.isChecking());
+    // The box does not block: the check is over while it is still up.
+    service.checkForUpdates(false, &window);
+    QTRY_COMPARE(answerer.messages.size(), 2);
+    QTRY_VERIFY(!service.isChecking());
+
+    QCOMPARE(answerer.messages, QStringList({ failed, failed }));
+    QVERIFY(answerer.boxes.at(0));
+    QCOMPARE(answerer.boxes.at(0), answerer.boxes.at(1));
+    QCOMPARE(server.requests.size(), 2);
+    int boxes = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        boxes += qobject_cast<QMessageBox*>(widget) != nullptr;
+    QCOMPARE(boxes, 1);
+}
+
+// A second check while one runs is dropped; Cancel in the progress dialog ends the first
+// without a message and leaves the schedule alone.
+void tst_UpdateService::secondCheckAndCancel()
+{
+    HttpTestServer server([](QTcpSocket*, const QByteArray&) {});
+    wyl::HelpManager::instance()->setTarven_PADFileBaseURL(QString::fromLatin1(server.baseUrl()));
+    MessageAnswerer answerer;
+    QMainWindow window;
+    window.show();
+
+    UpdateService service;
+    const QDateTime next = QDateTime::currentDateTime().addDays(5);
+    service.setNextCheckDate(next);
+    service.checkForUpdates(false, &window);
+    QTRY_COMPARE(server.requests.size(), 1);
+    // Without init() the file name still comes from the help manager.
+    QVERIFY(server.requests.first().startsWith("GET /files/Photo_Tool_pad.xml "));
+    service.checkForUpdates(false, &window);
+    service.checkForUpdates();
+    QVERIFY(service.isChecking());
+
+    QProgressDialog* progress = window.findChild<QProgressDialog*>();
+    QVERIFY(progress);
+    QCOMPARE(window.findChildren<QProgressDialog*>().size(), 1);
+    QCOMPARE(progress->labelText(), QStringLiteral("Please wait ... checking for updates."));
+    QCOMPARE(progress->windowModality(), Qt::WindowModal);
+    QCOMPARE(progress->minimumDuration(), 2000);
+    QCOMPARE(progress->maximum(), 100);
+    QTRY_VERIFY_WITH_TIMEOUT(progress->isVisible(), 5000);
+    QCOMPARE(server.requests.size(), 1);
+
+    QPointer<QProgressDialog> guard(progress);
+    auto* cancel = progress->findChild<QPushButton*>();
+    QVERIFY(cancel);
+    QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+    cancel->click();
+    QVERIFY(!service.isChecking());
+    QTRY_VERIFY(!guard);
+    QTRY_COMPARE(server.openConnections(), 0);
+    QTest::qWait(300);
+    QCOMPARE(answerer.messages, QStringList());
+    QCOMPARE(service.nextCheckDate(), next);
+
+    // The service is free for the next check.
+    service.checkForUpdates(false, &window);
+    QTRY_COMPARE(server.requests.size(), 2);
+    QTRY_VERIFY(window.findChild<QProgressDialog*>());
+    QTest::keyClick(window.findChild<QProgressDialog*>(), Qt::Key_Escape);
+    QTRY_VERIFY(!service.isChecking());
+    QTest::qWait(200);
+    QCOMPARE(answerer.messages, QStringList());
+}
+
+// A due check waits its minute; when the user meanwhile picks another interval and then turns
+// automatic checks off, it must not run.
+void tst_UpdateService::turningOffStopsPendingCheck()
+{
+    UpdateService service;
+    service.setNextCheckDate(QDateTime::currentDateTime().addDays(-1));
+    service.checkForUpdatesInBackground();
+    QVERIFY(scheduleTimer(&service)->isActive());
+    service.serviceSettingsDidChange(true, UpdateService::Weekly);
+    service.serviceSettingsDidChange(false, UpdateService::Weekly);
+    QVERIFY(!scheduleTimer(&service)->isActive());
+}
+
+// The window that a visible check belongs to goes while the check runs: the answer still
+// comes, over no window.
+void tst_UpdateService::windowClosedDuringCheck()
+{
+    HttpTestServer server([](QTcpSocket* socket, const QByteArray&) {
+        QTimer::singleShot(500, socket, [socket] {
+            socket->write(HttpTestServer::response(404, "gone"));
+            socket->disconnectFromHost();
+        });
+    });
+    wyl::HelpManager::instance()->setTarven_PADFileBaseURL(QString::fromLatin1(server.baseUrl()));
+    MessageAnswerer answerer;
+    auto* window = new QMainWindow;
+    window->show();
+
+    UpdateService service;
+    service.checkForUpdates(false, window);
+    QTRY_COMPARE(server.requests.size(), 1);
+    QVERIFY(window->findChild<QProgressDialog*>());
+    delete window;
+    QTRY_COMPARE(answerer.messages.size(), 1);
+    QCOMPARE(answerer.messages, QStringList { failed });
+    QVERIFY(!service.isChecking());
+}
+
+void tst_UpdateService::settingsWrittenByDestructorOnly_data()
+{
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<bool>("dateStored");
+    QTest::newRow("weekly") << true << 7 << true;
+    QTest::newRow("off removes the date") << false << 1 << false;
+}
+
+void tst_UpdateService::settingsWrittenByDestructorOnly()
+{
+    QFETCH(bool, automatic);
+    QFETCH(int, interval);
+    QFETCH(bool, dateStored);
+
+    auto settings = freshSettings();
+    settings->setValue(QStringLiteral("/update/nextCheck"), QDateTime::currentDateTime());
+    settings->sync();
+    const QString file = settings->fileName();
+    const auto stored = [&] {
+        QSettings reader(file, QSettings::IniFormat);
+        reader.beginGroup(QStringLiteral("update"));
+        return reader.childKeys();
+    };
+
+    auto service = std::make_unique<UpdateService>();
+    service->init(settings.get());
+    service->serviceSettingsDidChange(automatic, UpdateService::UpdateInterval(interval));
+    const QDateTime next = service->nextCheckDate();
+    settings->sync();
+    QCOMPARE(stored(), QStringList { QStringLiteral("nextCheck") });
+
+    service.reset();
+    QSettings reader(file, QSettings::IniFormat);
+    QCOMPARE(reader.value(QStringLiteral("/update/isAutomatic")).toBool(), automatic);
+    QCOMPARE(reader.value(QStringLiteral("/update/checkInterval")).toInt(), interval);
+    QCOMPARE(reader.contains(QStringLiteral("/update/nextCheck")), dateStored);
+    if (dateStored)
+        QCOMPARE(reader.value(QStringLiteral("/update/nextCheck")).toDateTime(), next);
+}
+
+void tst_UpdateService::application_data()
+{
+    QTest::addColumn<HttpTestServer::Handler>("handler");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("newer version") << servePad("2.4.1") << newVersionMessage("2.4.1");
+    QTest::newRow("same version") << servePad("1.0.0") << upToDate;
+    QTest::newRow("404") << HttpTestServer::answer(HttpTestServer::response(404, "gone")) << failed;
+}
+
+// As an application uses it: the distributor file of its bundle names the PAD address, the
+// user chooses "Check for Updates..." and answers the message; the schedule written at exit
+// is what the next start of the application reads.
+void tst_UpdateService::application()
+{
+    QFETCH(HttpTestServer::Handler, handler);
+    QFETCH(QString, message);
+
+    HttpTestServer server(handler);
+    const QDir bundle(
+        m_dir.filePath(QStringLiteral("%1/PhotoTool/Contents").arg(++m_settingsCount)));
+    QVERIFY(bundle.mkpath(QStringLiteral("MacOS")) && bundle.mkpath(QStringLiteral("Resources")));
+    const QString program = bundle.filePath(QStringLiteral("MacOS/updateprobe"));
+    QVERIFY(QFile::copy(QStringLiteral(WYL_UPDATE_PROBE), program));
+    QFile distributor(bundle.filePath(QStringLiteral("Resources/distributor.info")));
+    QVERIFY(distributor.open(QIODevice::WriteOnly));
+    distributor.write("PADFileBaseURL=" + server.baseUrl()
+        + "/\nProductURL=https://products."
+          "photo-tool.example/\n");
+    distributor.close();
+    const QString settingsFile = bundle.filePath(QStringLiteral("settings.ini"));
+
+    // The probe runs while this process serves it.
+    const auto run = [&](const QStringList& arguments) {
+        QProcess probe;
+        probe.start(program, QStringList { settingsFile, QStringLiteral("1.0.0") } + arguments);
+        if (!probe.waitForStarted(10000))
+            return QStringList { QStringLiteral("not started") };
+        QDeadlineTimer deadline(30000);
+        while (probe.state() != QProcess::NotRunning && !deadline.hasExpired())
+            QTest::qWait(50);
+        if (probe.state() != QProcess::NotRunning) {
+            probe.kill();
+            probe.waitForFinished();
+            return QStringList { QStringLiteral("hangs") };
+        }
+        QStringList lines
+            = QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        lines << QStringLiteral("exit=%1").arg(probe.exitCode());
+        return lines;
+    };
+
+    const QStringList shown = run({ QStringLiteral("check"), QStringLiteral("ok") });
+    QStringList expected { QStringLiteral("menu=Check for Updates..."),
+        QStringLiteral("message=") + QString(message).replace('\n', QLatin1String("\\n")) };
+    if (message.startsWith(newVersion))
+        expected << QStringLiteral("open=https://products.photo-tool.example/");
+    expected << QStringLiteral("exit=0");
+    QCOMPARE(shown, expected);
+    QCOMPARE(server.requests.size(), 1);
+    QVERIFY(server.requests.first().startsWith("GET /files/Photo_Tool_pad.xml "));
+
+    const QStringList schedule = run({ QStringLiteral("print") });
+    QCOMPARE(schedule.size(), 4);
+    QCOMPARE(schedule.at(0), QStringLiteral("automatic=1"));
+    QCOMPARE(schedule.at(1), QStringLiteral("interval=30"));
+    QVERIFY(schedule.at(2).startsWith(QStringLiteral("next=")));
+    const QDateTime next = QDateTime::fromString(schedule.at(2).mid(5), Qt::ISODate);
+    QVERIFY2(near(next, QDateTime::currentDateTime().addMonths(1)), qPrintable(schedule.at(2)));
+}
+
+WYL_TEST_MAIN(tst_UpdateService)
+#include "tst_updateservice.moc"

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+// An application "Photo Tool" that checks for updates as a user would, from its help menu, and
+// prints what it showed. The tests copy it into bundles whose distributor file names the PAD
+// address.
+//
+// updateprobe SETTINGS VERSION check ok|cancel   checks from the menu, answers each message
+// updateprobe SETTINGS VERSION print             prints the stored schedule
+#include <wyl/commandstorage.h>
+#include <wyl/helpmanager.h>
+#include <wyl/updateservice.h>
+
+#include "messageanswerer.h"
+#include "urlcatcher.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QSettings>
+#include <QTextStream>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 4)
+        return 2;
+    QCoreApplication::setApplicationName(QStringLiteral("Photo Tool"));
+    QCoreApplication::setApplicationVersion(QString::fromLocal8Bit(argv[2]));
+    QSettings settings(QString::fromLocal8Bit(argv[1]), QSettings::IniFormat);
+    const QString mode = QString::fromLatin1(argv[3]);
+    QTextStream out(stdout);
+
+    wyl::UpdateService* service = wyl::UpdateService::instance();
+    service->init(&settings);
+    if (mode == QLatin1String("print")) {
+        out << "automatic=" << service->isAutomaticCheckEnabled() << '\n'
+            << "interval=" << int(service->checkInterval()) << '\n'
+            << "next=" << service->nextCheckDate().toString(Qt::ISODate) << '\n';
+        return 0;
+    }
+
+    const wyl::test::UrlCatcher catcher;
+    const wyl::test::MessageAnswerer answerer(
+        argc > 4 && qstrcmp(argv[4], "cancel") == 0 ? QMessageBox::Cancel : QMessageBox::Ok);
+    QMainWindow window;
+    window.show();
+    wyl::HelpManager* help = wyl::HelpManager::instance();
+    QObject::connect(help, &wyl::HelpManager::requestCheckForUpdates, service,
+        [&] { service->checkForUpdates(false, &window); });
+    QMenu* menu = help->helpMenu(nullptr, true);
+    QAction* check = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->data().toInt() == wyl::CommandStorage::CheckForUpdates)
+            check = action;
+    }
+    if (!check)
+        return 3;
+    out << "menu=" << check->text() << '\n';
+    check->trigger();
+
+    // Done once the check has ended and every message has been answered.
+    QTimer done;
+    QObject::connect(&done, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QMessageBox*>(widget) && widget->isVisible())
+                return;
+        }
+        if (!service->isChecking() && !answerer.messages.isEmpty())
+            app.quit();
+    });
+    done.start(100);
+    QTimer::singleShot(20000, &app, [&] { app.exit(4); });
+    const int code = app.exec();
+    for (const QString& message : answerer.messages)
+        out << "message=" << QString(message).replace(QLatin1Char('\n'), QLatin1String("\\n"))
+            << '\n';
+    for (const QUrl& url : catcher.urls)
+        out << "open=" << url.toString() << '\n';
+    // The schedule reaches the settings when the service goes.
+    wyl::UpdateService::registerInstance(nullptr);
+    delete menu;
+    return code;
+}

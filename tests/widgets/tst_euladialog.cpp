@@ -1,0 +1,557 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#include "fitcheck.h"
+#include "modalanswer.h"
+#include "wyltest.h"
+
+#include <wyl/euladialog.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTranslator>
+
+using wyl::EulaDialog;
+using wyl::test::whenModal;
+
+namespace {
+
+const QString kGerman = QStringLiteral("Deutsch");
+const QString kEnglish = QStringLiteral("English");
+const QString kFrench = QStringLiteral("Français");
+
+QString textOf(const QString& language)
+{
+    if (language == kGerman)
+        return QStringLiteral("Lizenzvertrag: Sie dürfen Größe und Maße ändern.");
+    if (language == kFrench)
+        return QStringLiteral("Contrat de licence : déjà vu, très bien.");
+    return QStringLiteral("License agreement: you may use this software.");
+}
+
+QComboBox* languageList(const EulaDialog& dialog)
+{
+    return dialog.findChild<QComboBox*>(QStringLiteral("m_LanguageList"));
+}
+
+QTextEdit* view(const EulaDialog& dialog)
+{
+    return dialog.findChild<QTextEdit*>(QStringLiteral("m_LicenseView"));
+}
+
+QPushButton* button(const EulaDialog& dialog, const char* name)
+{
+    return dialog.findChild<QPushButton*>(QLatin1String(name));
+}
+
+QStringList itemsOf(const QComboBox* box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// What the test saw of the save dialog before answering it.
+struct SaveSeen
+{
+    bool shown = false;
+    QString title;
+    QString folder;
+    QString typedName;
+    QStringList filters;
+};
+
+// Answers the next file dialog with @p path and @p filter, or cancels it when @p path is empty.
+void answerSave(SaveSeen* seen, const QString& path, const QString& filter)
+{
+    whenModal([=](QDialog* window) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        if (!dialog) {
+            qWarning("expected a file dialog, got %s", window->metaObject()->className());
+            window->reject();
+            return;
+        }
+        seen->shown = true;
+        seen->title = dialog->windowTitle();
+        seen->folder = dialog->directory().absolutePath();
+        seen->filters = dialog->nameFilters();
+        if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            seen->typedName = edit->text();
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectNameFilter(filter);
+        dialog->setDirectory(QFileInfo(path).absolutePath());
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+            ->setText(QFileInfo(path).fileName());
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
+} // namespace
+
+class tst_EulaDialog : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void form();
+    void languageOrder_data();
+    void languageOrder();
+    void replaceText();
+    void switchLanguage();
+    void licenseFiles();
+    void answer_data();
+    void answer();
+    void save_data();
+    void save();
+    void saveCancelled();
+    void printDialog_data();
+    void printDialog();
+    void printToPdf();
+    void textsFit_data();
+    void textsFit();
+
+private:
+    QString m_documents;
+};
+
+void tst_EulaDialog::initTestCase()
+{
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    // No print server: the print dialog offers printing to a file only, and asks no one.
+    qputenv("CUPS_SERVER", QFile::encodeName(wyl::test::homePath() + "/no-cups-here.sock"));
+    m_documents = wyl::test::homePath() + QStringLiteral("/Documents");
+    QDir::setCurrent(wyl::test::homePath());
+}
+
+void tst_EulaDialog::form()
+{
+    EulaDialog dialog;
+    QCOMPARE(dialog.objectName(), QStringLiteral("wyl__EulaDialog"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("End User License Agreement (EULA)"));
+    QCOMPARE(dialog.size(), QSize(512, 342));
+    QCOMPARE(dialog.windowModality(), Qt::ApplicationModal);
+    QVERIFY(dialog.isModal());
+    QVERIFY(dialog.isSizeGripEnabled());
+    QCOMPARE(dialog.locale(), QLocale(QLocale::English, QLocale::UnitedStates));
+    QCOMPARE(dialog.layout()->contentsMargins(), QMargins(12, 6, 12, 12));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("m_LanguageLabel"))->text(),
+        QStringLiteral("Language:"));
+    QCOMPARE(languageList(dialog)->minimumWidth(), 160);
+    QVERIFY(view(dialog)->isReadOnly());
+    QCOMPARE(view(dialog)->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(view(dialog)->document()->metaInformation(QTextDocument::DocumentTitle),
+        QStringLiteral("EULA"));
+    const struct
+    {
+        const char* name;
+        const char* text;
+    } buttons[] = { { "m_PrintBtn", "Print..." }, { "m_SaveAsBtn", "Save..." },
+        { "m_DisagreeBtn", "Disagree" }, { "m_AcceptBtn", "Agree" } };
+    for (const auto& each : buttons) {
+        QPushButton* b = button(dialog, each.name);
+        QVERIFY2(b, each.name);
+        QCOMPARE(b->text(), QLatin1String(each.text));
+        QVERIFY(!b->autoDefault());
+        QVERIFY(!b->isDefault());
+    }
+}
+
+void tst_EulaDialog::languageOrder_data()
+{
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QString>("defaultLanguage");
+    QTest::addColumn<QString>("selected");
+
+    const QStringList orders[] = { { kGerman, kEnglish, kFrench }, { kFrench, kEnglish, kGerman },
+        { kEnglish, kFrench, kGerman } };
+    for (const QStringList& order : orders) {
+        QTest::addRow("%s, English default", qPrintable(order.join(QLatin1Char(' '))))
+            << order << kEnglish << kEnglish;
+    }
+    const QStringList one { kFrench, kGerman, kEnglish };
+    QTest::newRow("French default") << one << kFrench << kFrench;
+    QTest::newRow("no default: the first") << one << QString() << kGerman;
+    QTest::newRow("default without text: the first") << one << "Italiano" << kGerman;
+    QTest::newRow("default differs in case: the first") << one << "english" << kGerman;
+    QTest::newRow("no texts at all") << QStringList() << kEnglish << QString();
+}
+
+void tst_EulaDialog::languageOrder()
+{
+    QFETCH(QStringList, added);
+    QFETCH(QString, defaultLanguage);
+    QFETCH(QString, selected);
+
+    EulaDialog dialog;
+    for (const QString& language : added)
+        dialog.setLicenseText(language, textOf(language));
+    dialog.setDefaultLanguage(defaultLanguage);
+    dialog.show();
+
+    QStringList sorted = added;
+    sorted.sort();
+    QCOMPARE(dialog.languages(), sorted);
+    QCOMPARE(itemsOf(languageList(dialog)), sorted);
+    QCOMPARE(languageList(dialog)->currentText(), selected);
+    QCOMPARE(view(dialog)->toPlainText(), selected.isEmpty() ? QString() : textOf(selected));
+
+    // Shown again, the list is built anew from the default.
+    languageList(dialog)->setCurrentIndex(languageList(dialog)->count() - 1);
+    dialog.hide();
+    dialog.show();
+    QCOMPARE(itemsOf(languageList(dialog)), sorted);
+    QCOMPARE(languageList(dialog)->currentText(), selected);
+}
+
+void tst_EulaDialog::replaceText()
+{
+    EulaDialog dialog;
+    dialog.setLicenseText(kEnglish, QStringLiteral("first text"));
+    dialog.setLicenseText(kEnglish, QStringLiteral("second text"));
+    QCOMPARE(dialog.languages(), QStringList { kEnglish });
+    QCOMPARE(dialog.licenseText(kEnglish), QStringLiteral("second text"));
+    dialog.show();
+    QCOMPARE(view(dialog)->toPlainText(), QStringLiteral("second text"));
+
+    // While shown, a new text is listed and a replaced one shows at once.
+    dialog.setLicenseText(kGerman, textOf(kGerman));
+    QCOMPARE(itemsOf(languageList(dialog)), (QStringList { kGerman, kEnglish }));
+    QCOMPARE(languageList(dialog)->currentText(), kEnglish);
+    dialog.setLicenseText(kEnglish, QStringLiteral("<p>third <b>text</b></p>"));
+    QCOMPARE(view(dialog)->toPlainText(), QStringLiteral("third text"));
+    // A title inside a text does not rename the document that is printed and saved.
+    dialog.setLicenseText(
+        kEnglish, QStringLiteral("<html><head><title>Other</title></head><p>x</p></html>"));
+    QCOMPARE(view(dialog)->document()->metaInformation(QTextDocument::DocumentTitle),
+        QStringLiteral("EULA"));
+}
+
+void tst_EulaDialog::switchLanguage()
+{
+    EulaDialog dialog;
+    for (const QString& language : { kGerman, kEnglish, kFrench })
+        dialog.setLicenseText(language, textOf(language));
+    dialog.setDefaultLanguage(kEnglish);
+    dialog.show();
+    QComboBox* box = languageList(dialog);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->currentText(), kFrench);
+    QCOMPARE(view(dialog)->toPlainText(), textOf(kFrench));
+    box->setCurrentIndex(0);
+    QCOMPARE(view(dialog)->toPlainText(), textOf(kGerman));
+}
+
+void tst_EulaDialog::licenseFiles()
+{
+    const QString german = wyl::test::homePath() + QStringLiteral("/eula_de.txt");
+    writeFile(german, textOf(kGerman).toUtf8());
+    const QString english = wyl::test::homePath() + QStringLiteral("/eula_en.html");
+    writeFile(english, "\xEF\xBB\xBF<p>License \xE2\x80\x93 <b>agreement</b></p>");
+    // A relative name starting with ":" is a file here, not one of Qt's resources.
+    writeFile(QDir::currentPath() + QStringLiteral("/:eula_fr.txt"), textOf(kFrench).toUtf8());
+
+    EulaDialog dialog;
+    dialog.setLicenseFile(kEnglish, english, false);
+    dialog.setLicenseFile(kGerman, german, true);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("missing\\.txt")));
+    dialog.setLicenseFile(
+        QStringLiteral("Italiano"), wyl::test::homePath() + QStringLiteral("/missing.txt"), false);
+    QFile frenchFile(QDir::currentPath() + QStringLiteral("/:eula_fr.txt"));
+    dialog.setLicenseFile(kFrench, QStringLiteral(":eula_fr.txt"), false);
+    QCOMPARE(dialog.languages(), (QStringList { kGerman, kEnglish, kFrench }));
+    QCOMPARE(dialog.defaultLanguage(), kGerman);
+    QCOMPARE(dialog.licenseText(kGerman), textOf(kGerman));
+    QCOMPARE(dialog.licenseText(kFrench), textOf(kFrench));
+    QCOMPARE(
+        dialog.licenseText(kEnglish), QStringLiteral("<p>License \u2013 <b>agreement</b></p>"));
+
+    // The file overload leaves the file closed.
+    dialog.setLicenseFile(QStringLiteral("Kopie"), frenchFile);
+    QVERIFY(!frenchFile.isOpen());
+    QCOMPARE(dialog.licenseText(QStringLiteral("Kopie")), textOf(kFrench));
+
+    dialog.show();
+    QCOMPARE(languageList(dialog)->currentText(), kGerman);
+    QCOMPARE(view(dialog)->toPlainText(), textOf(kGerman));
+    dialog.findChild<QComboBox*>()->setCurrentText(kEnglish);
+    QCOMPARE(view(dialog)->toPlainText(), QStringLiteral("License \u2013 agreement"));
+}
+
+void tst_EulaDialog::answer_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("result");
+    QTest::newRow("Agree") << "m_AcceptBtn" << int(QDialog::Accepted);
+    QTest::newRow("Disagree") << "m_DisagreeBtn" << int(QDialog::Rejected);
+    QTest::newRow("window closed") << "close" << int(QDialog::Rejected);
+    QTest::newRow("Escape") << "escape" << int(QDialog::Rejected);
+}
+
+void tst_EulaDialog::answer()
+{
+    QFETCH(QString, how);
+    QFETCH(int, result);
+    for (bool withTexts : { true, false }) {
+        EulaDialog dialog;
+        if (withTexts)
+            dialog.setLicenseText(kEnglish, textOf(kEnglish));
+        whenModal([how](QDialog* shown) {
+            if (how == QLatin1String("close"))
+                shown->close();
+            else if (how == QLatin1String("escape"))
+                QTest::keyClick(shown, Qt::Key_Escape);
+            else
+                QTest::mouseClick(shown->findChild<QPushButton*>(how), Qt::LeftButton);
+        });
+        QCOMPARE(dialog.exec(), result);
+    }
+}
+
+void tst_EulaDialog::save_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("html");
+    QTest::addColumn<bool>("german");
+    QTest::newRow("text") << "Text File(*.txt)"
+                          << "eula.txt" << false << false;
+    QTest::newRow("HTML") << "HTML File(*.html)"
+                          << "eula.html" << true << false;
+    // The chosen filter decides the format, not the name.
+    QTest::newRow("HTML under a .txt name") << "HTML File(*.html)"
+                                            << "really-html.txt" << true << false;
+    QTest::newRow("text replacing a longer file") << "Text File(*.txt)"
+                                                  << "longer.txt" << false << false;
+    // The translated filters are told apart just as well.
+    QTest::newRow("German, HTML") << "HTML-Datei(*.html)"
+                                  << "eula-de.html" << true << true;
+    QTest::newRow("German, text") << "Textdatei(*.txt)"
+                                  << "eula-de.txt" << false << true;
+}
+
+void tst_EulaDialog::save()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, name);
+    QFETCH(bool, html);
+    QFETCH(bool, german);
+    QTranslator translator;
+    if (german) {
+        QVERIFY(translator.load(QStringLiteral(WYL_CATALOGUE_QM)));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+    }
+    const QString target = m_documents + QLatin1Char('/') + name;
+    QFile::remove(target);
+    if (name == QLatin1String("longer.txt"))
+        writeFile(target, QByteArray(4096, 'x'));
+
+    EulaDialog dialog;
+    const QString text = QStringLiteral("Lizenz für Größe & Maße <über> 100% – 日本");
+    dialog.setLicenseText(kGerman,
+        QStringLiteral("<p><b>Lizenz</b> für Größe &amp; Maße "
+                       "&lt;über&gt; 100% – 日本</p>"));
+    dialog.show();
+    SaveSeen seen;
+    answerSave(&seen, target, filter);
+    if (QFileInfo::exists(target)) {
+        // Qt's own dialog asks before replacing a file; say yes.
+        QTimer::singleShot(0, [] {
+            whenModal([](QDialog* box) {
+                for (QPushButton* b : box->findChildren<QPushButton*>()) {
+                    if (b->text().contains(QLatin1String("Yes"))) {
+                        b->click();
+                        return;
+                    }
+                }
+                box->reject();
+            });
+        });
+    }
+    QTest::mouseClick(button(dialog, "m_SaveAsBtn"), Qt::LeftButton);
+
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.title, german ? QStringLiteral("EULA sichern") : QStringLiteral("Save EULA"));
+    QCOMPARE(seen.folder, m_documents);
+    QCOMPARE(seen.typedName, QStringLiteral("tarvenEULA.txt"));
+    const QStringList filters = german ? QStringList { "Textdatei(*.txt)", "HTML-Datei(*.html)" }
+                                       : QStringList { "Text File(*.txt)", "HTML File(*.html)" };
+    QCOMPARE(seen.filters, filters);
+
+    const QByteArray bytes = readAll(target);
+    QVERIFY(!bytes.isEmpty());
+    const QString decoded = QString::fromUtf8(bytes);
+    QCOMPARE(decoded.toUtf8(), bytes); // valid UTF-8
+    if (html) {
+        QVERIFY2(bytes.startsWith("<!DOCTYPE HTML"), bytes.left(80).constData());
+        QVERIFY(bytes.contains("<meta charset=\"utf-8\""));
+        QVERIFY(bytes.contains("<title>EULA</title>"));
+        QVERIFY(bytes.contains("font-weight")); // the bold word kept its style
+        QTextDocument document;
+        document.setHtml(decoded);
+        QCOMPARE(document.toPlainText(), text);
+    } else {
+        QCOMPARE(bytes, text.toUtf8());
+    }
+    QCOMPARE(QDir(m_documents).entryList(QDir::Files | QDir::Hidden).count(name), 1);
+}
+
+void tst_EulaDialog::saveCancelled()
+{
+    const QStringList before = QDir(m_documents).entryList(QDir::Files | QDir::Hidden);
+    EulaDialog dialog;
+    dialog.setLicenseText(kEnglish, textOf(kEnglish));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    SaveSeen seen;
+    answerSave(&seen, QString(), QString());
+    QTest::mouseClick(button(dialog, "m_SaveAsBtn"), Qt::LeftButton);
+    QVERIFY(seen.shown);
+    QCOMPARE(QDir(m_documents).entryList(QDir::Files | QDir::Hidden), before);
+    QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+
+    // A target that cannot be written (a link into a folder that does not exist, which holds
+    // for every user) is skipped with a warning and leaves nothing behind.
+    const QString dangling = m_documents + QStringLiteral("/dangling.txt");
+    QVERIFY(QFile::link(m_documents + QStringLiteral("/no such folder/eula.txt"), dangling));
+    const QStringList withLink
+        = QDir(m_documents).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    answerSave(&seen, dangling, "Text File(*.txt)");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Cannot save")));
+    QTest::mouseClick(button(dialog, "m_SaveAsBtn"), Qt::LeftButton);
+    QCOMPARE(QDir(m_documents).entryList(QDir::Files | QDir::Hidden | QDir::System), withLink);
+    QVERIFY(!QFileInfo::exists(m_documents + QStringLiteral("/no such folder")));
+    QFile::remove(dangling);
+    QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+}
+
+void tst_EulaDialog::printDialog_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("printed") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void tst_EulaDialog::printDialog()
+{
+    QFETCH(bool, accept);
+    const QString pdf = wyl::test::homePath() + QStringLiteral("/printed-%1.pdf").arg(accept);
+    QFile::remove(pdf);
+
+    EulaDialog dialog;
+    dialog.setLicenseText(kGerman, textOf(kGerman));
+    dialog.show();
+    QString title;
+    bool ready = false;
+    whenModal([&](QDialog* shown) {
+        auto* printDialog = qobject_cast<QPrintDialog*>(shown);
+        if (!printDialog) {
+            qWarning("expected a print dialog, got %s", shown->metaObject()->className());
+            shown->reject();
+            return;
+        }
+        title = printDialog->windowTitle();
+        if (!accept) {
+            printDialog->reject();
+            return;
+        }
+        // Print to a PDF file, the destination Qt's dialog offers without a print server.
+        auto* printers = printDialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* fileName = printDialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (!printers || !fileName) {
+            qWarning("the print dialog has no printer list or file name");
+            printDialog->reject();
+            return;
+        }
+        printers->setCurrentIndex(printers->count() - 1);
+        fileName->setText(pdf);
+        ready = true;
+        printDialog->accept();
+    });
+    QTest::mouseClick(button(dialog, "m_PrintBtn"), Qt::LeftButton);
+
+    QCOMPARE(title, QStringLiteral("Print EULA"));
+    QCOMPARE(ready, accept);
+    QCOMPARE(QFileInfo::exists(pdf), accept);
+    if (accept)
+        QVERIFY(readAll(pdf).startsWith("%PDF-"));
+    QVERIFY(!dialog.findChild<QPrintDialog*>());
+}
+
+void tst_EulaDialog::printToPdf()
+{
+    // A long agreement runs over several pages.
+    QStringList paragraphs;
+    for (int i = 1; i <= 120; ++i)
+        paragraphs << QStringLiteral("<p>§ %1. Die Software darf genutzt werden.</p>").arg(i);
+    EulaDialog dialog;
+    dialog.setLicenseText(kGerman, paragraphs.join(QString()));
+    dialog.show();
+
+    const QString pdf = wyl::test::homePath() + QStringLiteral("/direct.pdf");
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    dialog.print(&printer);
+    const QByteArray bytes = readAll(pdf);
+    QVERIFY(bytes.startsWith("%PDF-"));
+    const int pages = bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r")
+        + bytes.count("/Type /Page ") + bytes.count("/Type /Page/");
+    QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
+}
+
+void tst_EulaDialog::textsFit_data()
+{
+    QTest::addColumn<bool>("german");
+    QTest::newRow("English") << false;
+    QTest::newRow("German") << true;
+}
+
+// At the dialog's first size, with the library's own catalogue.
+void tst_EulaDialog::textsFit()
+{
+    QFETCH(bool, german);
+    QTranslator translator;
+    if (german) {
+        QVERIFY(translator.load(QStringLiteral(WYL_CATALOGUE_QM)));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+    }
+    EulaDialog dialog;
+    dialog.setLicenseText(kGerman, textOf(kGerman));
+    QCOMPARE(button(dialog, "m_DisagreeBtn")->text(),
+        german ? QStringLiteral("Ablehnen") : QStringLiteral("Disagree"));
+    dialog.show();
+    QCoreApplication::processEvents();
+    QCOMPARE(dialog.size(), QSize(512, 342));
+    const QStringList clipped = wyl::test::clippedTexts(&dialog);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
+    if (german)
+        QCoreApplication::removeTranslator(&translator);
+}
+
+WYL_TEST_MAIN(tst_EulaDialog)
+#include "tst_euladialog.moc"
