@@ -10,14 +10,20 @@
 #include <QFileIconProvider>
 #include <QLocale>
 #include <QMimeDatabase>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTranslator>
 #include <QTreeView>
 
 #include <utime.h>
+
+#include <atomic>
+#include <memory>
 
 using wyl::FileSystemItem;
 using wyl::FileSystemModel;
@@ -874,17 +880,23 @@ void tst_FileSystemModel::namesWithColon()
 void tst_FileSystemModel::churn_data()
 {
     QTest::addColumn<int>("sortColumn");
-    for (int column = 0; column < 4; ++column)
-        QTest::addRow("sorted by column %d", column) << column;
+    QTest::addColumn<bool>("whileReading");
+    for (int column = 0; column < 4; ++column) {
+        QTest::addRow("between reads, sorted by column %d", column) << column << false;
+        QTest::addRow("while reading, sorted by column %d", column) << column << true;
+    }
 }
 
 // Files and folders come and go on disk while the model reads its folders again and again,
-// behind a sorting proxy and a view; both models must stay consistent throughout.
+// behind a sorting proxy and a view: between the reads, and from another thread during them,
+// so that entries vanish between being listed and being looked at. Both models must stay
+// consistent throughout, and at the end every folder the model shows lists what is on disk:
+// each entry once, and nothing the disk never held.
 void tst_FileSystemModel::churn()
 {
     QFETCH(int, sortColumn);
-    const quint32 seed = 20261224u + quint32(sortColumn);
-    QRandomGenerator random(seed);
+    QFETCH(bool, whileReading);
+    QRandomGenerator random(20261224u + quint32(sortColumn) + (whileReading ? 100u : 0u));
     QTemporaryDir dir;
     QVERIFY(fsfixture::make(dir.path(), { "a/", "b/", "a/x.txt", "b/y.jpg", "top.txt" }));
 
@@ -893,17 +905,60 @@ void tst_FileSystemModel::churn()
     proxy.setSourceModel(&model);
     proxy.sort(sortColumn, sortColumn % 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
     QAbstractItemModelTester modelTester(
-        &model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QAbstractItemModelTester proxyTester(
-        &proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        &proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QTreeView view;
     view.setModel(&proxy);
     view.resize(300, 400);
     view.show();
     model.setCurrentPath(dir.path());
 
+    // Every path that ever existed, so that a node left by a removal can be told from one
+    // the model made up.
+    QSet<QString> everMade { dir.path() + "/a", dir.path() + "/b", dir.path() + "/a/x.txt",
+        dir.path() + "/b/y.jpg", dir.path() + "/top.txt" };
     QStringList folders { dir.path(), dir.path() + "/a", dir.path() + "/b" };
     const QStringList suffixes { ".txt", ".jpg", ".png", "", ".tar.gz" };
+
+    // The other thread only makes and removes files and empty folders in the three folders
+    // that stay, so that its names never clash with the ones made here.
+    std::atomic<bool> stop { false };
+    QMutex madeLock;
+    std::unique_ptr<QThread> churner;
+    if (whileReading) {
+        churner.reset(QThread::create([&, fixed = folders, seed = random.generate()] {
+            QRandomGenerator own(seed);
+            QStringList mine;
+            int n = 0;
+            while (!stop.load()) {
+                const QString folder = fixed.at(own.bounded(int(fixed.size())));
+                if (own.bounded(2) == 0 || mine.size() < 5) {
+                    const QString name = QStringLiteral("t%1").arg(n++)
+                        + (own.bounded(4) ? suffixes.at(own.bounded(int(suffixes.size())))
+                                          : QStringLiteral("/"));
+                    {
+                        QMutexLocker locker(&madeLock);
+                        everMade.insert(folder + '/' + QString(name).remove('/'));
+                    }
+                    if (fsfixture::make(folder, { name }, QByteArray(own.bounded(50), 'y')))
+                        mine << folder + '/' + QString(name).remove('/');
+                } else {
+                    const QString victim = mine.takeAt(own.bounded(int(mine.size())));
+                    if (!QFile::remove(victim))
+                        QDir().rmdir(victim);
+                }
+                QThread::usleep(100);
+            }
+        }));
+        churner->start();
+    }
+    auto stopChurner = qScopeGuard([&] {
+        stop.store(true);
+        if (churner)
+            churner->wait();
+    });
+
     int made = 0;
     for (int round = 0; round < 40; ++round) {
         for (int change = 0; change < 6; ++change) {
@@ -912,20 +967,27 @@ void tst_FileSystemModel::churn()
                 = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
             const int what = random.bounded(10);
             if (what < 5 || entries.isEmpty()) {
-                QVERIFY(fsfixture::make(folder,
-                    { QStringLiteral("f%1").arg(made++)
-                        + suffixes.at(random.bounded(int(suffixes.size()))) },
-                    QByteArray(random.bounded(100), 'x')));
+                const QString name = QStringLiteral("f%1").arg(made++)
+                    + suffixes.at(random.bounded(int(suffixes.size())));
+                QMutexLocker locker(&madeLock);
+                everMade.insert(folder + '/' + name);
+                locker.unlock();
+                QVERIFY(fsfixture::make(folder, { name }, QByteArray(random.bounded(100), 'x')));
             } else if (what < 7 && folders.size() < 12) {
                 const QString sub = folder + QStringLiteral("/d%1").arg(made++);
+                QMutexLocker locker(&madeLock);
+                everMade.insert(sub);
+                locker.unlock();
                 QVERIFY(QDir().mkpath(sub));
                 folders << sub;
             } else {
-                const QString victim
-                    = folder + '/' + entries.at(random.bounded(int(entries.size())));
+                const QString name = entries.at(random.bounded(int(entries.size())));
+                const QString victim = folder + '/' + name;
+                // The other thread's entries are its own to remove.
+                if (name.startsWith('t') || victim == dir.path() + "/a"
+                    || victim == dir.path() + "/b")
+                    continue;
                 if (QFileInfo(victim).isDir()) {
-                    if (victim == dir.path() + "/a" || victim == dir.path() + "/b")
-                        continue;
                     QVERIFY(QDir(victim).removeRecursively());
                     folders.removeAll(victim);
                     for (int i = int(folders.size()) - 1; i >= 0; --i) {
@@ -944,11 +1006,9 @@ void tst_FileSystemModel::churn()
             if (top->childCount() > 3)
                 delete top->childAt(random.bounded(top->childCount()));
         }
-        QSet<QString> read;
         for (const QString& folder : std::as_const(folders)) {
             if (random.bounded(3) == 0)
                 continue;
-            read.insert(folder);
             const QModelIndex index = model.index(folder, 0);
             if (index.isValid() && model.item(index)->isPopulated())
                 model.populateItem(model.item(index));
@@ -959,25 +1019,69 @@ void tst_FileSystemModel::churn()
         if (round % 10 == 9)
             proxy.sort((sortColumn + round) % 4);
         QCoreApplication::processEvents();
-
-        // Every entry on disk of a folder read this round is listed, and every cell answers.
-        int checked = 0;
-        for (const QString& folder : std::as_const(read)) {
-            const QModelIndex index = model.index(folder, 0);
-            if (!index.isValid())
-                continue; // dropped with its node
-            const QSet<QString> listed = fsfixture::childNameSet(model.item(index));
-            const QStringList onDisk
-                = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-            for (const QString& name : onDisk)
-                QVERIFY2(listed.contains(name), qPrintable(folder + '/' + name));
-            ++checked;
-        }
-        QVERIFY(checked > 0 || read.isEmpty());
         const QModelIndex proxyBase = proxy.index(0, 0);
         for (int row = 0; row < proxy.rowCount(proxyBase); ++row) {
             for (int column = 0; column < 4; ++column)
                 proxy.index(row, column, proxyBase).data();
+        }
+        if (QTest::currentTestFailed())
+            return;
+    }
+    stopChurner.dismiss();
+    stop.store(true);
+    if (churner)
+        QVERIFY(churner->wait(10000));
+
+    // Once more every folder that is left, now that the disk holds still; then each shows
+    // what is on disk.
+    for (const QString& folder : std::as_const(folders)) {
+        const QModelIndex index = model.index(folder, 0);
+        if (index.isValid() && model.item(index)->isPopulated())
+            model.populateItem(model.item(index));
+        else
+            model.setCurrentPath(folder);
+    }
+    QCoreApplication::processEvents();
+    for (const QString& folder : std::as_const(folders)) {
+        const QModelIndex index = model.index(folder, 0);
+        QVERIFY2(index.isValid(), qPrintable(folder));
+        const QStringList listed = fsfixture::childNames(model.item(index));
+        const QSet<QString> listedSet(listed.begin(), listed.end());
+        QCOMPARE(listedSet.size(), listed.size());
+        for (const QString& name :
+            QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+            QVERIFY2(listedSet.contains(name), qPrintable(folder + '/' + name));
+        // Nodes of removed entries stay until the application drops them.
+        for (const QString& name : listed)
+            QVERIFY2(everMade.contains(folder + '/' + name), qPrintable(folder + '/' + name));
+
+        // The proxy shows the same rows, folders first, sorted by size among the files when
+        // that is the column.
+        const QModelIndex proxyIndex = proxy.mapFromSource(index);
+        QVERIFY(proxyIndex.isValid());
+        QCOMPARE(proxy.rowCount(proxyIndex), listed.size());
+        QStringList shown = rowNames(proxy, proxyIndex);
+        shown.sort();
+        QStringList sortedListed = listed;
+        sortedListed.sort();
+        QCOMPARE(shown, sortedListed);
+        bool filesBegun = false;
+        qint64 lastSize = -1;
+        for (int row = 0; row < proxy.rowCount(proxyIndex); ++row) {
+            const QModelIndex cell = proxy.index(row, 0, proxyIndex);
+            const bool isDir = model.isDir(proxy.mapToSource(cell));
+            if (proxy.sortOrder() == Qt::AscendingOrder ? !isDir : isDir)
+                filesBegun = true;
+            else
+                QVERIFY2(!filesBegun, qPrintable(cell.data().toString()));
+            if (proxy.sortColumn() == 1 && !isDir) {
+                const qint64 size = proxy.index(row, 1, proxyIndex).data().toLongLong();
+                if (lastSize >= 0) {
+                    QVERIFY(proxy.sortOrder() == Qt::AscendingOrder ? size >= lastSize
+                                                                    : size <= lastSize);
+                }
+                lastSize = size;
+            }
         }
     }
 }
