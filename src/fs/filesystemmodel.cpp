@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <thread>
 #include <typeinfo>
 
 namespace wyl {
@@ -52,6 +53,38 @@ bool TextChangeWatcher::eventFilter(QObject* watched, QEvent* event)
 
 } // namespace detail
 
+namespace {
+
+// The first type text of a process reads the suffix globs and opens the MIME database: some
+// milliseconds that would otherwise fall on the first rows a view paints. Both are safe to
+// make from another thread, so the first model of the process starts them beside it, and
+// they are ready by the time its folder has been read. The thread is joined before the
+// application object goes, ahead of the statics it fills.
+std::thread* typeWarmer = nullptr;
+
+void joinTypeWarmer()
+{
+    if (typeWarmer) {
+        typeWarmer->join();
+        delete std::exchange(typeWarmer, nullptr);
+    }
+}
+
+void warmTypeTables()
+{
+    static bool started = false;
+    if (started || !QCoreApplication::instance())
+        return;
+    started = true;
+    typeWarmer = new std::thread([] {
+        detail::SuffixTypes::instance();
+        QMimeDatabase().mimeTypesForFileName(QStringLiteral("x.txt"));
+    });
+    qAddPostRoutine(joinTypeWarmer);
+}
+
+} // namespace
+
 FileSystemModel::Private::Private(FileSystemModel* model)
     : q(model)
     , headers({ QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Type"),
@@ -59,6 +92,7 @@ FileSystemModel::Private::Private(FileSystemModel* model)
     , iconProvider(new QFileIconProvider)
     , filter(QDir::AllEntries | QDir::NoDotAndDotDot)
 {
+    warmTypeTables();
 }
 
 void FileSystemModel::Private::checkTextGeneration() const
@@ -608,12 +642,19 @@ void FileSystemModel::itemChanged(FileSystemItem* item)
 
 QModelIndex FileSystemModel::index(int row, int column, const QModelIndex& parent) const
 {
-    if (parent.isValid() && parent.column() != 0)
-        return QModelIndex();
     if (column < 0 || column >= d->headers.size())
         return QModelIndex();
-    FileSystemItem* child = getItem(parent)->childAt(row);
-    return child ? createIndex(row, column, child) : QModelIndex();
+    // Sorting asks for two indexes per comparison, so the usual case takes no calls.
+    FileSystemItem* node = d->root;
+    if (parent.isValid()) {
+        if (parent.column() != 0)
+            return QModelIndex();
+        node = parent.model() == this ? static_cast<FileSystemItem*>(parent.internalPointer())
+                                      : getItem(parent);
+    }
+    if (uint(row) >= uint(node->m_children.size()))
+        return QModelIndex();
+    return createIndex(row, column, node->m_children.at(row));
 }
 
 QModelIndex FileSystemModel::parent(const QModelIndex& index) const
@@ -750,6 +791,7 @@ public:
     /// over memory. They hold while the model's version and the sort settings stay.
     struct Keys
     {
+        const FileSystemModel* model = nullptr;
         const FileSystemItem* parent = nullptr;
         quint64 version = 0;
         int column = -1;
@@ -906,6 +948,7 @@ void FileSystemSortProxyModel::Private::makeKeys(const FileSystemModel::Private*
             keys.numbers[row] = typeRank.value(keys.texts[row]);
         keys.texts = {};
     }
+    keys.model = model->q;
     keys.parent = parent;
     keys.version = model->version;
     keys.column = column;
@@ -917,12 +960,40 @@ FileSystemSortProxyModel::FileSystemSortProxyModel(QObject* parent)
     : QSortFilterProxyModel(parent)
     , d(std::make_unique<Private>())
 {
+    // Keys are made under one source and one set of sort settings; dropping them when these
+    // change lets a comparison use them without asking for the settings each time.
+    auto dropKeys = [this] { d->keys = Private::Keys(); };
+    connect(this, &QAbstractProxyModel::sourceModelChanged, this, dropKeys);
+    connect(this, &QSortFilterProxyModel::sortRoleChanged, this, dropKeys);
+    connect(this, &QSortFilterProxyModel::sortCaseSensitivityChanged, this, dropKeys);
+    connect(this, &QSortFilterProxyModel::sortLocaleAwareChanged, this, dropKeys);
 }
 
 FileSystemSortProxyModel::~FileSystemSortProxyModel() = default;
 
 bool FileSystemSortProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
+    // A sort of a large folder asks this millions of times; while the keys of the folder
+    // hold, they answer alone.
+    const Private::Keys& keys = d->keys;
+    if (keys.model && left.model() == keys.model && right.model() == keys.model
+        && left.column() == keys.column && right.column() == keys.column) {
+        const FileSystemModel::Private* model = keys.model->d.get();
+        model->checkTextGeneration();
+        const QList<FileSystemItem*>& rows = keys.parent->m_children;
+        const int l = left.row();
+        const int r = right.row();
+        if (keys.version == model->version && uint(l) < uint(rows.size())
+            && uint(r) < uint(rows.size()) && rows.at(l) == left.internalPointer()
+            && rows.at(r) == right.internalPointer()) {
+            const bool leftDir = keys.dirs[size_t(l)];
+            const bool rightDir = keys.dirs[size_t(r)];
+            if (leftDir != rightDir)
+                return leftDir == (sortOrder() == Qt::AscendingOrder);
+            return keys.numbers[size_t(l)] < keys.numbers[size_t(r)];
+        }
+    }
+
     // The cast is remembered: sorting a large folder asks this millions of times.
     const QAbstractItemModel* source = sourceModel();
     if (source != d->checkedSource) {

@@ -44,6 +44,29 @@ bool hasWildcard(const QString& glob)
     return std::any_of(glob.begin(), glob.end(), isWildcard);
 }
 
+char16_t asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+// Whether @p name holds @p lower (lower case) at @p at, compared as Qt::CaseInsensitive
+// does. Every name is compared with all the globs, so ASCII, which file names mostly are,
+// is compared here without a call per character.
+bool holdsAt(QStringView name, qsizetype at, const QString& lower)
+{
+    if (name.size() - at < lower.size())
+        return false;
+    for (qsizetype k = 0; k < lower.size(); ++k) {
+        const char16_t c = name.at(at + k).unicode();
+        const char16_t p = lower.at(k).unicode();
+        if (c >= 128 || p >= 128)
+            return name.mid(at, lower.size()).compare(lower, Qt::CaseInsensitive) == 0;
+        if (asciiLower(c) != p)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 const SuffixTypes& SuffixTypes::instance()
@@ -152,20 +175,21 @@ int SuffixTypes::typeId(QStringView fileName) const
     if (dot < 0 || dot == fileName.size() - 1)
         return -1;
     for (const QString& name : m_names) {
-        if (name.size() == fileName.size() && fileName.compare(name, Qt::CaseInsensitive) == 0)
+        if (name.size() == fileName.size() && holdsAt(fileName, 0, name))
             return -1;
     }
     for (const QString& prefix : m_prefixes) {
-        if (fileName.startsWith(prefix, Qt::CaseInsensitive))
+        if (holdsAt(fileName, 0, prefix))
             return -1;
     }
     // The pieces are looked for only where one of their first characters stands.
     for (qsizetype i = 0; i < fileName.size(); ++i) {
-        const char16_t c = fileName.at(i).toLower().unicode();
+        const char16_t u = fileName.at(i).unicode();
+        const char16_t c = u < 128 ? asciiLower(u) : fileName.at(i).toLower().unicode();
         if (c >= 128 || !m_pieceStarts[c])
             continue;
         for (const QString& piece : m_pieces) {
-            if (fileName.mid(i).startsWith(piece, Qt::CaseInsensitive))
+            if (holdsAt(fileName, i, piece))
                 return -1;
         }
     }

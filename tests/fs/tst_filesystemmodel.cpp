@@ -501,11 +501,16 @@ void tst_FileSystemModel::sortingLargeFolder()
     std::stable_sort(expected.begin(), expected.end(),
         [&](int a, int b) { return order == Qt::AscendingOrder ? less(a, b) : less(b, a); });
 
+    // Sorted first under the other settings, whose order must not linger: changing a setting
+    // sorts again.
     FileSystemSortProxyModel proxy;
-    proxy.setSortCaseSensitivity(cs);
-    proxy.setSortLocaleAware(localeAware);
+    proxy.setSortCaseSensitivity(cs == Qt::CaseSensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    proxy.setSortLocaleAware(!localeAware);
     proxy.setSourceModel(&model);
     proxy.sort(column, order);
+    QCOMPARE(proxy.rowCount(proxy.mapFromSource(base)), rows);
+    proxy.setSortCaseSensitivity(cs);
+    proxy.setSortLocaleAware(localeAware);
     const QModelIndex proxyBase = proxy.mapFromSource(base);
     QList<int> sorted;
     for (int row = 0; row < rows; ++row)
