@@ -827,9 +827,9 @@ void FileSystemSortProxyModel::Private::rankNames(Qt::CaseSensitivity cs, bool l
 {
     // Names are compared once here, by a sort whose memory accesses stay close together,
     // and the proxy's sort then compares ranks. Folders and files rank apart, as they never
-    // compare with each other. Within a kind the names often share a beginning; the four
-    // characters after it, packed into a number, settle most comparisons of texts compared
-    // character by character without reading the texts.
+    // compare with each other. Within a kind the names often share a beginning; the eight
+    // characters after it, packed into two numbers, settle most comparisons of texts compared
+    // character by character without reading the texts (numbered names differ late).
     const size_t n = keys.texts.size();
     const bool packed = cs == Qt::CaseSensitive && !localeAware;
     qsizetype common[2] = { -1, -1 };
@@ -852,23 +852,23 @@ void FileSystemSortProxyModel::Private::rankNames(Qt::CaseSensitivity cs, bool l
     }
     struct Item
     {
-        quint64 prefix;
+        quint64 prefix[2];
         quint32 row;
         quint8 kind;
     };
     std::vector<Item> items(n);
     for (size_t row = 0; row < n; ++row) {
         const int kind = keys.dirs[row];
-        quint64 prefix = 0;
+        quint64 prefix[2] = { 0, 0 };
         if (packed) {
             const QString& name = keys.texts[row];
-            for (int k = 0; k < 4; ++k) {
+            for (int k = 0; k < 8; ++k) {
                 const qsizetype at = common[kind] + k;
                 const quint64 unit = at < name.size() ? name.at(at).unicode() : 0;
-                prefix |= unit << (48 - 16 * k);
+                prefix[k / 4] |= unit << (48 - 16 * (k % 4));
             }
         }
-        items[row] = { prefix, quint32(row), quint8(kind) };
+        items[row] = { { prefix[0], prefix[1] }, quint32(row), quint8(kind) };
     }
     auto fullLess = [&](quint32 x, quint32 y) {
         const QString& a = keys.texts[x];
@@ -878,8 +878,10 @@ void FileSystemSortProxyModel::Private::rankNames(Qt::CaseSensitivity cs, bool l
     std::sort(items.begin(), items.end(), [&](const Item& x, const Item& y) {
         if (x.kind != y.kind)
             return x.kind < y.kind;
-        if (x.prefix != y.prefix)
-            return x.prefix < y.prefix;
+        if (x.prefix[0] != y.prefix[0])
+            return x.prefix[0] < y.prefix[0];
+        if (x.prefix[1] != y.prefix[1])
+            return x.prefix[1] < y.prefix[1];
         return fullLess(x.row, y.row);
     });
     qint64 rank = 0;

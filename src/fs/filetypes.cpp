@@ -140,6 +140,16 @@ SuffixTypes::SuffixTypes(const QHash<QString, QStringList>& globsByType)
     m_names.removeDuplicates();
     m_prefixes.removeDuplicates();
     m_pieces.removeDuplicates();
+    m_nameStarts.fill(false);
+    for (const QStringList* list : { &m_names, &m_prefixes }) {
+        for (const QString& start : *list) {
+            const char16_t first = start.isEmpty() ? 0xffff : start.at(0).unicode();
+            if (first < 128)
+                m_nameStarts[first] = true;
+            else
+                m_otherNameStarts = true;
+        }
+    }
     m_pieceStarts.fill(false);
     for (int i = int(m_pieces.size()) - 1; i >= 0; --i) {
         const char16_t first = m_pieces.at(i).at(0).unicode();
@@ -174,13 +184,16 @@ int SuffixTypes::typeId(QStringView fileName) const
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     if (dot < 0 || dot == fileName.size() - 1)
         return -1;
-    for (const QString& name : m_names) {
-        if (name.size() == fileName.size() && holdsAt(fileName, 0, name))
-            return -1;
-    }
-    for (const QString& prefix : m_prefixes) {
-        if (holdsAt(fileName, 0, prefix))
-            return -1;
+    const char16_t start = fileName.at(0).unicode();
+    if (m_otherNameStarts || start >= 128 || m_nameStarts[asciiLower(start)]) {
+        for (const QString& name : m_names) {
+            if (name.size() == fileName.size() && holdsAt(fileName, 0, name))
+                return -1;
+        }
+        for (const QString& prefix : m_prefixes) {
+            if (holdsAt(fileName, 0, prefix))
+                return -1;
+        }
     }
     // The pieces are looked for only where one of their first characters stands.
     for (qsizetype i = 0; i < fileName.size(); ++i) {
@@ -189,7 +202,7 @@ int SuffixTypes::typeId(QStringView fileName) const
         if (c >= 128 || !m_pieceStarts[c])
             continue;
         for (const QString& piece : m_pieces) {
-            if (holdsAt(fileName, i, piece))
+            if (piece.at(0).unicode() == c && holdsAt(fileName, i, piece))
                 return -1;
         }
     }
@@ -201,7 +214,8 @@ int SuffixTypes::typeId(QStringView fileName) const
     const QStringView suffix = fileName.mid(dot + 1);
     int verdict = -1;
     for (const Recent& recent : m_recent) {
-        if (recent.verdict >= 0 && recent.suffix == suffix) {
+        if (recent.verdict >= 0 && recent.suffix.size() == suffix.size()
+            && recent.suffix.at(0) == suffix.at(0) && recent.suffix == suffix) {
             verdict = recent.verdict;
             break;
         }

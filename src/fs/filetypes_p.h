@@ -54,6 +54,10 @@ private:
     QStringList m_otherPieces;
     // The ASCII characters that start a piece, in lower case.
     std::array<bool, 128> m_pieceStarts {};
+    // The ASCII characters that start a whole name or a beginning, in lower case; names
+    // starting otherwise are compared with all of them.
+    std::array<bool, 128> m_nameStarts {};
+    bool m_otherNameStarts = false;
 
     struct Verdict
     {
