@@ -349,14 +349,37 @@ void FileSystemItem::populate()
 
     // The children are compared by name: below "/" a child's own path begins with "//" while
     // the folder listing gives one slash, and only the name tells them apart reliably.
-    QSet<QString> known;
-    known.reserve(m_children.size());
-    for (const FileSystemItem* child : std::as_const(m_children)) {
-        if (child->m_parent == this && !child->m_baseInfo)
-            known.insert(child->m_name);
-        else
-            known.insert(QFileInfo(child->absoluteFilePath()).fileName());
-    }
+    // A folder read again mostly lists its entries in the order of the reading that made its
+    // children, so they are first compared in step; the names of all children are gathered
+    // for lookup only once an entry is out of step.
+    const QList<FileSystemItem*> before = m_children;
+    auto ownName = [this](const FileSystemItem* child) {
+        return child->m_parent == this && !child->m_baseInfo
+            ? child->m_name
+            : QFileInfo(child->absoluteFilePath()).fileName();
+    };
+    qsizetype inStep = 0;
+    bool outOfStep = false;
+    QSet<QString> knownNames;
+    auto isKnown = [&](const QString& name) {
+        if (!outOfStep) {
+            if (inStep < before.size()) {
+                if (ownName(before.at(inStep)) == name) {
+                    ++inStep;
+                    return true;
+                }
+            } else {
+                // Every child matched an entry of its own, and a listing names each entry
+                // once: the rest are new.
+                return false;
+            }
+            outOfStep = true;
+            knownNames.reserve(before.size());
+            for (const FileSystemItem* child : before)
+                knownNames.insert(ownName(child));
+        }
+        return knownNames.contains(name);
+    };
 
     FileSystemModel::Private* d = m_model ? m_model->d.get() : nullptr;
     FileSystemItem* const outerCollecting = d ? std::exchange(d->collecting, this) : nullptr;
@@ -424,7 +447,7 @@ void FileSystemItem::populate()
             if (!filter.isSupported() || !filter.accepts(entry))
                 continue;
             entry.number = accepted++;
-            if (known.contains(entry.name))
+            if (isKnown(entry.name))
                 continue;
             scanner.statLast(entry);
             if (progress)
@@ -453,7 +476,7 @@ void FileSystemItem::populate()
             if (progress)
                 progress->setProgress(number);
             ++number;
-            if (!known.contains(it.fileName()))
+            if (!isKnown(it.fileName()))
                 makeChild(it.fileInfo());
         }
     }

@@ -888,7 +888,9 @@ void FileSystemSortProxyModel::Private::rankNames(Qt::CaseSensitivity cs, bool l
     for (size_t i = 0; i < n; ++i) {
         // Names equal to the comparison share a rank, as they would compare equal.
         if (i > 0
-            && (items[i - 1].kind != items[i].kind || fullLess(items[i - 1].row, items[i].row)))
+            && (items[i - 1].kind != items[i].kind || items[i - 1].prefix[0] != items[i].prefix[0]
+                || items[i - 1].prefix[1] != items[i].prefix[1]
+                || fullLess(items[i - 1].row, items[i].row)))
             ++rank;
         keys.numbers[items[i].row] = rank;
     }
