@@ -727,7 +727,9 @@ QVariant FileSystemModel::data(const QModelIndex& index, int role) const
         return int(Qt::AlignRight);
     if (role != Qt::DisplayRole && role != Qt::DecorationRole && role != Qt::ToolTipRole)
         return QVariant();
-    FileSystemItem* node = getItem(index);
+    FileSystemItem* node = index.model() == this
+        ? static_cast<FileSystemItem*>(index.internalPointer())
+        : getItem(index);
     node->checkForUpdate();
     d->checkTextGeneration();
     if (column == 0 && role == Qt::DecorationRole) {

@@ -140,23 +140,23 @@ SuffixTypes::SuffixTypes(const QHash<QString, QStringList>& globsByType)
     m_names.removeDuplicates();
     m_prefixes.removeDuplicates();
     m_pieces.removeDuplicates();
-    m_nameStarts.fill(false);
-    for (const QStringList* list : { &m_names, &m_prefixes }) {
-        for (const QString& start : *list) {
+    auto byStart = [this](const QStringList& list, std::array<QStringList, 128>& table) {
+        for (const QString& start : list) {
             const char16_t first = start.isEmpty() ? 0xffff : start.at(0).unicode();
             if (first < 128)
-                m_nameStarts[first] = true;
+                table[first].append(start);
             else
                 m_otherNameStarts = true;
         }
-    }
-    m_pieceStarts.fill(false);
-    for (int i = int(m_pieces.size()) - 1; i >= 0; --i) {
-        const char16_t first = m_pieces.at(i).at(0).unicode();
+    };
+    byStart(m_names, m_namesByStart);
+    byStart(m_prefixes, m_prefixesByStart);
+    for (const QString& piece : std::as_const(m_pieces)) {
+        const char16_t first = piece.at(0).unicode();
         if (first < 128)
-            m_pieceStarts[first] = true;
+            m_piecesByStart[first].append(piece);
         else
-            m_otherPieces.append(m_pieces.takeAt(i));
+            m_otherPieces.append(piece);
     }
 }
 
@@ -185,24 +185,23 @@ int SuffixTypes::typeId(QStringView fileName) const
     if (dot < 0 || dot == fileName.size() - 1)
         return -1;
     const char16_t start = fileName.at(0).unicode();
-    if (m_otherNameStarts || start >= 128 || m_nameStarts[asciiLower(start)]) {
-        for (const QString& name : m_names) {
-            if (name.size() == fileName.size() && holdsAt(fileName, 0, name))
-                return -1;
-        }
-        for (const QString& prefix : m_prefixes) {
-            if (holdsAt(fileName, 0, prefix))
-                return -1;
-        }
+    const bool allStarts = m_otherNameStarts || start >= 128;
+    for (const QString& name : allStarts ? m_names : m_namesByStart[asciiLower(start)]) {
+        if (name.size() == fileName.size() && holdsAt(fileName, 0, name))
+            return -1;
+    }
+    for (const QString& prefix : allStarts ? m_prefixes : m_prefixesByStart[asciiLower(start)]) {
+        if (holdsAt(fileName, 0, prefix))
+            return -1;
     }
     // The pieces are looked for only where one of their first characters stands.
     for (qsizetype i = 0; i < fileName.size(); ++i) {
         const char16_t u = fileName.at(i).unicode();
         const char16_t c = u < 128 ? asciiLower(u) : fileName.at(i).toLower().unicode();
-        if (c >= 128 || !m_pieceStarts[c])
+        if (c >= 128)
             continue;
-        for (const QString& piece : m_pieces) {
-            if (piece.at(0).unicode() == c && holdsAt(fileName, i, piece))
+        for (const QString& piece : m_piecesByStart[c]) {
+            if (holdsAt(fileName, i, piece))
                 return -1;
         }
     }

@@ -52,11 +52,13 @@ private:
     QStringList m_pieces;
     // Pieces starting with a character beyond ASCII, looked for everywhere.
     QStringList m_otherPieces;
-    // The ASCII characters that start a piece, in lower case.
-    std::array<bool, 128> m_pieceStarts {};
-    // The ASCII characters that start a whole name or a beginning, in lower case; names
-    // starting otherwise are compared with all of them.
-    std::array<bool, 128> m_nameStarts {};
+    // The same by their first character where that is ASCII (in lower case), so that a name
+    // is compared only with those that can match it where it stands. A name starting
+    // otherwise is compared with all whole names and beginnings, and all of them are when
+    // one of them starts otherwise.
+    std::array<QStringList, 128> m_namesByStart;
+    std::array<QStringList, 128> m_prefixesByStart;
+    std::array<QStringList, 128> m_piecesByStart;
     bool m_otherNameStarts = false;
 
     struct Verdict
