@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 //
-// Compares reading one large folder with wyl::FileSystemModel and with QFileSystemModel.
+// Compares wyl::FileSystemModel with QFileSystemModel on one large folder, phase by phase.
 //
-//   fsbench [--runs N] [--files N] [--folders N] [--base DIR]
+//   fsbench [--runs N] [--files N[,N...]] [--folders N] [--base DIR]
 //
-// builds a folder of N files and N sub-folders in a temporary directory below DIR (default:
-// the system's temporary folder), removes it at the end, and runs every measurement in a
-// child process of its own, so that each model's peak memory is its own:
+// For each file count (default 10000,100000) it builds a folder of that many files and one
+// sub-folder per hundred files (or --folders) in a temporary directory below DIR (default: the
+// system's temporary folder), removes it at the end, and runs every measurement in a child
+// process of its own, so that each model's peak memory is its own, once with TZ unset and
+// once with TZ=:/etc/localtime:
 //   floor  a plain readdir + lstat walk of the folder;
 //   wyl    FileSystemModel: list every row, sort through FileSystemSortProxyModel by name,
-//          read every cell of the four columns once, then read the folder again;
-//   qfs    QFileSystemModel: the same phases with a folders-first QSortFilterProxyModel.
-// It prints the medians over the runs and their ratios.
+//          read every role of every cell (icons included), sort by each other column and by
+//          name again, then read the folder again;
+//   qfs    QFileSystemModel: the same phases with a folders-first QSortFilterProxyModel, and
+//          the four sorts once more with QFileSystemModel::sort().
+// It prints the medians over the runs, the ratios wyl / QFileSystemModel (against the faster
+// of the two ways QFileSystemModel sorts), and how wyl's times grow with the folder.
 
 #include <wyl/filesystemitem.h>
 #include <wyl/filesystemmodel.h>
@@ -21,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QIcon>
 #include <QMap>
 #include <QProcess>
 #include <QSortFilterProxyModel>
@@ -34,6 +40,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -97,20 +104,38 @@ int floorWalk(const QString& folder)
     return 0;
 }
 
-// Reads every cell of the four columns once, in the order the proxy shows them.
-qint64 readCells(const QAbstractItemModel& model, const QModelIndex& parent)
+// The roles a view asks of every cell while it paints a row and shows its tooltips.
+constexpr int cellRoles[]
+    = { Qt::DisplayRole, Qt::DecorationRole, Qt::ToolTipRole, Qt::TextAlignmentRole };
+
+// Reads every role of every cell of the four columns once, in the order the proxy shows them.
+// Counts the displayed characters and the icons, so that both models are seen to answer.
+void readCells(const QAbstractItemModel& model, const QModelIndex& parent, Figures& f)
 {
     qint64 characters = 0;
+    qint64 icons = 0;
     const int rows = model.rowCount(parent);
     for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < 4; ++column)
-            characters += model.index(row, column, parent).data().toString().size();
+        for (int column = 0; column < 4; ++column) {
+            const QModelIndex cell = model.index(row, column, parent);
+            for (const int role : cellRoles) {
+                const QVariant value = cell.data(role);
+                if (role == Qt::DisplayRole)
+                    characters += value.toString().size();
+                else if (role == Qt::DecorationRole && value.typeId() == QMetaType::QIcon
+                    && !value.value<QIcon>().isNull())
+                    ++icons;
+            }
+        }
     }
-    return characters;
+    f[QStringLiteral("chars")] = double(characters);
+    f[QStringLiteral("icons")] = double(icons);
 }
 
-// The phases both models share once every row is listed: sorting through a folders-first
-// proxy by name, then reading every cell once. False when the proxy does not show every row.
+// The phases both models share once every row is listed, in the order a user meets them: the
+// folder shown sorted by name (folders first), every cell read once, which ends the
+// end-to-end figure; then a click on each of the other three column headers. False when the
+// proxy does not show every row.
 bool sortAndReadCells(QSortFilterProxyModel& proxy, QAbstractItemModel& model,
     const QModelIndex& base, int expected, const QElapsedTimer& total, qint64 rssBefore, Figures& f)
 {
@@ -121,13 +146,25 @@ bool sortAndReadCells(QSortFilterProxyModel& proxy, QAbstractItemModel& model,
     const QModelIndex proxyBase = proxy.mapFromSource(base);
     if (proxy.rowCount(proxyBase) != expected)
         return false;
-    f[QStringLiteral("sort")] = seconds(timer);
+    f[QStringLiteral("sort0")] = seconds(timer);
 
     timer.restart();
-    f[QStringLiteral("chars")] = double(readCells(proxy, proxyBase));
+    readCells(proxy, proxyBase, f);
     f[QStringLiteral("cells")] = seconds(timer);
     f[QStringLiteral("total")] = seconds(total);
     f[QStringLiteral("rss_per_entry")] = double(statusValue("VmHWM") - rssBefore) / expected;
+
+    for (int column = 1; column < 4; ++column) {
+        timer.restart();
+        proxy.sort(column, Qt::AscendingOrder);
+        f[QStringLiteral("sort%1").arg(column)] = seconds(timer);
+        if (proxy.rowCount(proxy.mapFromSource(base)) != expected)
+            return false;
+    }
+    // Back to the name, now that every value is known: what a second click costs.
+    timer.restart();
+    proxy.sort(0, Qt::DescendingOrder);
+    f[QStringLiteral("resort0")] = seconds(timer);
     return true;
 }
 
@@ -205,6 +242,16 @@ int measureQfs(const QString& folder, int expected)
     FoldersFirstProxy proxy;
     if (!sortAndReadCells(proxy, model, base, expected, total, rssBefore, f))
         return 1;
+
+    // QFileSystemModel's own sort (what a view sorting the model directly uses), folders first
+    // by its own rules; the proxy is detached so that it does not follow.
+    // It starts sorted by name and ignores a sort it already has, so name comes last.
+    proxy.setSourceModel(nullptr);
+    for (const int column : { 1, 2, 3, 0 }) {
+        timer.restart();
+        model.sort(column, Qt::AscendingOrder);
+        f[QStringLiteral("native_sort%1").arg(column)] = seconds(timer);
+    }
     print(f);
     return 0;
 }
@@ -254,109 +301,200 @@ double median(QList<double> values)
     return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
 }
 
+// All figures of one folder size, by time zone setting, mode and key, over the runs.
+using Runs = QMap<QString, QMap<QString, QMap<QString, QList<double>>>>;
+
+struct Phase
+{
+    const char* key;
+    const char* title;
+};
+
+const Phase phases[] = {
+    { "list", "listing" },
+    { "sort0", "sort by Name" },
+    { "sort1", "sort by Size" },
+    { "sort2", "sort by Type" },
+    { "sort3", "sort by Date Modified" },
+    { "resort0", "sort by Name again" },
+    { "cells", "all cells, all roles" },
+    { "total", "end to end" },
+};
+
+const char* const tzSettings[] = { "unset", ":/etc/localtime" };
+
+void printTable(QTextStream& out, Runs& all, int runs, int entries)
+{
+    auto med = [&](const QString& tz, const QString& mode, const QString& key) {
+        return median(all[tz][mode][key]);
+    };
+    out << "\nMedians of " << runs << " runs, " << entries << " entries, Qt " << qVersion()
+        << "; ratio = wyl / QFileSystemModel (goal <= 0.50)\n";
+    for (const char* tzName : tzSettings) {
+        const QString tz = QString::fromLatin1(tzName);
+        const double floorTime = med(tz, QStringLiteral("floor"), QStringLiteral("floor"));
+        out << "\nTZ " << tz << "\n";
+        out << QStringLiteral("%1 %2 %3 %4 %5\n")
+                   .arg(QStringLiteral("phase"), -24)
+                   .arg(QStringLiteral("wyl s"), 10)
+                   .arg(QStringLiteral("QFSM proxy s"), 13)
+                   .arg(QStringLiteral("QFSM own s"), 11)
+                   .arg(QStringLiteral("ratio"), 7);
+        for (const Phase& phase : phases) {
+            const QString key = QString::fromLatin1(phase.key);
+            const double w = med(tz, QStringLiteral("wyl"), key);
+            const double q = med(tz, QStringLiteral("qfs"), key);
+            QString native = QStringLiteral("-");
+            double peer = q;
+            if (key.startsWith(QLatin1String("sort"))) {
+                const double n = med(tz, QStringLiteral("qfs"), QStringLiteral("native_") + key);
+                native = QString::number(n, 'f', 4);
+                // The faster of the two ways to sort QFileSystemModel is the one to beat.
+                peer = qMin(q, n);
+            }
+            out << QStringLiteral("%1 %2 %3 %4 %5\n")
+                       .arg(QString::fromLatin1(phase.title), -24)
+                       .arg(w, 10, 'f', 4)
+                       .arg(q, 13, 'f', 4)
+                       .arg(native, 11)
+                       .arg(peer > 0 ? w / peer : 0.0, 7, 'f', 2);
+        }
+        const double wRss = med(tz, QStringLiteral("wyl"), QStringLiteral("rss_per_entry"));
+        const double qRss = med(tz, QStringLiteral("qfs"), QStringLiteral("rss_per_entry"));
+        out << QStringLiteral("%1 %2 %3 %4 %5\n")
+                   .arg(QStringLiteral("peak RSS per entry (B)"), -24)
+                   .arg(wRss, 10, 'f', 0)
+                   .arg(qRss, 13, 'f', 0)
+                   .arg(QStringLiteral("-"), 11)
+                   .arg(wRss / qRss, 7, 'f', 2);
+        out << "floor (readdir + lstat)  " << QString::number(floorTime, 'f', 4) << " s\n";
+        out << "wyl end to end / floor   "
+            << QString::number(med(tz, "wyl", "total") / floorTime, 'f', 2) << "   (goal <= 3)\n";
+        out << "wyl listing / floor      "
+            << QString::number(med(tz, "wyl", "list") / floorTime, 'f', 2) << "\n";
+        out << "QFSM end to end / floor  "
+            << QString::number(med(tz, "qfs", "total") / floorTime, 'f', 2) << "\n";
+        out << "wyl re-read / first read "
+            << QString::number(med(tz, "wyl", "reread") / med(tz, "wyl", "list"), 'f', 2)
+            << "   (goal <= 0.8)\n";
+        out << "wyl heap per entry       "
+            << QString::number(med(tz, "wyl", "heap_per_entry"), 'f', 0) << " B, of which "
+            << med(tz, "wyl", "node_size") << " B the node object\n";
+        out << "text / icons  wyl " << med(tz, "wyl", "chars") << " / " << med(tz, "wyl", "icons")
+            << "   QFSM " << med(tz, "qfs", "chars") << " / " << med(tz, "qfs", "icons") << "\n";
+    }
+    out.flush();
+}
+
+// How each phase grows from the smallest to the largest folder, against n log n.
+void printGrowth(QTextStream& out, QMap<int, Runs>& bySize)
+{
+    if (bySize.size() < 2)
+        return;
+    const int small = bySize.firstKey();
+    const int large = bySize.lastKey();
+    const double nlogn
+        = double(large) * std::log(double(large)) / (small * std::log(double(small)));
+    out << "\nGrowth of wyl's times from " << small << " to " << large << " entries (n log n gives "
+        << QString::number(nlogn, 'f', 1) << ")\n";
+    for (const char* tzName : tzSettings) {
+        const QString tz = QString::fromLatin1(tzName);
+        out << "TZ " << tz << ":";
+        for (const Phase& phase : phases) {
+            const QString key = QString::fromLatin1(phase.key);
+            const double a = median(bySize[small][tz][QStringLiteral("wyl")][key]);
+            const double b = median(bySize[large][tz][QStringLiteral("wyl")][key]);
+            out << ' ' << phase.key << '=' << QString::number(a > 0 ? b / a : 0, 'f', 1);
+        }
+        const double a = median(bySize[small][tz][QStringLiteral("wyl")][QStringLiteral("reread")]);
+        const double b = median(bySize[large][tz][QStringLiteral("wyl")][QStringLiteral("reread")]);
+        out << " reread=" << QString::number(a > 0 ? b / a : 0, 'f', 1) << '\n';
+    }
+    out.flush();
+}
+
 int drive(const QStringList& args)
 {
     int runs = 3;
-    int files = 100000;
-    int folders = 1000;
+    QList<int> fileCounts { 10000, 100000 };
+    int folders = -1;
     QString baseDir = QDir::tempPath();
     for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args.at(i) == QLatin1String("--runs"))
+        if (args.at(i) == QLatin1String("--runs")) {
             runs = args.at(i + 1).toInt();
-        else if (args.at(i) == QLatin1String("--files"))
-            files = args.at(i + 1).toInt();
-        else if (args.at(i) == QLatin1String("--folders"))
+        } else if (args.at(i) == QLatin1String("--files")) {
+            fileCounts.clear();
+            for (const QString& count : args.at(i + 1).split(QLatin1Char(',')))
+                fileCounts.append(count.toInt());
+        } else if (args.at(i) == QLatin1String("--folders")) {
             folders = args.at(i + 1).toInt();
-        else if (args.at(i) == QLatin1String("--base"))
+        } else if (args.at(i) == QLatin1String("--base")) {
             baseDir = args.at(i + 1);
+        }
     }
-    QTemporaryDir tmp(baseDir + QStringLiteral("/fsbench-XXXXXX"));
-    if (!tmp.isValid())
-        return 1;
-    const QString folder = tmp.path() + QStringLiteral("/big");
-    QDir().mkpath(folder);
     QTextStream out(stdout);
-    out << "Building " << files << " files and " << folders << " folders in " << folder << "\n";
-    out.flush();
-    if (!buildTree(folder, files, folders)) {
-        qWarning("could not build the folder");
-        return 1;
-    }
-    const int expected = files + folders;
-
-    auto child = [&](const QString& mode) -> Figures {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QCoreApplication::applicationFilePath(),
-            { QStringLiteral("--child"), mode, folder, QString::number(expected) });
-        if (!process.waitForFinished(-1) || process.exitCode() != 0) {
-            qWarning("%s run failed", qPrintable(mode));
-            return {};
+    QMap<int, Runs> bySize;
+    for (const int files : std::as_const(fileCounts)) {
+        QTemporaryDir tmp(baseDir + QStringLiteral("/fsbench-XXXXXX"));
+        if (!tmp.isValid())
+            return 1;
+        // One folder for every hundred files unless told otherwise.
+        const int folderCount = folders >= 0 ? folders : files / 100;
+        const QString folder = tmp.path() + QStringLiteral("/big");
+        QDir().mkpath(folder);
+        out << "Building " << files << " files and " << folderCount << " folders in " << folder
+            << "\n";
+        out.flush();
+        if (!buildTree(folder, files, folderCount)) {
+            qWarning("could not build the folder");
+            return 1;
         }
-        return parse(process.readAllStandardOutput());
-    };
+        const int expected = files + folderCount;
 
-    child(QStringLiteral("floor")); // warm the cache
-    QMap<QString, QMap<QString, QList<double>>> all;
-    const QStringList modes { QStringLiteral("floor"), QStringLiteral("wyl"),
-        QStringLiteral("qfs") };
-    for (int run = 0; run < runs; ++run) {
-        for (int m = 0; m < modes.size(); ++m) {
-            // Rotate the order from run to run, so that none always runs first.
-            const QString mode = modes.at((m + run) % modes.size());
-            const Figures figures = child(mode);
-            if (figures.isEmpty())
-                return 1;
-            for (auto it = figures.begin(); it != figures.end(); ++it)
-                all[mode][it.key()].append(it.value());
-            out << "run " << run + 1 << ' ' << mode << ':';
-            for (auto it = figures.begin(); it != figures.end(); ++it)
-                out << ' ' << it.key() << '=' << QString::number(it.value(), 'g', 4);
-            out << '\n';
-            out.flush();
+        auto child = [&](const QString& mode, const QString& tz) -> Figures {
+            QProcess process;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            if (tz == QLatin1String("unset"))
+                env.remove(QStringLiteral("TZ"));
+            else
+                env.insert(QStringLiteral("TZ"), tz);
+            process.setProcessEnvironment(env);
+            process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            process.start(QCoreApplication::applicationFilePath(),
+                { QStringLiteral("--child"), mode, folder, QString::number(expected) });
+            if (!process.waitForFinished(-1) || process.exitCode() != 0) {
+                qWarning("%s run failed", qPrintable(mode));
+                return {};
+            }
+            return parse(process.readAllStandardOutput());
+        };
+
+        child(QStringLiteral("floor"), QStringLiteral("unset")); // warm the cache
+        Runs& all = bySize[expected];
+        const QStringList modes { QStringLiteral("floor"), QStringLiteral("wyl"),
+            QStringLiteral("qfs") };
+        for (int run = 0; run < runs; ++run) {
+            for (const char* tzName : tzSettings) {
+                const QString tz = QString::fromLatin1(tzName);
+                for (int m = 0; m < modes.size(); ++m) {
+                    // Rotate the order from run to run, so that none always runs first.
+                    const QString mode = modes.at((m + run) % modes.size());
+                    const Figures figures = child(mode, tz);
+                    if (figures.isEmpty())
+                        return 1;
+                    for (auto it = figures.begin(); it != figures.end(); ++it)
+                        all[tz][mode][it.key()].append(it.value());
+                    out << "run " << run + 1 << " TZ " << tz << ' ' << mode << ':';
+                    for (auto it = figures.begin(); it != figures.end(); ++it)
+                        out << ' ' << it.key() << '=' << QString::number(it.value(), 'g', 4);
+                    out << '\n';
+                    out.flush();
+                }
+            }
         }
+        printTable(out, all, runs, expected);
     }
-
-    auto med = [&](const QString& mode, const QString& key) { return median(all[mode][key]); };
-    const double floorTime = med(QStringLiteral("floor"), QStringLiteral("floor"));
-    out << "\nMedians of " << runs << " runs, " << expected << " entries, Qt " << qVersion()
-        << "\n";
-    out << QStringLiteral("floor (readdir + lstat)       %1 s\n").arg(floorTime, 0, 'f', 3);
-    out << QStringLiteral("%1 %2 %3 %4\n")
-               .arg(QString(), -29)
-               .arg(QStringLiteral("wyl"), 10)
-               .arg(QStringLiteral("QFileSystemModel"), 18)
-               .arg(QStringLiteral("wyl/QFSM"), 10);
-    for (const QString& key : { QStringLiteral("list"), QStringLiteral("sort"),
-             QStringLiteral("cells"), QStringLiteral("total") }) {
-        const double w = med(QStringLiteral("wyl"), key);
-        const double q = med(QStringLiteral("qfs"), key);
-        out << QStringLiteral("%1 %2 s %3 s %4\n")
-                   .arg(key + QStringLiteral(" (s)"), -29)
-                   .arg(w, 8, 'f', 3)
-                   .arg(q, 16, 'f', 3)
-                   .arg(w / q, 10, 'f', 2);
-    }
-    const double wRss = med(QStringLiteral("wyl"), QStringLiteral("rss_per_entry"));
-    const double qRss = med(QStringLiteral("qfs"), QStringLiteral("rss_per_entry"));
-    out << QStringLiteral("%1 %2 B %3 B %4\n")
-               .arg(QStringLiteral("peak RSS growth per entry"), -29)
-               .arg(wRss, 8, 'f', 0)
-               .arg(qRss, 16, 'f', 0)
-               .arg(wRss / qRss, 10, 'f', 2);
-    out << "\nwyl listing / floor            " << med("wyl", "list") / floorTime
-        << "   (goal <= 4.5)\n";
-    out << "wyl end to end / floor         " << med("wyl", "total") / floorTime << "   (aim 5)\n";
-    out << "wyl end to end / QFSM          " << med("wyl", "total") / med("qfs", "total")
-        << "   (goal <= 0.5)\n";
-    out << "QFSM end to end / floor        " << med("qfs", "total") / floorTime << "\n";
-    out << "wyl re-read / first read       " << med("wyl", "reread") / med("wyl", "list")
-        << "   (goal <= 1.2)\n";
-    out << "wyl memory / QFSM memory       " << wRss / qRss << "   (goal <= 0.67)\n";
-    out << "wyl heap per entry (malloc)    " << med("wyl", "heap_per_entry") << " B, of which "
-        << med("wyl", "node_size") << " B the node object\n";
-    out << "cells text length wyl / QFSM   " << med("wyl", "chars") << " / " << med("qfs", "chars")
-        << "\n";
+    printGrowth(out, bySize);
     return 0;
 }
 

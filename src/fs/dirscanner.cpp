@@ -45,6 +45,7 @@ bool DirScanner::next(ScanEntry& entry)
     if (!m_dir)
         return false;
     const dirent* de = ::readdir(m_dir);
+    m_last = de;
     if (!de)
         return false;
     entry = ScanEntry();
@@ -86,6 +87,16 @@ bool DirScanner::next(ScanEntry& entry)
         break;
     }
     return true;
+}
+
+void DirScanner::statLast(ScanEntry& entry)
+{
+    if (entry.statKnown || !m_last || entry.kind == ScanEntry::Missing)
+        return;
+    struct stat st;
+    // Links were resolved by next() already, so the entry itself is no link here.
+    if (::fstatat(::dirfd(m_dir), m_last->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+        takeStat(entry, st);
 }
 
 EntryFilter::EntryFilter(const QStringList& nameFilters, QDir::Filters filters)

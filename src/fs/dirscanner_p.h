@@ -30,6 +30,8 @@ struct ScanEntry
     bool statKnown = false;
     qint64 size = 0;
     qint64 modified = 0;
+    // The entry's number among those the reader of the folder lists.
+    int number = 0;
 
     bool isDotOrDotDot() const { return name == QLatin1String(".") || name == QLatin1String(".."); }
     bool exists() const { return kind != Missing; }
@@ -49,9 +51,13 @@ public:
     bool isOpen() const { return m_dir != nullptr; }
     /// The next entry in directory order; false at the end.
     bool next(ScanEntry& entry);
+    /// Fills the size and modification time of @p entry, the one next() gave last, with a
+    /// stat relative to the open folder (links followed).
+    void statLast(ScanEntry& entry);
 
 private:
     DIR* m_dir = nullptr;
+    const dirent* m_last = nullptr;
 };
 
 /// The entry filters and name patterns of a QDirIterator, evaluated on scan entries.

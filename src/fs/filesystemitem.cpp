@@ -53,10 +53,20 @@ FileSystemItem::FileSystemItem(
     if (!parent)
         return;
     if (!parent->m_parent) {
-        m_baseInfo = std::make_unique<QFileInfo>(info);
-        m_name = info.absoluteFilePath();
+        // A folder name starting with ":" is a folder like any other, not a Qt resource.
+        const QString given = info.filePath();
+        m_baseInfo = std::make_unique<QFileInfo>(
+            given.startsWith(QLatin1Char(':')) ? QFileInfo(QStringLiteral("./") + given) : info);
+        m_name = m_baseInfo->absoluteFilePath();
     } else {
-        m_name = info.fileName();
+        // While a folder is read, the model offers the name it has for the entry; the node
+        // takes it only when it was made for that very path.
+        const FileSystemModel::Private* d = model ? model->d.get() : nullptr;
+        if (d && d->pendingName && d->collecting == parent
+            && info.filePath().constData() == d->pendingPath.constData())
+            m_name = *d->pendingName;
+        else
+            m_name = info.fileName();
     }
     attachToParent();
 }
@@ -123,7 +133,8 @@ QString FileSystemItem::absoluteFilePath() const
 {
     if (!m_parent)
         return QString();
-    if (!m_parent->m_parent)
+    // Base folders, and nodes moved below another parent, keep a path of their own.
+    if (m_baseInfo)
         return m_name;
     return m_parent->absoluteFilePath() + QLatin1Char('/') + m_name;
 }
@@ -167,27 +178,66 @@ void FileSystemItem::addChild(FileSystemItem* child)
 {
     if (!child || m_children.contains(child))
         return;
+    if (child->m_model != m_model) {
+        qWarning("wyl::FileSystemItem: a node of another model cannot become a child");
+        return;
+    }
+    for (const FileSystemItem* up = this; up; up = up->m_parent) {
+        if (up == child) {
+            qWarning("wyl::FileSystemItem: a node cannot become a child of its own subtree");
+            return;
+        }
+    }
+    if (child->m_parent != this) {
+        // A move: the node leaves the parent that still lists it (and so keeps its path, see
+        // keepOwnPath()). A parent that no longer lists it may be gone, so it is not touched.
+        if (child->m_parent && child->m_listed)
+            child->m_parent->removeChild(child);
+        child->m_parent = this;
+        child->m_typeIndex = child->m_iconIndex = 0;
+    }
     if (m_model) {
         m_model->d->appendChildren(this, { child });
     } else {
+        child->m_row = m_children.size();
         m_children.append(child);
-        if (child->m_parent == this)
-            child->m_listed = true;
+        child->m_listed = true;
     }
 }
 
 void FileSystemItem::removeChild(FileSystemItem* child)
 {
-    const int row = m_children.indexOf(child);
+    if (!child)
+        return;
+    // The row a listed child keeps saves a search through many thousand siblings.
+    const int hinted = child->m_row;
+    const int row = hinted >= 0 && hinted < m_children.size() && m_children.at(hinted) == child
+        ? hinted
+        : m_children.indexOf(child);
     if (row < 0)
         return;
     if (m_model) {
         m_model->d->removeChildAt(this, row);
     } else {
         m_children.removeAt(row);
-        if (child->m_parent == this)
+        if (child->m_parent == this) {
+            child->keepOwnPath();
             child->m_listed = false;
+        }
+        for (int i = row; i < m_children.size(); ++i)
+            m_children.at(i)->m_row = i;
     }
+}
+
+void FileSystemItem::keepOwnPath()
+{
+    // The path follows from the parent's only while the parent lists the node: taken out, it
+    // may outlive the parent, and moved elsewhere with addChild() its path stays the same.
+    if (m_baseInfo || !m_parent)
+        return;
+    const QString path = absoluteFilePath();
+    m_baseInfo = std::make_unique<QFileInfo>(path);
+    m_name = path;
 }
 
 QString FileSystemItem::fileName() const
@@ -207,12 +257,22 @@ void FileSystemItem::ensureStat() const
         return;
     m_statDone = true;
     const QString path = absoluteFilePath();
+    const QByteArray native = QFile::encodeName(path);
     struct stat st;
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) {
+    if (path.isEmpty() || ::lstat(native.constData(), &st) != 0) {
         m_statFailed = true;
         if (m_kind == UnknownKind)
             m_kind = MissingKind;
         return;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        m_isLink = true;
+        if (::stat(native.constData(), &st) != 0) {
+            m_statFailed = true;
+            if (m_kind == UnknownKind)
+                m_kind = MissingKind;
+            return;
+        }
     }
     m_size = st.st_size;
     m_modified = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
@@ -287,33 +347,39 @@ void FileSystemItem::populate()
     const QString path = absoluteFilePath();
     const QString prefix = childPrefix(path);
 
-    // Read the folder once: the total is what QDir::count() reports for it, and the same
-    // entries are then filtered for the listing.
-    std::vector<detail::ScanEntry> entries;
-    int total = 0;
-    {
-        const detail::EntryFilter countFilter = detail::EntryFilter::qdirDefault();
-        detail::DirScanner scanner(path);
-        detail::ScanEntry entry;
-        while (scanner.next(entry)) {
-            if (countFilter.accepts(entry))
-                ++total;
-            entries.push_back(std::move(entry));
-        }
-    }
-    if (progress)
-        progress->beginProgress(0, total, true);
-
     // The children are compared by name: below "/" a child's own path begins with "//" while
     // the folder listing gives one slash, and only the name tells them apart reliably.
-    QSet<QString> known;
-    known.reserve(m_children.size());
-    for (const FileSystemItem* child : std::as_const(m_children)) {
-        if (child->m_parent == this)
-            known.insert(child->m_name);
-        else
-            known.insert(QFileInfo(child->absoluteFilePath()).fileName());
-    }
+    // A folder read again mostly lists its entries in the order of the reading that made its
+    // children, so they are first compared in step; the names of all children are gathered
+    // for lookup only once an entry is out of step.
+    const QList<FileSystemItem*> before = m_children;
+    auto ownName = [this](const FileSystemItem* child) {
+        return child->m_parent == this && !child->m_baseInfo
+            ? child->m_name
+            : QFileInfo(child->absoluteFilePath()).fileName();
+    };
+    qsizetype inStep = 0;
+    bool outOfStep = false;
+    QSet<QString> knownNames;
+    auto isKnown = [&](const QString& name) {
+        if (!outOfStep) {
+            if (inStep < before.size()) {
+                if (ownName(before.at(inStep)) == name) {
+                    ++inStep;
+                    return true;
+                }
+            } else {
+                // Every child matched an entry of its own, and a listing names each entry
+                // once: the rest are new.
+                return false;
+            }
+            outOfStep = true;
+            knownNames.reserve(before.size());
+            for (const FileSystemItem* child : before)
+                knownNames.insert(ownName(child));
+        }
+        return knownNames.contains(name);
+    };
 
     FileSystemModel::Private* d = m_model ? m_model->d.get() : nullptr;
     FileSystemItem* const outerCollecting = d ? std::exchange(d->collecting, this) : nullptr;
@@ -325,41 +391,82 @@ void FileSystemItem::populate()
             = m_model ? m_model->createItem(info, this) : new FileSystemItem(nullptr, info, this);
         return child && child->m_parent == this ? child : nullptr;
     };
+    auto makeEntryChild = [&](const detail::ScanEntry& entry) {
+        // The node shares the entry's name rather than making a copy from the path.
+        if (d) {
+            d->pendingPath = prefix + entry.name;
+            d->pendingName = &entry.name;
+        }
+        FileSystemItem* child = makeChild(QFileInfo(d ? d->pendingPath : prefix + entry.name));
+        if (d)
+            d->pendingName = nullptr;
+        if (!child)
+            return;
+        child->m_isLink = entry.isLink;
+        switch (entry.kind) {
+        case detail::ScanEntry::File:
+            child->m_kind = FileKind;
+            break;
+        case detail::ScanEntry::Dir:
+            child->m_kind = DirKind;
+            break;
+        case detail::ScanEntry::Other:
+            child->m_kind = OtherKind;
+            break;
+        case detail::ScanEntry::Missing:
+            child->m_kind = MissingKind;
+            child->m_statDone = true;
+            child->m_statFailed = true;
+            break;
+        }
+        if (entry.statKnown) {
+            child->m_statDone = true;
+            child->m_size = entry.size;
+            child->m_modified = entry.modified;
+        }
+    };
+
+    // Read the folder once: the total is what QDir::count() reports for it, and the same
+    // entries are filtered for the listing. New entries get their size and time from a stat
+    // relative to the open folder, which is much cheaper than one of the whole path later;
+    // known ones are skipped, so that reading a folder again costs little. Without a progress
+    // receiver the nodes are made as the entries come, each beside its name in memory, which
+    // makes sorting and reading them faster; a receiver hears of every entry as its node is
+    // made, so then the new entries wait until the total is known.
+    const detail::EntryFilter filter(nameFilters, filters);
+    std::vector<detail::ScanEntry> waiting;
+    int total = 0;
+    int accepted = 0;
+    {
+        const detail::EntryFilter countFilter = detail::EntryFilter::qdirDefault();
+        detail::DirScanner scanner(path);
+        detail::ScanEntry entry;
+        while (scanner.next(entry)) {
+            if (countFilter.accepts(entry))
+                ++total;
+            if (!filter.isSupported() || !filter.accepts(entry))
+                continue;
+            entry.number = accepted++;
+            if (isKnown(entry.name))
+                continue;
+            scanner.statLast(entry);
+            if (progress)
+                waiting.push_back(std::move(entry));
+            else
+                makeEntryChild(entry);
+        }
+    }
+    if (progress)
+        progress->beginProgress(0, total, true);
 
     int number = 0;
-    const detail::EntryFilter filter(nameFilters, filters);
     if (filter.isSupported()) {
-        for (const detail::ScanEntry& entry : entries) {
-            if (!filter.accepts(entry))
-                continue;
-            if (progress)
+        if (progress) {
+            auto next = waiting.cbegin();
+            for (; number < accepted; ++number) {
                 progress->setProgress(number);
-            ++number;
-            if (known.contains(entry.name))
-                continue;
-            FileSystemItem* child = makeChild(QFileInfo(prefix + entry.name));
-            if (!child)
-                continue;
-            switch (entry.kind) {
-            case detail::ScanEntry::File:
-                child->m_kind = FileKind;
-                break;
-            case detail::ScanEntry::Dir:
-                child->m_kind = DirKind;
-                break;
-            case detail::ScanEntry::Other:
-                child->m_kind = OtherKind;
-                break;
-            case detail::ScanEntry::Missing:
-                child->m_kind = MissingKind;
-                child->m_statDone = true;
-                child->m_statFailed = true;
-                break;
-            }
-            if (entry.statKnown) {
-                child->m_statDone = true;
-                child->m_size = entry.size;
-                child->m_modified = entry.modified;
+                if (next != waiting.cend() && next->number == number)
+                    makeEntryChild(*next++);
             }
         }
     } else {
@@ -369,7 +476,7 @@ void FileSystemItem::populate()
             if (progress)
                 progress->setProgress(number);
             ++number;
-            if (!known.contains(it.fileName()))
+            if (!isKnown(it.fileName()))
                 makeChild(it.fileInfo());
         }
     }

@@ -2,6 +2,7 @@
 #include <wyl/filesystemmodel.h>
 
 #include "filesystemmodel_p.h"
+#include "filetypes_p.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -10,8 +11,10 @@
 #include <QFileIconProvider>
 #include <QIcon>
 #include <QMimeType>
+#include <QPointer>
 #include <QTimer>
 
+#include <thread>
 #include <typeinfo>
 
 namespace wyl {
@@ -22,21 +25,65 @@ void FileSytemProgress::setProgressText(const QString&) { }
 
 void FileSytemProgress::setProgressRange(int, int) { }
 
-TextCacheGuard::TextCacheGuard(std::function<void()> clear, QObject* parent)
-    : QObject(parent)
-    , m_clear(std::move(clear))
+namespace detail {
+
+void TextChangeWatcher::watch()
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::instance()->installEventFilter(this);
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    // A new application object may come with other translations.
+    ++s_generation;
+    app->installEventFilter(new TextChangeWatcher(app));
+    s_watching = true;
 }
 
-bool TextCacheGuard::eventFilter(QObject* watched, QEvent* event)
+TextChangeWatcher::~TextChangeWatcher()
 {
-    if (watched == QCoreApplication::instance()
+    s_watching = false;
+}
+
+bool TextChangeWatcher::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parent()
         && (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange))
-        m_clear();
+        ++s_generation;
     return false;
 }
+
+} // namespace detail
+
+namespace {
+
+// The first type text of a process reads the suffix globs and opens the MIME database: some
+// milliseconds that would otherwise fall on the first rows a view paints. Both are safe to
+// make from another thread, so the first model of the process starts them beside it, and
+// they are ready by the time its folder has been read. The thread is joined before the
+// application object goes, ahead of the statics it fills.
+std::thread* typeWarmer = nullptr;
+
+void joinTypeWarmer()
+{
+    if (typeWarmer) {
+        typeWarmer->join();
+        delete std::exchange(typeWarmer, nullptr);
+    }
+}
+
+void warmTypeTables()
+{
+    static bool started = false;
+    if (started || !QCoreApplication::instance())
+        return;
+    started = true;
+    typeWarmer = new std::thread([] {
+        detail::SuffixTypes::instance();
+        QMimeDatabase().mimeTypesForFileName(QStringLiteral("x.txt"));
+    });
+    qAddPostRoutine(joinTypeWarmer);
+}
+
+} // namespace
 
 FileSystemModel::Private::Private(FileSystemModel* model)
     : q(model)
@@ -45,18 +92,58 @@ FileSystemModel::Private::Private(FileSystemModel* model)
     , iconProvider(new QFileIconProvider)
     , filter(QDir::AllEntries | QDir::NoDotAndDotDot)
 {
-    clearTextCaches();
-    new TextCacheGuard([this] { clearTextCaches(); }, model);
+    warmTypeTables();
 }
 
-void FileSystemModel::Private::clearTextCaches()
+void FileSystemModel::Private::checkTextGeneration() const
 {
-    systemLocale = QLocale::system();
+    const int generation = detail::TextChangeWatcher::generation();
+    if (generation != textGeneration) {
+        clearTextCaches();
+        textGeneration = generation;
+    }
+}
+
+void FileSystemModel::Private::forgetType(FileSystemItem* item)
+{
+    item->m_typeIndex = 0;
+    item->m_iconIndex = 0;
+}
+
+void FileSystemModel::Private::clearTextCaches() const
+{
+    auto* self = const_cast<Private*>(this);
+    ++self->version;
+    self->systemLocale = QLocale::system();
     // The cache by second holds only while the format shows no milliseconds.
-    datesBySecond = !systemLocale.dateTimeFormat(QLocale::ShortFormat).contains(QLatin1Char('z'));
-    defaultIconProvider = iconProvider && typeid(*iconProvider) == typeid(QFileIconProvider);
-    typeTextByMime.clear();
+    self->datesBySecond
+        = !systemLocale.dateTimeFormat(QLocale::ShortFormat).contains(QLatin1Char('z'));
+    self->defaultIconProvider = iconProvider && typeid(*iconProvider) == typeid(QFileIconProvider);
+    iconOptions = iconProvider ? int(iconProvider->options()) : 0;
+    typeTexts.clear();
+    typeMimes.clear();
+    typeByMime.clear();
+    typeByText.clear();
+    typeBySuffix.clear();
+    folderType = 0;
+    icons.clear();
+    iconByType[0].clear();
+    iconByType[1].clear();
+    folderIcon[0] = folderIcon[1] = 0;
+    iconByKey.clear();
     dateTextBySecond.clear();
+    lastDateText = QString();
+    // The nodes point into the tables just emptied; a node taken out of the tree looks its
+    // type up again when it comes back (see FileSystemItem::addChild()).
+    if (root && std::exchange(self->nodesIndexed, false))
+        forgetTypes(root);
+}
+
+void FileSystemModel::Private::forgetTypes(FileSystemItem* item)
+{
+    forgetType(item);
+    for (FileSystemItem* child : std::as_const(item->m_children))
+        forgetTypes(child);
 }
 
 bool FileSystemModel::Private::isAttached(const FileSystemItem* item) const
@@ -84,6 +171,7 @@ void FileSystemModel::Private::appendChildren(
 {
     if (children.isEmpty())
         return;
+    ++version;
     const int first = parent->m_children.size();
     const bool announce = !resetting && isAttached(parent);
     if (announce) {
@@ -105,39 +193,177 @@ void FileSystemModel::Private::appendChildren(
 
 void FileSystemModel::Private::removeChildAt(FileSystemItem* parent, int row)
 {
+    ++version;
     const bool announce = !resetting && isAttached(parent);
     if (announce) {
         ++announcing;
         q->beginRemoveRows(indexOf(parent), row, row);
     }
     FileSystemItem* child = parent->m_children.takeAt(row);
-    if (child->m_parent == parent)
+    if (child->m_parent == parent) {
+        child->keepOwnPath();
         child->m_listed = false;
+    }
+    // The later siblings move up a row; childNumber() relies on the rows it keeps.
+    for (int i = row; i < parent->m_children.size(); ++i)
+        parent->m_children.at(i)->m_row = i;
     if (announce) {
         q->endRemoveRows();
         --announcing;
     }
 }
 
+namespace {
+
+// Table positions are stored in 16 bits, 0 meaning "not looked up"; a node whose answer no
+// longer fits asks every time.
+constexpr quint16 uncached = 0xffff;
+constexpr int tableLimit = 0xfffe;
+// Icons of a provider set by the application are kept by their cache key, which repeats only
+// where the provider hands out the same icon; beyond this many the provider is asked again.
+constexpr int ownIconLimit = 4096;
+
+} // namespace
+
 QString FileSystemModel::Private::typeText(FileSystemItem* item) const
 {
+    if (item->m_typeIndex != 0 && item->m_typeIndex != uncached)
+        return typeTexts.at(item->m_typeIndex - 1);
     if (!iconProvider)
         return QString();
-    item->ensureKind();
-    // QFileIconProvider names a regular file by its MIME type's comment; only the MIME
-    // lookup depends on the file, the comment is looked up once per type.
-    if (defaultIconProvider && item->m_kind == FileSystemItem::FileKind) {
-        const QString path = item->absoluteFilePath();
-        QFile file(path);
-        const QMimeType mime = mimeDatabase.mimeTypeForFileNameAndData(path, &file);
-        auto it = typeTextByMime.constFind(mime.name());
-        if (it == typeTextByMime.constEnd()) {
-            const QString comment = mime.comment();
-            it = typeTextByMime.insert(mime.name(), comment.isEmpty() ? mime.name() : comment);
+
+    auto add = [this](const QString& text, const QString& mime) -> quint16 {
+        if (typeTexts.size() >= tableLimit)
+            return uncached;
+        typeTexts.append(text);
+        typeMimes.append(mime);
+        return quint16(typeTexts.size());
+    };
+    auto byText = [&](const QString& text) -> quint16 {
+        const auto it = typeByText.constFind(text);
+        if (it != typeByText.constEnd())
+            return it.value();
+        const quint16 index = add(text, QString());
+        if (index != uncached)
+            typeByText.insert(text, index);
+        return index;
+    };
+    auto byMime = [&](const QMimeType& mime) -> quint16 {
+        const QString name = mime.name();
+        const auto it = typeByMime.constFind(name);
+        if (it != typeByMime.constEnd())
+            return it.value();
+        const QString comment = mime.comment();
+        const quint16 index = add(comment.isEmpty() ? name : comment, name);
+        if (index != uncached)
+            typeByMime.insert(name, index);
+        return index;
+    };
+
+    quint16 index = 0;
+    QString asked;
+    // Base folders may be drives, and nodes moved in from elsewhere keep a path of their own:
+    // those are left to the provider.
+    if (defaultIconProvider && !item->m_baseInfo) {
+        item->ensureKind();
+        if (item->m_kind == FileSystemItem::FileKind) {
+            const detail::SuffixTypes& suffixes = detail::SuffixTypes::instance();
+            const int known = suffixes.typeId(item->m_name);
+            if (known >= 0) {
+                if (size_t(known) >= typeBySuffix.size())
+                    typeBySuffix.resize(size_t(known) + 1, 0);
+                quint16& slot = typeBySuffix[size_t(known)];
+                if (!slot || slot == uncached)
+                    slot = byMime(mimeDatabase.mimeTypeForName(suffixes.typeName(known)));
+                index = slot;
+            } else {
+                index = byMime(mimeDatabase.mimeTypeForFile(item->fileInfo()));
+            }
+            // A full table: the provider answers below.
+            if (index == uncached)
+                index = 0;
+        } else if (item->m_kind == FileSystemItem::DirKind) {
+            if (!folderType)
+                folderType = byText(iconProvider->type(item->fileInfo()));
+            if (folderType != uncached)
+                index = folderType;
         }
-        return it.value();
     }
-    return iconProvider->type(item->fileInfo());
+    if (!index) {
+        asked = iconProvider->type(item->fileInfo());
+        index = byText(asked);
+    }
+    item->m_typeIndex = index;
+    nodesIndexed = true;
+    return index == uncached ? asked : typeTexts.at(index - 1);
+}
+
+QIcon FileSystemModel::Private::icon(FileSystemItem* item) const
+{
+    if (!iconProvider)
+        return QIcon();
+    if (int(iconProvider->options()) != iconOptions)
+        clearTextCaches();
+    if (item->m_iconIndex != 0 && item->m_iconIndex != uncached)
+        return icons.at(item->m_iconIndex - 1);
+
+    auto add = [this](const QIcon& icon) -> quint16 {
+        if (icons.size() >= tableLimit)
+            return uncached;
+        icons.append(icon);
+        return quint16(icons.size());
+    };
+
+    quint16 index = 0;
+    QIcon asked;
+    if (defaultIconProvider && !item->m_baseInfo) {
+        item->ensureKind();
+        const int link = item->m_isLink ? 1 : 0;
+        if (item->m_kind == FileSystemItem::FileKind) {
+            typeText(item);
+            const quint16 type = item->m_typeIndex;
+            if (type != 0 && type != uncached && !typeMimes.at(type - 1).isEmpty()) {
+                // By type text position: each stands for one MIME type here.
+                std::vector<quint16>& byType = iconByType[link];
+                if (byType.size() <= type)
+                    byType.resize(size_t(type) + 1, 0);
+                if (!byType[type]) {
+                    asked = iconProvider->icon(item->fileInfo());
+                    byType[type] = add(asked);
+                }
+                if (byType[type] != uncached)
+                    index = byType[type];
+            }
+        } else if (item->m_kind == FileSystemItem::DirKind) {
+            // The home folder has an icon of its own.
+            const bool home = item->m_name == QFileInfo(QDir::homePath()).fileName()
+                && item->fileInfo().absoluteFilePath() == QDir::homePath();
+            if (!home) {
+                if (!folderIcon[link]) {
+                    asked = iconProvider->icon(item->fileInfo());
+                    folderIcon[link] = add(asked);
+                }
+                if (folderIcon[link] != uncached)
+                    index = folderIcon[link];
+            }
+        }
+    }
+    if (!index) {
+        asked = iconProvider->icon(item->fileInfo());
+        const auto it = iconByKey.constFind(asked.cacheKey());
+        if (it != iconByKey.constEnd()) {
+            index = it.value();
+        } else if (iconByKey.size() < ownIconLimit) {
+            index = add(asked);
+            if (index != uncached)
+                iconByKey.insert(asked.cacheKey(), index);
+        } else {
+            index = uncached;
+        }
+    }
+    item->m_iconIndex = index;
+    nodesIndexed = true;
+    return index == uncached ? asked : icons.at(index - 1);
 }
 
 QString FileSystemModel::Private::dateText(FileSystemItem* item) const
@@ -147,15 +373,57 @@ QString FileSystemModel::Private::dateText(FileSystemItem* item) const
         return systemLocale.toString(item->fileInfo().lastModified(), QLocale::ShortFormat);
     const qint64 ms = item->m_modified;
     const qint64 second = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+    // Files of one folder were often written together.
+    if (second == lastDateSecond && !lastDateText.isNull())
+        return lastDateText;
     auto it = dateTextBySecond.constFind(second);
-    if (it != dateTextBySecond.constEnd())
-        return it.value();
-    if (dateTextBySecond.size() > 8192)
-        dateTextBySecond.clear();
-    const QString text
-        = systemLocale.toString(QDateTime::fromMSecsSinceEpoch(ms), QLocale::ShortFormat);
-    dateTextBySecond.insert(second, text);
-    return text;
+    if (it == dateTextBySecond.constEnd()) {
+        if (dateTextBySecond.size() > 8192)
+            dateTextBySecond.clear();
+        it = dateTextBySecond.insert(second,
+            systemLocale.toString(QDateTime::fromMSecsSinceEpoch(ms), QLocale::ShortFormat));
+    }
+    lastDateSecond = second;
+    lastDateText = it.value();
+    return lastDateText;
+}
+
+qint64 FileSystemModel::Private::size(FileSystemItem* item)
+{
+    item->ensureStat();
+    return item->m_statFailed ? item->fileInfo().size() : item->m_size;
+}
+
+bool FileSystemModel::Private::lessThan(FileSystemItem* left, FileSystemItem* right, int column,
+    Qt::CaseSensitivity cs, bool localeAware) const
+{
+    auto textLess = [&](const QString& a, const QString& b) {
+        return localeAware ? a.localeAwareCompare(b) < 0 : a.compare(b, cs) < 0;
+    };
+    switch (column) {
+    case 0:
+        if (left->m_baseInfo || right->m_baseInfo)
+            return textLess(left->fileName(), right->fileName());
+        return textLess(left->m_name, right->m_name);
+    case 1:
+        // Folders show no size.
+        if (left->isDir())
+            return false;
+        return size(left) < size(right);
+    case 2: {
+        const QString leftType = typeText(left);
+        const QString rightType = typeText(right);
+        if (left->m_typeIndex == right->m_typeIndex && left->m_typeIndex != uncached)
+            return false;
+        return textLess(leftType, rightType);
+    }
+    case 3:
+        left->ensureStat();
+        right->ensureStat();
+        return left->m_modified < right->m_modified;
+    default:
+        return false;
+    }
 }
 
 FileSystemModel::FileSystemModel(QObject* parent)
@@ -183,6 +451,7 @@ FileSystemModel::~FileSystemModel()
 
 void FileSystemModel::setBaseFolders(const QList<QFileInfo>& folders)
 {
+    ++d->version;
     ++d->announcing;
     beginResetModel();
     d->resetting = true;
@@ -361,6 +630,10 @@ void FileSystemModel::populateItem(FileSystemItem* item)
 
 void FileSystemModel::itemChanged(FileSystemItem* item)
 {
+    ++d->version;
+    // What the icon provider says about the node may have changed with it.
+    if (item)
+        Private::forgetType(item);
     // The root and nodes outside the tree have no index to announce.
     const QModelIndex changed = index(item, 0);
     if (changed.isValid())
@@ -369,12 +642,19 @@ void FileSystemModel::itemChanged(FileSystemItem* item)
 
 QModelIndex FileSystemModel::index(int row, int column, const QModelIndex& parent) const
 {
-    if (parent.isValid() && parent.column() != 0)
-        return QModelIndex();
     if (column < 0 || column >= d->headers.size())
         return QModelIndex();
-    FileSystemItem* child = getItem(parent)->childAt(row);
-    return child ? createIndex(row, column, child) : QModelIndex();
+    // Sorting asks for two indexes per comparison, so the usual case takes no calls.
+    FileSystemItem* node = d->root;
+    if (parent.isValid()) {
+        if (parent.column() != 0)
+            return QModelIndex();
+        node = parent.model() == this ? static_cast<FileSystemItem*>(parent.internalPointer())
+                                      : getItem(parent);
+    }
+    if (uint(row) >= uint(node->m_children.size()))
+        return QModelIndex();
+    return createIndex(row, column, node->m_children.at(row));
 }
 
 QModelIndex FileSystemModel::parent(const QModelIndex& index) const
@@ -447,13 +727,16 @@ QVariant FileSystemModel::data(const QModelIndex& index, int role) const
         return int(Qt::AlignRight);
     if (role != Qt::DisplayRole && role != Qt::DecorationRole && role != Qt::ToolTipRole)
         return QVariant();
-    FileSystemItem* node = getItem(index);
+    FileSystemItem* node = index.model() == this
+        ? static_cast<FileSystemItem*>(index.internalPointer())
+        : getItem(index);
     node->checkForUpdate();
+    d->checkTextGeneration();
     if (column == 0 && role == Qt::DecorationRole) {
         const QVariant own = node->data(Qt::DecorationRole);
         if (own.typeId() == QMetaType::QIcon && !own.value<QIcon>().isNull())
             return own;
-        return d->iconProvider ? QVariant(d->iconProvider->icon(node->fileInfo())) : QVariant();
+        return d->iconProvider ? QVariant(d->icon(node)) : QVariant();
     }
     if (column == 0 && role == Qt::ToolTipRole)
         return node->data(Qt::ToolTipRole);
@@ -463,8 +746,7 @@ QVariant FileSystemModel::data(const QModelIndex& index, int role) const
     case 1:
         if (node->isDir())
             return QString();
-        node->ensureStat();
-        return node->m_statFailed ? node->fileInfo().size() : node->m_size;
+        return Private::size(node);
     case 2:
         return d->typeText(node);
     case 3:
@@ -503,24 +785,287 @@ FileSystemItem* FileSystemModel::createItem(const QFileInfo& info, FileSystemIte
     return new FileSystemItem(this, info, parent);
 }
 
+class FileSystemSortProxyModel::Private
+{
+public:
+    /// The sort keys of one folder's children by row, made once a sort of that folder is
+    /// under way: comparing them touches two small arrays instead of two nodes scattered
+    /// over memory. They hold while the model's version and the sort settings stay.
+    struct Keys
+    {
+        const FileSystemModel* model = nullptr;
+        const FileSystemItem* parent = nullptr;
+        quint64 version = 0;
+        int column = -1;
+        Qt::CaseSensitivity cs = Qt::CaseSensitive;
+        bool localeAware = false;
+        std::vector<quint8> dirs;
+        std::vector<qint64> numbers;
+        std::vector<QString> texts;
+    };
+
+    bool keysHold(const FileSystemModel::Private* model, int column, Qt::CaseSensitivity cs,
+        bool localeAware) const
+    {
+        return keys.parent && keys.version == model->version && keys.column == column
+            && keys.cs == cs && keys.localeAware == localeAware;
+    }
+    void makeKeys(const FileSystemModel::Private* model, const FileSystemItem* parent, int column,
+        Qt::CaseSensitivity cs, bool localeAware);
+    void rankNames(Qt::CaseSensitivity cs, bool localeAware);
+
+    // Guarded, so that another model made where a deleted one was is looked at afresh.
+    QPointer<const QAbstractItemModel> checkedSource;
+    const FileSystemModel* fileSystemModel = nullptr;
+    Keys keys;
+    // Comparisons made without keys for one folder; a sort of n rows makes about n log n,
+    // a row inserted into a sorted folder about log n, so keys are made only for sorts.
+    const FileSystemItem* countedParent = nullptr;
+    quint64 countedVersion = 0;
+    qint64 counted = 0;
+};
+
+void FileSystemSortProxyModel::Private::rankNames(Qt::CaseSensitivity cs, bool localeAware)
+{
+    // Names are compared once here, by a sort whose memory accesses stay close together,
+    // and the proxy's sort then compares ranks. Folders and files rank apart, as they never
+    // compare with each other. Within a kind the names often share a beginning; the eight
+    // characters after it, packed into two numbers, settle most comparisons of texts compared
+    // character by character without reading the texts (numbered names differ late).
+    const size_t n = keys.texts.size();
+    const bool packed = cs == Qt::CaseSensitive && !localeAware;
+    qsizetype common[2] = { -1, -1 };
+    const QString* reference[2] = { nullptr, nullptr };
+    if (packed) {
+        for (size_t row = 0; row < n; ++row) {
+            const int kind = keys.dirs[row];
+            const QString& name = keys.texts[row];
+            if (!reference[kind]) {
+                reference[kind] = &name;
+                common[kind] = name.size();
+                continue;
+            }
+            const qsizetype limit = qMin(common[kind], name.size());
+            qsizetype i = 0;
+            while (i < limit && reference[kind]->at(i) == name.at(i))
+                ++i;
+            common[kind] = i;
+        }
+    }
+    struct Item
+    {
+        quint64 prefix[2];
+        quint32 row;
+        quint8 kind;
+    };
+    std::vector<Item> items(n);
+    for (size_t row = 0; row < n; ++row) {
+        const int kind = keys.dirs[row];
+        quint64 prefix[2] = { 0, 0 };
+        if (packed) {
+            const QString& name = keys.texts[row];
+            for (int k = 0; k < 8; ++k) {
+                const qsizetype at = common[kind] + k;
+                const quint64 unit = at < name.size() ? name.at(at).unicode() : 0;
+                prefix[k / 4] |= unit << (48 - 16 * (k % 4));
+            }
+        }
+        items[row] = { { prefix[0], prefix[1] }, quint32(row), quint8(kind) };
+    }
+    auto fullLess = [&](quint32 x, quint32 y) {
+        const QString& a = keys.texts[x];
+        const QString& b = keys.texts[y];
+        return localeAware ? a.localeAwareCompare(b) < 0 : a.compare(b, cs) < 0;
+    };
+    std::sort(items.begin(), items.end(), [&](const Item& x, const Item& y) {
+        if (x.kind != y.kind)
+            return x.kind < y.kind;
+        if (x.prefix[0] != y.prefix[0])
+            return x.prefix[0] < y.prefix[0];
+        if (x.prefix[1] != y.prefix[1])
+            return x.prefix[1] < y.prefix[1];
+        return fullLess(x.row, y.row);
+    });
+    qint64 rank = 0;
+    for (size_t i = 0; i < n; ++i) {
+        // Names equal to the comparison share a rank, as they would compare equal.
+        if (i > 0
+            && (items[i - 1].kind != items[i].kind || items[i - 1].prefix[0] != items[i].prefix[0]
+                || items[i - 1].prefix[1] != items[i].prefix[1]
+                || fullLess(items[i - 1].row, items[i].row)))
+            ++rank;
+        keys.numbers[items[i].row] = rank;
+    }
+    keys.texts = {};
+}
+
+void FileSystemSortProxyModel::Private::makeKeys(const FileSystemModel::Private* model,
+    const FileSystemItem* parent, int column, Qt::CaseSensitivity cs, bool localeAware)
+{
+    const QList<FileSystemItem*>& children = parent->m_children;
+    const size_t n = size_t(children.size());
+    keys = Keys();
+    keys.dirs.resize(n);
+    keys.numbers.resize(n);
+    if (column == 0)
+        keys.texts.resize(n);
+    // Type texts sort by their rank among the few distinct ones.
+    QHash<QString, qint64> typeRank;
+    for (size_t row = 0; row < n; ++row) {
+        FileSystemItem* node = children.at(qsizetype(row));
+        node->checkForUpdate();
+        keys.dirs[row] = node->isDir() ? 1 : 0;
+        switch (column) {
+        case 0:
+            keys.texts[row] = node->m_baseInfo ? node->fileName() : node->m_name;
+            break;
+        case 1:
+            keys.numbers[row] = keys.dirs[row] ? 0 : FileSystemModel::Private::size(node);
+            break;
+        case 2:
+            if (keys.texts.empty())
+                keys.texts.resize(n);
+            keys.texts[row] = model->typeText(node);
+            typeRank.insert(keys.texts[row], 0);
+            break;
+        default:
+            node->ensureStat();
+            keys.numbers[row] = node->m_modified;
+            break;
+        }
+    }
+    if (column == 0)
+        rankNames(cs, localeAware);
+    if (column == 2) {
+        QStringList distinct = typeRank.keys();
+        std::sort(distinct.begin(), distinct.end(), [&](const QString& a, const QString& b) {
+            return localeAware ? a.localeAwareCompare(b) < 0 : a.compare(b, cs) < 0;
+        });
+        qint64 rank = 0;
+        for (int i = 0; i < distinct.size(); ++i) {
+            // Texts equal to the comparison share a rank.
+            if (i > 0
+                && (localeAware ? distinct.at(i - 1).localeAwareCompare(distinct.at(i)) != 0
+                                : distinct.at(i - 1).compare(distinct.at(i), cs) != 0))
+                ++rank;
+            typeRank[distinct.at(i)] = rank;
+        }
+        for (size_t row = 0; row < n; ++row)
+            keys.numbers[row] = typeRank.value(keys.texts[row]);
+        keys.texts = {};
+    }
+    keys.model = model->q;
+    keys.parent = parent;
+    keys.version = model->version;
+    keys.column = column;
+    keys.cs = cs;
+    keys.localeAware = localeAware;
+}
+
 FileSystemSortProxyModel::FileSystemSortProxyModel(QObject* parent)
     : QSortFilterProxyModel(parent)
+    , d(std::make_unique<Private>())
 {
+    // Keys are made under one source and one set of sort settings; dropping them when these
+    // change lets a comparison use them without asking for the settings each time.
+    auto dropKeys = [this] { d->keys = Private::Keys(); };
+    connect(this, &QAbstractProxyModel::sourceModelChanged, this, dropKeys);
+    connect(this, &QSortFilterProxyModel::sortRoleChanged, this, dropKeys);
+    connect(this, &QSortFilterProxyModel::sortCaseSensitivityChanged, this, dropKeys);
+    connect(this, &QSortFilterProxyModel::sortLocaleAwareChanged, this, dropKeys);
 }
 
 FileSystemSortProxyModel::~FileSystemSortProxyModel() = default;
 
 bool FileSystemSortProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
-    if (const auto* model = dynamic_cast<const FileSystemModel*>(sourceModel())) {
-        const bool leftDir = model->isDir(left);
-        const bool rightDir = model->isDir(right);
-        if (leftDir && !rightDir)
-            return sortOrder() == Qt::AscendingOrder;
-        if (!leftDir && rightDir)
-            return sortOrder() == Qt::DescendingOrder;
+    // A sort of a large folder asks this millions of times; while the keys of the folder
+    // hold, they answer alone.
+    const Private::Keys& keys = d->keys;
+    if (keys.model && left.model() == keys.model && right.model() == keys.model
+        && left.column() == keys.column && right.column() == keys.column) {
+        const FileSystemModel::Private* model = keys.model->d.get();
+        model->checkTextGeneration();
+        const QList<FileSystemItem*>& rows = keys.parent->m_children;
+        const int l = left.row();
+        const int r = right.row();
+        if (keys.version == model->version && uint(l) < uint(rows.size())
+            && uint(r) < uint(rows.size()) && rows.at(l) == left.internalPointer()
+            && rows.at(r) == right.internalPointer()) {
+            const bool leftDir = keys.dirs[size_t(l)];
+            const bool rightDir = keys.dirs[size_t(r)];
+            if (leftDir != rightDir)
+                return leftDir == (sortOrder() == Qt::AscendingOrder);
+            return keys.numbers[size_t(l)] < keys.numbers[size_t(r)];
+        }
     }
-    return QSortFilterProxyModel::lessThan(left, right);
+
+    // The cast is remembered: sorting a large folder asks this millions of times.
+    const QAbstractItemModel* source = sourceModel();
+    if (source != d->checkedSource) {
+        d->checkedSource = source;
+        d->fileSystemModel = dynamic_cast<const FileSystemModel*>(source);
+        d->keys = Private::Keys();
+        d->countedParent = nullptr;
+    }
+    const FileSystemModel* model = d->fileSystemModel;
+    if (!model)
+        return QSortFilterProxyModel::lessThan(left, right);
+    FileSystemItem* a = model->item(left);
+    FileSystemItem* b = model->item(right);
+    if (!a || !b || a == model->d->root || b == model->d->root)
+        return QSortFilterProxyModel::lessThan(left, right);
+    const int column = left.column();
+    const bool ownValues
+        = sortRole() == Qt::DisplayRole && column == right.column() && column >= 0 && column <= 3;
+    const Qt::SortOrder order = sortOrder();
+
+    if (ownValues) {
+        model->d->checkTextGeneration();
+        const Qt::CaseSensitivity cs = sortCaseSensitivity();
+        const bool localeAware = isSortLocaleAware();
+        if (d->keysHold(model->d.get(), column, cs, localeAware)) {
+            const QList<FileSystemItem*>& rows = d->keys.parent->m_children;
+            const int l = left.row();
+            const int r = right.row();
+            if (l >= 0 && r >= 0 && l < rows.size() && r < rows.size() && rows.at(l) == a
+                && rows.at(r) == b) {
+                const bool leftDir = d->keys.dirs[size_t(l)];
+                const bool rightDir = d->keys.dirs[size_t(r)];
+                if (leftDir != rightDir)
+                    return leftDir == (order == Qt::AscendingOrder);
+                return d->keys.numbers[size_t(l)] < d->keys.numbers[size_t(r)];
+            }
+        }
+        // Many comparisons within one folder: a sort, worth keys for every row.
+        const FileSystemItem* parent = a->m_parent;
+        if (parent && parent == b->m_parent && a->m_listed && b->m_listed) {
+            if (parent != d->countedParent || d->countedVersion != model->d->version) {
+                d->countedParent = parent;
+                d->countedVersion = model->d->version;
+                d->counted = 0;
+            }
+            if (++d->counted > qMax<qint64>(64, parent->m_children.size() / 4)) {
+                d->makeKeys(model->d.get(), parent, column, cs, localeAware);
+                d->counted = 0;
+                return lessThan(left, right);
+            }
+        }
+    }
+
+    const bool leftDir = a->isDir();
+    const bool rightDir = b->isDir();
+    if (leftDir && !rightDir)
+        return order == Qt::AscendingOrder;
+    if (!leftDir && rightDir)
+        return order == Qt::DescendingOrder;
+    if (!ownValues)
+        return QSortFilterProxyModel::lessThan(left, right);
+    // The model's own values, compared without going through QVariant; the date column by
+    // the time itself, since its text does not sort in time order in most locales.
+    a->checkForUpdate();
+    b->checkForUpdate();
+    return model->d->lessThan(a, b, column, sortCaseSensitivity(), isSortLocaleAware());
 }
 
 } // namespace wyl

@@ -5,27 +5,49 @@
 #include <wyl/filesystemmodel.h>
 
 #include <QHash>
+#include <QIcon>
+#include <QList>
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QObject>
 
-#include <functional>
+#include <vector>
 
 class QFileIconProvider;
 
 namespace wyl {
 
-/// Forgets cached column texts when the language or locale of the application changes.
-class TextCacheGuard : public QObject
+namespace detail {
+
+/// Counts the language and locale changes of the application. Qt sends these events only to
+/// the application object and to widgets, so a model, which is neither, can only see them
+/// through an event filter on the application object, which sees every event of the
+/// application. One filter serves every model of the process, and it does no more than
+/// compare the receiver with the application object; the models compare the count with the
+/// one their cached texts were made under before they use them.
+class TextChangeWatcher : public QObject
 {
     Q_OBJECT
 public:
-    explicit TextCacheGuard(std::function<void()> clear, QObject* parent);
+    /// The number of language and locale changes so far; starts watching on first use once
+    /// the application object exists.
+    static int generation()
+    {
+        if (!s_watching)
+            watch();
+        return s_generation;
+    }
     bool eventFilter(QObject* watched, QEvent* event) override;
+    ~TextChangeWatcher() override;
 
 private:
-    std::function<void()> m_clear;
+    using QObject::QObject;
+    static void watch();
+    static inline bool s_watching = false;
+    static inline int s_generation = 0;
 };
+
+} // namespace detail
 
 class FileSystemModel::Private
 {
@@ -38,9 +60,24 @@ public:
     void appendChildren(FileSystemItem* parent, const QList<FileSystemItem*>& children);
     void removeChildAt(FileSystemItem* parent, int row);
 
+    /// The type text of @p item, looked up once per node.
     QString typeText(FileSystemItem* item) const;
+    QIcon icon(FileSystemItem* item) const;
     QString dateText(FileSystemItem* item) const;
-    void clearTextCaches();
+    /// The size shown in the Size column for a file.
+    static qint64 size(FileSystemItem* item);
+    /// Whether @p left sorts before @p right in @p column by the values this model shows
+    /// (the date column by time); both are files, or both folders.
+    bool lessThan(FileSystemItem* left, FileSystemItem* right, int column, Qt::CaseSensitivity cs,
+        bool localeAware) const;
+    /// Forgets the cached texts and icons when the language or locale changed since they were
+    /// made.
+    void checkTextGeneration() const;
+    /// Forgets every cached text and icon, those of the nodes included.
+    void clearTextCaches() const;
+    /// Forgets the type and icon of @p item, so that they are looked up again.
+    static void forgetType(FileSystemItem* item);
+    static void forgetTypes(FileSystemItem* item);
 
     FileSystemModel* const q;
     FileSystemItem* root = nullptr;
@@ -54,21 +91,47 @@ public:
 
     // While the model resets, rows are not announced one by one.
     bool resetting = false;
+    // Changes with every change of the tree, of a node's data or of the cached texts.
+    quint64 version = 0;
     // Nonzero while the views are being told of a change.
     int announcing = 0;
     // While a folder is read, its new children are gathered here and announced together.
     FileSystemItem* collecting = nullptr;
     QList<FileSystemItem*> collected;
+    // The path and name of the entry a node is being made for while a folder is read.
+    QString pendingPath;
+    const QString* pendingName = nullptr;
 
-    // The type and date columns dominate reading a large folder; both are cached by what
-    // their text depends on, so that the texts stay those of QFileIconProvider::type() and
-    // of the system locale's short date format.
+    // The type, icon and date columns dominate reading a large folder. Each node keeps the
+    // positions of its type text and icon in the tables below, so that the icon provider and
+    // the MIME database are asked once per node at most. With the default provider the
+    // answer for a regular file depends only on its MIME type (and for the icon on whether it
+    // is a link), and a file whose name settles its MIME type (see SuffixTypes) is not looked
+    // up at all; a provider set by the application is asked once for each node.
     bool defaultIconProvider = true;
     QLocale systemLocale;
     bool datesBySecond = true;
+    mutable int textGeneration = -1;
+    // Whether any node holds a position in the tables.
+    mutable bool nodesIndexed = false;
     mutable QMimeDatabase mimeDatabase;
-    mutable QHash<QString, QString> typeTextByMime;
+    mutable QList<QString> typeTexts;
+    // For each type text the MIME type it stands for, empty for the others.
+    mutable QList<QString> typeMimes;
+    mutable QHash<QString, quint16> typeByMime;
+    mutable QHash<QString, quint16> typeByText;
+    // Type text positions by the MIME types of SuffixTypes.
+    mutable std::vector<quint16> typeBySuffix;
+    mutable quint16 folderType = 0;
+    mutable QList<QIcon> icons;
+    // Icons of the default provider by type text position, for files and links to files.
+    mutable std::vector<quint16> iconByType[2];
+    mutable quint16 folderIcon[2] = { 0, 0 };
+    mutable int iconOptions = 0;
+    mutable QHash<qint64, quint16> iconByKey;
     mutable QHash<qint64, QString> dateTextBySecond;
+    mutable qint64 lastDateSecond = 0;
+    mutable QString lastDateText;
 };
 
 } // namespace wyl

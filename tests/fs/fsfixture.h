@@ -31,7 +31,8 @@ inline bool make(
             if (::mkfifo(pipe.constData(), 0600) != 0)
                 return false;
         } else if (entry.endsWith(QLatin1Char('/'))) {
-            if (!QDir(root).mkpath(entry))
+            // Joined by hand: QDir takes a name starting with ":" for a resource path.
+            if (!QDir().mkpath(root + QLatin1Char('/') + entry))
                 return false;
         } else {
             QFile file(root + QLatin1Char('/') + entry);

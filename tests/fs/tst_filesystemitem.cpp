@@ -5,7 +5,10 @@
 #include <wyl/filesystemitem.h>
 #include <wyl/filesystemmodel.h>
 
+#include <QAbstractItemModelTester>
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -57,6 +60,8 @@ private Q_SLOTS:
     void itemData();
     void structure();
     void removedNode();
+    void movedNode();
+    void rowsAfterRemoval();
 };
 
 void tst_FileSystemItem::checkPath_data()
@@ -506,6 +511,99 @@ void tst_FileSystemItem::removedNode()
     // Its former parent goes first, with the whole model.
     model.reset();
     delete b;
+}
+
+// addChild() of a node taken out elsewhere moves it: the model shows it below its new parent,
+// with the path it had.
+void tst_FileSystemItem::movedNode()
+{
+    QTemporaryDir dir;
+    QVERIFY(fsfixture::make(dir.path(), { "a/", "b/", "b/one.txt", "b/two.txt", "c.txt" }));
+    FileSystemModel model(QStringList { dir.path() });
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setCurrentPath(dir.path());
+    FileSystemItem* a = model.item(model.index(dir.path() + "/a", 0));
+    FileSystemItem* b = model.item(model.index(dir.path() + "/b", 0));
+    b->populate();
+    FileSystemItem* one = b->childAt(0);
+    const QString onePath = one->absoluteFilePath();
+
+    b->removeChild(one);
+    a->addChild(one);
+    QCOMPARE(one->parent(), a);
+    QCOMPARE(one->absoluteFilePath(), onePath);
+    const QModelIndex moved = model.index(one, 0);
+    QVERIFY(moved.isValid());
+    QCOMPARE(model.item(moved), one);
+    QCOMPARE(model.parent(moved), model.index(a, 0));
+    QCOMPARE(model.index(0, 0, model.index(a, 0)), moved);
+    QCOMPARE(model.rowCount(model.index(b, 0)), 1);
+
+    // Moved straight on, without removeChild(): it leaves its parent of the moment.
+    FileSystemItem* two = b->childAt(0);
+    a->addChild(two);
+    QCOMPARE(two->parent(), a);
+    QCOMPARE(b->childCount(), 0);
+    QCOMPARE(model.parent(model.index(two, 0)), model.index(a, 0));
+    QCOMPARE(model.index(two, 2).data().toString(), model.index(one, 2).data().toString());
+
+    // Nothing moves into its own subtree, nor between models.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("own subtree"));
+    one->addChild(a);
+    QCOMPARE(a->parent(), model.item(model.index(dir.path(), 0)));
+    FileSystemModel other(QStringList { dir.path() });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("another model"));
+    other.getItem(QModelIndex())->childAt(0)->addChild(one);
+    QCOMPARE(one->parent(), a);
+
+    // A node whose parent is gone can still move.
+    FileSystemItem* c = model.item(model.index(dir.path() + "/c.txt", 0));
+    b->addChild(c);
+    b->removeChild(c);
+    delete b;
+    a->addChild(c);
+    QCOMPARE(model.parent(model.index(c, 0)), model.index(a, 0));
+    QCOMPARE(c->fileName(), QStringLiteral("c.txt"));
+}
+
+// After a row is removed the later siblings know their new rows, so that finding the row of
+// a node stays a lookup: it must cost about the same before and after the removal, even in a
+// large folder. (A search through the siblings makes the second pass hundreds of times
+// slower.)
+void tst_FileSystemItem::rowsAfterRemoval()
+{
+    QTemporaryDir dir;
+    const int count = 50000;
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << QStringLiteral("f%1").arg(i);
+    QVERIFY(fsfixture::make(dir.path(), names));
+    FileSystemModel model(QStringList { dir.path() });
+    const QModelIndex base = model.setCurrentPath(dir.path());
+    FileSystemItem* folder = model.item(base);
+    QCOMPARE(folder->childCount(), count);
+
+    auto pass = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        qint64 sum = 0;
+        for (FileSystemItem* child : folder->children())
+            sum += model.index(child, 0).row();
+        return sum >= 0 ? timer.nsecsElapsed() : -1;
+    };
+    qint64 before = std::numeric_limits<qint64>::max();
+    for (int attempt = 0; attempt < 3; ++attempt)
+        before = qMin(before, pass());
+    FileSystemItem* first = folder->childAt(0);
+    folder->removeChild(first);
+    delete first;
+    delete folder->childAt(count / 2);
+    // The first pass after the removals is the one that pays for any search.
+    const qint64 after = pass();
+    QVERIFY2(after < 20 * before + 50000000,
+        qPrintable(QStringLiteral("%1 ns before, %2 ns after").arg(before).arg(after)));
+    for (int row = 0; row < folder->childCount(); ++row)
+        QCOMPARE(folder->childAt(row)->childNumber(), row);
 }
 
 WYL_TEST_MAIN(tst_FileSystemItem)

@@ -9,12 +9,21 @@
 #include <QDateTime>
 #include <QFileIconProvider>
 #include <QLocale>
+#include <QMimeDatabase>
+#include <QMutex>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTranslator>
 #include <QTreeView>
 
 #include <utime.h>
+
+#include <atomic>
+#include <memory>
 
 using wyl::FileSystemItem;
 using wyl::FileSystemModel;
@@ -49,6 +58,40 @@ QStringList rowNames(const QAbstractItemModel& model, const QModelIndex& parent)
         names << model.index(row, 0, parent).data().toString();
     return names;
 }
+
+/// A provider of the application's own that counts what it is asked.
+class CountingProvider : public QFileIconProvider
+{
+public:
+    QString type(const QFileInfo& info) const override
+    {
+        ++types;
+        return QFileIconProvider::type(info);
+    }
+    QIcon icon(const QFileInfo& info) const override
+    {
+        ++icons;
+        return QFileIconProvider::icon(info);
+    }
+    using QFileIconProvider::icon;
+    mutable int types = 0;
+    mutable int icons = 0;
+};
+
+/// Translates the type text of folders, as a catalogue of another language would.
+class FolderTranslator : public QTranslator
+{
+public:
+    QString translate(
+        const char* context, const char* source, const char* disambiguation, int n) const override
+    {
+        Q_UNUSED(context);
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        return qstrcmp(source, "Folder") == 0 ? QStringLiteral("Mappe") : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
 
 /// A node of the application's own that counts the model's update checks.
 class CountingItem : public FileSystemItem
@@ -93,6 +136,8 @@ private Q_SLOTS:
     void fetching();
     void sorting_data();
     void sorting();
+    void sortingLargeFolder_data();
+    void sortingLargeFolder();
     void setCurrentPath();
     void nameFilterSwitch();
     void baseFolderChanges();
@@ -100,6 +145,14 @@ private Q_SLOTS:
     void ownItems();
     void defaultModel();
     void indexOfAnotherModel();
+    void typeTextOfEveryGlob();
+    void dateSortsByTime_data();
+    void dateSortsByTime();
+    void providerAskedOncePerNode();
+    void languageChange();
+    void namesWithColon();
+    void churn_data();
+    void churn();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -367,6 +420,115 @@ void tst_FileSystemModel::sorting()
     }
 }
 
+void tst_FileSystemModel::sortingLargeFolder_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::addColumn<Qt::CaseSensitivity>("cs");
+    QTest::addColumn<bool>("localeAware");
+    for (int column = 0; column < 4; ++column) {
+        for (const Qt::SortOrder order : { Qt::AscendingOrder, Qt::DescendingOrder }) {
+            QTest::addRow("column %d %s", column, order == Qt::AscendingOrder ? "up" : "down")
+                << column << order << Qt::CaseSensitive << false;
+        }
+    }
+    QTest::newRow("names ignoring case") << 0 << Qt::AscendingOrder << Qt::CaseInsensitive << false;
+    QTest::newRow("names by locale") << 0 << Qt::DescendingOrder << Qt::CaseSensitive << true;
+    QTest::newRow("types ignoring case") << 2 << Qt::AscendingOrder << Qt::CaseInsensitive << false;
+}
+
+// Folders of many rows sort by keys made for the whole folder; the order must be the one
+// the rows' own values give, ties in the model's row order (the proxy sorts stably).
+void tst_FileSystemModel::sortingLargeFolder()
+{
+    QFETCH(int, column);
+    QFETCH(Qt::SortOrder, order);
+    QFETCH(Qt::CaseSensitivity, cs);
+    QFETCH(bool, localeAware);
+    QTemporaryDir dir;
+    QStringList entries;
+    const QStringList suffixes { ".jpg", ".TXT", ".png", "", ".tar.gz", ".Jpg" };
+    for (int i = 0; i < 400; ++i) {
+        // Shared beginnings, case differences and characters beyond ASCII.
+        const QString stem = i % 3 == 0
+            ? QStringLiteral("IMG_%1").arg(i % 250, 4, 10, QLatin1Char('0'))
+            : i % 3 == 1 ? QStringLiteral("img_%1").arg(i)
+                         : QStringLiteral("Ärger %1").arg(i * 7 % 1000);
+        entries << (i % 9 == 0 ? stem + "_dir/" : stem + suffixes.at(i % suffixes.size()));
+    }
+    entries.removeDuplicates();
+    QVERIFY(fsfixture::make(dir.path(), entries));
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString file = dir.path() + '/' + QString(entries.at(i)).remove('/');
+        if (!entries.at(i).endsWith('/')) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(i % 13, 'x'));
+        }
+        const time_t stamp = 1600000000 + (i % 37) * 3600;
+        const struct utimbuf times = { stamp, stamp };
+        QVERIFY(::utime(QFile::encodeName(file).constData(), &times) == 0);
+    }
+
+    FileSystemModel model(QStringList { dir.path() });
+    const QModelIndex base = model.setCurrentPath(dir.path());
+    const int rows = model.rowCount(base);
+    QCOMPARE(rows, entries.size());
+    QList<int> expected;
+    for (int row = 0; row < rows; ++row)
+        expected << row;
+    auto text = [&](int row) { return model.index(row, column, base).data().toString(); };
+    auto textLess = [&](const QString& a, const QString& b) {
+        return localeAware ? a.localeAwareCompare(b) < 0 : a.compare(b, cs) < 0;
+    };
+    auto less = [&](int a, int b) {
+        const bool aDir = model.isDir(model.index(a, 0, base));
+        const bool bDir = model.isDir(model.index(b, 0, base));
+        if (aDir != bDir)
+            return aDir == (order == Qt::AscendingOrder);
+        const QFileInfo x(model.absolutePath(model.index(a, 0, base)));
+        const QFileInfo y(model.absolutePath(model.index(b, 0, base)));
+        switch (column) {
+        case 1:
+            return !aDir && x.size() < y.size();
+        case 3:
+            return x.lastModified() < y.lastModified();
+        default:
+            return textLess(text(a), text(b));
+        }
+    };
+    // The proxy sorts descending with the comparison turned round.
+    std::stable_sort(expected.begin(), expected.end(),
+        [&](int a, int b) { return order == Qt::AscendingOrder ? less(a, b) : less(b, a); });
+
+    // Sorted first under the other settings, whose order must not linger: changing a setting
+    // sorts again.
+    FileSystemSortProxyModel proxy;
+    proxy.setSortCaseSensitivity(cs == Qt::CaseSensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    proxy.setSortLocaleAware(!localeAware);
+    proxy.setSourceModel(&model);
+    proxy.sort(column, order);
+    QCOMPARE(proxy.rowCount(proxy.mapFromSource(base)), rows);
+    proxy.setSortCaseSensitivity(cs);
+    proxy.setSortLocaleAware(localeAware);
+    const QModelIndex proxyBase = proxy.mapFromSource(base);
+    QList<int> sorted;
+    for (int row = 0; row < rows; ++row)
+        sorted << proxy.mapToSource(proxy.index(row, 0, proxyBase)).row();
+    QCOMPARE(sorted, expected);
+
+    // Still right after the folder changed under the sorted proxy.
+    QVERIFY(fsfixture::make(dir.path(), { "IMG_0001_new.jpg", "zzz_dir/" }));
+    model.populateItem(model.item(base));
+    QCOMPARE(proxy.rowCount(proxyBase), rows + 2);
+    for (int row = 1; row < rows + 2; ++row) {
+        const QModelIndex a = proxy.mapToSource(proxy.index(row - 1, 0, proxyBase));
+        const QModelIndex b = proxy.mapToSource(proxy.index(row, 0, proxyBase));
+        QVERIFY2(!(order == Qt::AscendingOrder ? less(b.row(), a.row()) : less(a.row(), b.row())),
+            qPrintable(text(a.row()) + " before " + text(b.row())));
+    }
+}
+
 void tst_FileSystemModel::setCurrentPath()
 {
     FileSystemModel model(QStringList { m_dir->path() });
@@ -517,6 +679,416 @@ void tst_FileSystemModel::indexOfAnotherModel()
     model.fetchMore(foreign);
     QCOMPARE(model.rowCount(base), 6);
     QCOMPARE(model.rowCount(model.index(path("pics"), 0)), 0);
+}
+
+// The type column takes many names from a table made of the MIME database's suffix globs; it
+// must say what QFileIconProvider says for every one of them, in either case, and for the
+// names the database decides by more than a suffix.
+void tst_FileSystemModel::typeTextOfEveryGlob()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QSet<QString> names { "Makefile", "makefile.am", "README", "README.md", "core", "x.tar.gz",
+        "x.gz", "backup~", "CMakeLists.txt", "libx.so.1", "libx.so.1.2", "page.1", "page.10",
+        "v.anim1", "001.vdr", "file,v", "noext", ".hidden", "trailingdot.", "x.TXT", "x.JpG", "x.c",
+        "x.C", "x.h", "x.H" };
+    const QList<QMimeType> types = QMimeDatabase().allMimeTypes();
+    for (const QMimeType& type : types) {
+        for (const QString& glob : type.globPatterns()) {
+            if (!glob.startsWith(QLatin1String("*.")) || glob.contains(QLatin1Char('/')))
+                continue;
+            const QString suffix = glob.mid(2);
+            if (suffix.contains(QRegularExpression(QStringLiteral("[*?\\[]"))))
+                continue;
+            names << QStringLiteral("file.") + suffix << QStringLiteral("File.") + suffix.toUpper()
+                  << QStringLiteral("file.") + suffix.toLower();
+        }
+    }
+    QVERIFY(names.size() > 1000);
+    // Some files hold text, some a PNG header, so that the database's look at the content
+    // decides the ambiguous ones differently.
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    png.append(QByteArray(64, '\0'));
+    int n = 0;
+    for (const QString& name : std::as_const(names)) {
+        QFile file(dir.path() + '/' + name);
+        QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(name));
+        file.write(n++ % 3 == 0 ? png : QByteArray("plain words\n"));
+    }
+
+    FileSystemModel model(QStringList { dir.path() });
+    model.setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QModelIndex base = model.setCurrentPath(dir.path());
+    QCOMPARE(model.rowCount(base), names.size());
+    QFileIconProvider provider;
+    int mismatches = 0;
+    for (int row = 0; row < model.rowCount(base); ++row) {
+        const QString name = model.index(row, 0, base).data().toString();
+        const QFileInfo info(dir.path() + '/' + name);
+        const QString expected = provider.type(info);
+        const QString shown = model.index(row, 2, base).data().toString();
+        if (shown != expected && ++mismatches <= 10)
+            qWarning() << name << "shows" << shown << "instead of" << expected;
+        const QIcon icon = model.index(row, 0, base).data(Qt::DecorationRole).value<QIcon>();
+        const QIcon expectedIcon = provider.icon(info);
+        if ((icon.name() != expectedIcon.name() || icon.isNull() != expectedIcon.isNull())
+            && ++mismatches <= 10)
+            qWarning() << name << "shows the icon" << icon.name() << "instead of"
+                       << expectedIcon.name();
+    }
+    QCOMPARE(mismatches, 0);
+}
+
+void tst_FileSystemModel::dateSortsByTime_data()
+{
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::newRow("ascending") << Qt::AscendingOrder;
+    QTest::newRow("descending") << Qt::DescendingOrder;
+}
+
+// Dates are shown in the locale's short format, whose text order is no time order in any
+// locale ("1 Mar 2009" before "24 Dec 2021", "12/24/21" before "3/1/09"); they sort by time.
+void tst_FileSystemModel::dateSortsByTime()
+{
+    QFETCH(Qt::SortOrder, order);
+    QTemporaryDir dir;
+    const QList<QPair<QString, QDateTime>> files {
+        { "a", QDateTime(QDate(2009, 3, 1), QTime(10, 0)) },
+        { "b", QDateTime(QDate(2021, 12, 24), QTime(9, 30)) },
+        { "c", QDateTime(QDate(2010, 1, 20), QTime(23, 59)) },
+        { "d", QDateTime(QDate(2001, 11, 5), QTime(8, 0)) },
+        { "e", QDateTime(QDate(2019, 2, 9), QTime(12, 0)) },
+    };
+    QStringList byTime;
+    for (const auto& [name, time] : files) {
+        QVERIFY(fsfixture::make(dir.path(), { name }));
+        const struct utimbuf stamp
+            = { time_t(time.toSecsSinceEpoch()), time_t(time.toSecsSinceEpoch()) };
+        QVERIFY(::utime(QFile::encodeName(dir.path() + '/' + name).constData(), &stamp) == 0);
+    }
+    for (const QString& name : { "d", "a", "c", "e", "b" })
+        byTime << name;
+    if (order == Qt::DescendingOrder)
+        std::reverse(byTime.begin(), byTime.end());
+
+    FileSystemModel model(QStringList { dir.path() });
+    model.setCurrentPath(dir.path());
+    FileSystemSortProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(3, order);
+    const QModelIndex base = proxy.index(0, 0);
+    QCOMPARE(rowNames(proxy, base), byTime);
+    // The text stays the locale's.
+    for (int row = 0; row < proxy.rowCount(base); ++row) {
+        const QString name = proxy.index(row, 0, base).data().toString();
+        QCOMPARE(
+            proxy.index(row, 3, base).data().toString(), expectedDate(dir.path() + '/' + name));
+    }
+}
+
+// A provider set by the application is asked once for each node, however often a view asks
+// for the type and icon; a node announced as changed, and a new provider, are asked again.
+void tst_FileSystemModel::providerAskedOncePerNode()
+{
+    FileSystemModel model(QStringList { m_dir->path() });
+    auto* provider = new CountingProvider;
+    model.setIconProvider(provider);
+    const QModelIndex base = model.setCurrentPath(m_dir->path());
+    const int rows = model.rowCount(base);
+    QCOMPARE(rows, 6);
+    auto readAll = [&] {
+        for (int round = 0; round < 3; ++round) {
+            for (int row = 0; row < rows; ++row) {
+                model.index(row, 0, base).data(Qt::DecorationRole);
+                for (const int role : { Qt::DisplayRole, Qt::DecorationRole, Qt::ToolTipRole })
+                    model.index(row, 2, base).data(role);
+            }
+        }
+    };
+    readAll();
+    QCOMPARE(provider->types, rows);
+    QCOMPARE(provider->icons, rows);
+
+    FileSystemItem* alpha = model.item(model.index(path("alpha.txt"), 0));
+    alpha->setData(Qt::ToolTipRole, QStringLiteral("changed"));
+    readAll();
+    QCOMPARE(provider->types, rows + 1);
+    QCOMPARE(provider->icons, rows + 1);
+
+    auto* second = new CountingProvider;
+    model.setIconProvider(second);
+    readAll();
+    QCOMPARE(second->types, rows);
+    QCOMPARE(second->icons, rows);
+}
+
+// Type texts follow a new translation in every model, without each model watching every
+// event of the application on its own.
+void tst_FileSystemModel::languageChange()
+{
+    std::vector<std::unique_ptr<FileSystemModel>> models;
+    for (int i = 0; i < 3; ++i)
+        models.push_back(std::make_unique<FileSystemModel>(QStringList { m_dir->path() }));
+    const QString before = expectedType(path("pics"));
+    for (const auto& model : models) {
+        model->setCurrentPath(m_dir->path());
+        QCOMPARE(model->index(path("pics"), 2).data().toString(), before);
+        QVERIFY(model->children().isEmpty());
+    }
+
+    FolderTranslator translator;
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    const QString after = expectedType(path("pics"));
+    QCOMPARE(after, QStringLiteral("Mappe"));
+    for (const auto& model : models) {
+        QCOMPARE(model->index(path("pics"), 2).data().toString(), after);
+        QCOMPARE(
+            model->index(path("alpha.txt"), 2).data().toString(), expectedType(path("alpha.txt")));
+    }
+    QCoreApplication::removeTranslator(&translator);
+    for (const auto& model : models)
+        QCOMPARE(model->index(path("pics"), 2).data().toString(), before);
+}
+
+// Qt takes paths starting with ":" for its resources; the model's names of that kind are
+// files of their folders all the same, and so is a base folder given that way.
+void tst_FileSystemModel::namesWithColon()
+{
+    QVERIFY(fsfixture::make(
+        m_dir->path(), { ":dir/", ":dir/:inner.txt", ":note.txt" }, QByteArray("twelve bytes")));
+    FileSystemModel model(QStringList { m_dir->path() });
+    const QModelIndex base = model.setCurrentPath(m_dir->path());
+    const QModelIndex note = model.index(path(":note.txt"), 0);
+    QVERIFY(note.isValid());
+    QCOMPARE(note.siblingAtColumn(1).data(), QVariant(qint64(12)));
+    QCOMPARE(note.siblingAtColumn(2).data().toString(), expectedType(path(":note.txt")));
+    QCOMPARE(note.siblingAtColumn(3).data().toString(), expectedDate(path(":note.txt")));
+    QVERIFY(model.isDir(model.index(path(":dir"), 0)));
+    const QModelIndex inner = model.setCurrentPath(path(":dir/:inner.txt"));
+    QVERIFY(inner.isValid());
+    QCOMPARE(model.item(inner)->fileInfo().size(), 12);
+    QCOMPARE(rowNames(model, base).filter(":").size(), 2);
+
+    // Relative to the working folder, never the library's own resources.
+    QVERIFY(QFileInfo(QStringLiteral(":/wyl")).exists());
+    const QString working = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    FileSystemModel relative(QStringList { QStringLiteral(":dir"), QStringLiteral(":/wyl") });
+    QVERIFY(QDir::setCurrent(working));
+    QCOMPARE(relative.baseFolders(), (QStringList { path(":dir"), path(":/wyl") }));
+    relative.fetchMore(relative.index(0, 0));
+    QCOMPARE(rowNames(relative, relative.index(0, 0)), QStringList { ":inner.txt" });
+    QVERIFY(!relative.hasChildren(relative.index(1, 0)));
+    QCOMPARE(relative.rowCount(relative.index(1, 0)), 0);
+}
+
+void tst_FileSystemModel::churn_data()
+{
+    QTest::addColumn<int>("sortColumn");
+    QTest::addColumn<bool>("whileReading");
+    for (int column = 0; column < 4; ++column) {
+        QTest::addRow("between reads, sorted by column %d", column) << column << false;
+        QTest::addRow("while reading, sorted by column %d", column) << column << true;
+    }
+}
+
+// Files and folders come and go on disk while the model reads its folders again and again,
+// behind a sorting proxy and a view: between the reads, and from another thread during them,
+// so that entries vanish between being listed and being looked at. Both models must stay
+// consistent throughout, and at the end every folder the model shows lists what is on disk:
+// each entry once, and nothing the disk never held.
+void tst_FileSystemModel::churn()
+{
+    QFETCH(int, sortColumn);
+    QFETCH(bool, whileReading);
+    QRandomGenerator random(20261224u + quint32(sortColumn) + (whileReading ? 100u : 0u));
+    QTemporaryDir dir;
+    QVERIFY(fsfixture::make(dir.path(), { "a/", "b/", "a/x.txt", "b/y.jpg", "top.txt" }));
+
+    FileSystemModel model(QStringList { dir.path() });
+    FileSystemSortProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(sortColumn, sortColumn % 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
+    QAbstractItemModelTester modelTester(
+        &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester proxyTester(
+        &proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTreeView view;
+    view.setModel(&proxy);
+    view.resize(300, 400);
+    view.show();
+    model.setCurrentPath(dir.path());
+
+    // Every path that ever existed, so that a node left by a removal can be told from one
+    // the model made up.
+    QSet<QString> everMade { dir.path() + "/a", dir.path() + "/b", dir.path() + "/a/x.txt",
+        dir.path() + "/b/y.jpg", dir.path() + "/top.txt" };
+    QStringList folders { dir.path(), dir.path() + "/a", dir.path() + "/b" };
+    const QStringList suffixes { ".txt", ".jpg", ".png", "", ".tar.gz" };
+
+    // The other thread only makes and removes files and empty folders in the three folders
+    // that stay, so that its names never clash with the ones made here.
+    std::atomic<bool> stop { false };
+    QMutex madeLock;
+    std::unique_ptr<QThread> churner;
+    if (whileReading) {
+        churner.reset(QThread::create([&, fixed = folders, seed = random.generate()] {
+            QRandomGenerator own(seed);
+            QStringList mine;
+            int n = 0;
+            while (!stop.load()) {
+                const QString folder = fixed.at(own.bounded(int(fixed.size())));
+                if (own.bounded(2) == 0 || mine.size() < 5) {
+                    const QString name = QStringLiteral("t%1").arg(n++)
+                        + (own.bounded(4) ? suffixes.at(own.bounded(int(suffixes.size())))
+                                          : QStringLiteral("/"));
+                    {
+                        QMutexLocker locker(&madeLock);
+                        everMade.insert(folder + '/' + QString(name).remove('/'));
+                    }
+                    if (fsfixture::make(folder, { name }, QByteArray(own.bounded(50), 'y')))
+                        mine << folder + '/' + QString(name).remove('/');
+                } else {
+                    const QString victim = mine.takeAt(own.bounded(int(mine.size())));
+                    if (!QFile::remove(victim))
+                        QDir().rmdir(victim);
+                }
+                QThread::usleep(100);
+            }
+        }));
+        churner->start();
+    }
+    auto stopChurner = qScopeGuard([&] {
+        stop.store(true);
+        if (churner)
+            churner->wait();
+    });
+
+    int made = 0;
+    for (int round = 0; round < 40; ++round) {
+        for (int change = 0; change < 6; ++change) {
+            const QString folder = folders.at(random.bounded(int(folders.size())));
+            const QStringList entries
+                = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+            const int what = random.bounded(10);
+            if (what < 5 || entries.isEmpty()) {
+                const QString name = QStringLiteral("f%1").arg(made++)
+                    + suffixes.at(random.bounded(int(suffixes.size())));
+                QMutexLocker locker(&madeLock);
+                everMade.insert(folder + '/' + name);
+                locker.unlock();
+                QVERIFY(fsfixture::make(folder, { name }, QByteArray(random.bounded(100), 'x')));
+            } else if (what < 7 && folders.size() < 12) {
+                const QString sub = folder + QStringLiteral("/d%1").arg(made++);
+                QMutexLocker locker(&madeLock);
+                everMade.insert(sub);
+                locker.unlock();
+                QVERIFY(QDir().mkpath(sub));
+                folders << sub;
+            } else {
+                const QString name = entries.at(random.bounded(int(entries.size())));
+                const QString victim = folder + '/' + name;
+                // The other thread's entries are its own to remove.
+                if (name.startsWith('t') || victim == dir.path() + "/a"
+                    || victim == dir.path() + "/b")
+                    continue;
+                if (QFileInfo(victim).isDir()) {
+                    QVERIFY(QDir(victim).removeRecursively());
+                    folders.removeAll(victim);
+                    for (int i = int(folders.size()) - 1; i >= 0; --i) {
+                        if (folders.at(i).startsWith(victim + '/'))
+                            folders.removeAt(i);
+                    }
+                } else {
+                    QVERIFY(QFile::remove(victim));
+                }
+            }
+        }
+        // Now and then drop a node, which reading its folder again brings back; read some
+        // folders again and open others.
+        if (round % 7 == 6) {
+            FileSystemItem* top = model.getItem(model.index(0, 0));
+            if (top->childCount() > 3)
+                delete top->childAt(random.bounded(top->childCount()));
+        }
+        for (const QString& folder : std::as_const(folders)) {
+            if (random.bounded(3) == 0)
+                continue;
+            const QModelIndex index = model.index(folder, 0);
+            if (index.isValid() && model.item(index)->isPopulated())
+                model.populateItem(model.item(index));
+            else
+                model.setCurrentPath(folder);
+            view.expand(proxy.mapFromSource(model.index(folder, 0)));
+        }
+        if (round % 10 == 9)
+            proxy.sort((sortColumn + round) % 4);
+        QCoreApplication::processEvents();
+        const QModelIndex proxyBase = proxy.index(0, 0);
+        for (int row = 0; row < proxy.rowCount(proxyBase); ++row) {
+            for (int column = 0; column < 4; ++column)
+                proxy.index(row, column, proxyBase).data();
+        }
+        if (QTest::currentTestFailed())
+            return;
+    }
+    stopChurner.dismiss();
+    stop.store(true);
+    if (churner)
+        QVERIFY(churner->wait(10000));
+
+    // Once more every folder that is left, now that the disk holds still; then each shows
+    // what is on disk.
+    for (const QString& folder : std::as_const(folders)) {
+        const QModelIndex index = model.index(folder, 0);
+        if (index.isValid() && model.item(index)->isPopulated())
+            model.populateItem(model.item(index));
+        else
+            model.setCurrentPath(folder);
+    }
+    QCoreApplication::processEvents();
+    for (const QString& folder : std::as_const(folders)) {
+        const QModelIndex index = model.index(folder, 0);
+        QVERIFY2(index.isValid(), qPrintable(folder));
+        const QStringList listed = fsfixture::childNames(model.item(index));
+        const QSet<QString> listedSet(listed.begin(), listed.end());
+        QCOMPARE(listedSet.size(), listed.size());
+        for (const QString& name :
+            QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+            QVERIFY2(listedSet.contains(name), qPrintable(folder + '/' + name));
+        // Nodes of removed entries stay until the application drops them.
+        for (const QString& name : listed)
+            QVERIFY2(everMade.contains(folder + '/' + name), qPrintable(folder + '/' + name));
+
+        // The proxy shows the same rows, folders first, sorted by size among the files when
+        // that is the column.
+        const QModelIndex proxyIndex = proxy.mapFromSource(index);
+        QVERIFY(proxyIndex.isValid());
+        QCOMPARE(proxy.rowCount(proxyIndex), listed.size());
+        QStringList shown = rowNames(proxy, proxyIndex);
+        shown.sort();
+        QStringList sortedListed = listed;
+        sortedListed.sort();
+        QCOMPARE(shown, sortedListed);
+        bool filesBegun = false;
+        qint64 lastSize = -1;
+        for (int row = 0; row < proxy.rowCount(proxyIndex); ++row) {
+            const QModelIndex cell = proxy.index(row, 0, proxyIndex);
+            const bool isDir = model.isDir(proxy.mapToSource(cell));
+            if (proxy.sortOrder() == Qt::AscendingOrder ? !isDir : isDir)
+                filesBegun = true;
+            else
+                QVERIFY2(!filesBegun, qPrintable(cell.data().toString()));
+            if (proxy.sortColumn() == 1 && !isDir) {
+                const qint64 size = proxy.index(row, 1, proxyIndex).data().toLongLong();
+                if (lastSize >= 0) {
+                    QVERIFY(proxy.sortOrder() == Qt::AscendingOrder ? size >= lastSize
+                                                                    : size <= lastSize);
+                }
+                lastSize = size;
+            }
+        }
+    }
 }
 
 WYL_TEST_MAIN(tst_FileSystemModel)

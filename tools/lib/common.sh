@@ -26,6 +26,7 @@ WYL_TEST_PACKAGES=(
     dbus-daemon dbus-bin
     tinyproxy-bin gnome-keyring libsecret-tools
     openssl
+    shared-mime-info # the MIME database whose glob files the file-system model's type column reads
 )
 # tools/fuzz: clang with libFuzzer and the sanitizer run-times, and llvm-symbolizer.
 WYL_FUZZ_PACKAGES=(

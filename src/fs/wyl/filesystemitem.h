@@ -56,7 +56,9 @@ public:
     QList<FileSystemItem*> children() const;
     /// The node's position among its parent's children; 0 for the root.
     int childNumber() const;
-    /// Appends @p child unless it is already a child; it does not change the child's parent.
+    /// Appends @p child unless it is already a child, and makes this node its parent; a child
+    /// still listed elsewhere leaves its former parent first. Its path stays the one it had.
+    /// A node of another model, or one above this node, is refused with a warning.
     void addChild(FileSystemItem* child);
     /// Takes @p child out of the children without deleting it; the caller then owns it, and
     /// the model no longer shows it or anything below it.
@@ -104,6 +106,7 @@ public:
 
 private:
     friend class FileSystemModel;
+    friend class FileSystemSortProxyModel;
 
     enum Kind : quint8
     {
@@ -115,6 +118,7 @@ private:
     };
 
     void attachToParent();
+    void keepOwnPath();
     void ensureStat() const;
     void ensureKind() const;
     bool isBaseFolder() const;
@@ -124,22 +128,28 @@ private:
 
     // A node exists for every file of every folder read, so its members are kept lean and
     // inline rather than behind a private part; its path is derived from the parent chain.
-    FileSystemModel* m_model;
-    FileSystemItem* m_parent;
-    QList<FileSystemItem*> m_children;
-    QString m_name; // file name, or the absolute path of a base folder
-    std::unique_ptr<QFileInfo> m_baseInfo; // only base folders keep the info they were given
-    QHash<int, QVariant> m_data;
-    mutable qint64 m_size = 0;
-    mutable qint64 m_modified = 0; // milliseconds since the epoch, 0 when unknown
-    mutable int m_row = 0; // position hint in the parent's children
+    // What sorting and reading cells use comes first, so that it shares few cache lines.
     mutable Kind m_kind = UnknownKind;
     mutable bool m_statDone = false;
     mutable bool m_statFailed = false;
+    mutable bool m_isLink = false;
     bool m_populated = false;
     bool m_reading = false;
     // Whether the parent lists this node; a node taken out with removeChild() may outlive it.
     bool m_listed = false;
+    // Positions in the model's tables of type texts and icons; 0 until looked up.
+    mutable quint16 m_typeIndex = 0;
+    mutable quint16 m_iconIndex = 0;
+    mutable int m_row = 0; // position in the parent's children
+    // Base folders and nodes moved elsewhere keep a path of their own, in m_name.
+    std::unique_ptr<QFileInfo> m_baseInfo;
+    QString m_name; // file name, or the absolute path of a node with m_baseInfo
+    mutable qint64 m_size = 0;
+    mutable qint64 m_modified = 0; // milliseconds since the epoch, 0 when unknown
+    QHash<int, QVariant> m_data;
+    FileSystemModel* m_model;
+    FileSystemItem* m_parent;
+    QList<FileSystemItem*> m_children;
 };
 
 } // namespace wyl

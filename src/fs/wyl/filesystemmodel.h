@@ -116,7 +116,8 @@ public:
     bool isDir(const QModelIndex& index) const;
     /// Reads the folder of @p item (nothing for null).
     void populateItem(FileSystemItem* item);
-    /// Announces that the data of @p item changed.
+    /// Announces that the data of @p item changed; its type and icon are asked of the icon
+    /// provider again. The provider is asked once for each node otherwise.
     void itemChanged(FileSystemItem* item);
 
     /// The index of the entry at @p row and @p column in the folder of @p parent.
@@ -152,11 +153,14 @@ public:
 
 private:
     friend class FileSystemItem;
+    friend class FileSystemSortProxyModel;
     class Private;
     std::unique_ptr<Private> const d;
 };
 
 /// Sorts a FileSystemModel by the chosen column with folders before files in both orders.
+/// Over a FileSystemModel it sorts by the values the model shows, the date column by the
+/// modification time; over any other model by QSortFilterProxyModel's rules.
 class WYL_EXPORT FileSystemSortProxyModel : public QSortFilterProxyModel
 {
     Q_OBJECT
@@ -166,8 +170,14 @@ public:
     ~FileSystemSortProxyModel() override;
 
 protected:
-    /// Folders before files in either order; within each, by the data of the sort column.
+    /// Folders before files in either order; then, for the display role of a
+    /// FileSystemModel, names and type texts as QSortFilterProxyModel compares texts, sizes
+    /// as numbers and dates by time.
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+private:
+    class Private;
+    std::unique_ptr<Private> const d;
 };
 
 } // namespace wyl
