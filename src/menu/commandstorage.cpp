@@ -2,6 +2,7 @@
 #include <wyl/commandstorage.h>
 
 #include <QCoreApplication>
+#include <QList>
 #include <QMap>
 #include <QPointer>
 
@@ -9,7 +10,15 @@ namespace wyl {
 
 namespace {
 CommandStorage* s_storageInstance = nullptr;
+
+// The actions of storages that are gone. They live as long as the process, for the menus and
+// tool bars that still show them; held here, they stay reachable instead of leaking.
+QList<QPointer<QAction>>& keptActions()
+{
+    static auto* kept = new QList<QPointer<QAction>>;
+    return *kept;
 }
+} // namespace
 
 class CommandStorage::Private
 {
@@ -17,6 +26,8 @@ public:
     // Guarded, because an action handed in by registerExtCommand() may be deleted by its own
     // parent while the storage still lists it.
     QMap<int, QPointer<QAction>> actions;
+    // The actions this storage made; registerExtCommand()'s belong to their callers.
+    QList<QPointer<QAction>> made;
 };
 
 CommandStorage::CommandStorage()
@@ -29,6 +40,12 @@ CommandStorage::~CommandStorage()
 {
     if (s_storageInstance == this)
         s_storageInstance = nullptr;
+    QList<QPointer<QAction>>& kept = keptActions();
+    kept.removeAll(QPointer<QAction>());
+    for (const QPointer<QAction>& action : std::as_const(d->made)) {
+        if (action)
+            kept.append(action);
+    }
 }
 
 CommandStorage* CommandStorage::instance()
@@ -50,6 +67,8 @@ QAction* CommandStorage::createAction(int id)
     auto* action = new QAction(getIcon(id), getName(id));
     action->setShortcut(getShortcut(id));
     action->setData(QVariant(id));
+    d->made.removeAll(QPointer<QAction>());
+    d->made.append(action);
     return action;
 }
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Usage: check-consumer.sh BUILD_DIR CONSUMER_SOURCE_DIR CMAKE
+# Usage: check-consumer.sh BUILD_DIR CONSUMER_SOURCE_DIR CMAKE [SANITIZER_FLAGS]
+# SANITIZER_FLAGS: a library built with sanitizers needs its consumers built with them too.
 set -euo pipefail
 build_dir=$1
 consumer_dir=$2
 cmake_bin=${3:-cmake}
+sanitize=${4:-}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/wyl-consumer-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -18,6 +20,7 @@ test -n "$libdir"
 
 echo "== find_package(WYLUtils CONFIG)"
 "$cmake_bin" -S "$consumer_dir" -B "$work/cmake-build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" \
     > "$work/configure.log" || { cat "$work/configure.log"; exit 1; }
 "$cmake_bin" --build "$work/cmake-build" > "$work/build.log" || { cat "$work/build.log"; exit 1; }
 "$work/cmake-build/wylconsumer"
@@ -25,8 +28,8 @@ echo "== find_package(WYLUtils CONFIG)"
 echo "== pkg-config wylutils"
 export PKG_CONFIG_PATH="$libdir/pkgconfig${PKG_CONFIG_PATH:+:$PKG_CONFIG_PATH}"
 pkg-config --exists wylutils
-# shellcheck disable=SC2046
-g++ -std=c++17 "$consumer_dir/main.cpp" -o "$work/wylconsumer-pc" \
+# shellcheck disable=SC2046,SC2086
+g++ -std=c++17 $sanitize "$consumer_dir/main.cpp" -o "$work/wylconsumer-pc" \
     $(pkg-config --cflags --libs wylutils) -Wl,-rpath,"$libdir"
 "$work/wylconsumer-pc"
 echo "consumer check passed"

@@ -25,6 +25,10 @@ WYL_TEST_PACKAGES=(
     tinyproxy-bin gnome-keyring libsecret-tools
     openssl
 )
+# tools/fuzz: clang with libFuzzer and the sanitizer run-times, and llvm-symbolizer.
+WYL_FUZZ_PACKAGES=(
+    clang-14 libclang-rt-14-dev llvm-14
+)
 
 # Installs the missing packages of the given lists (as root), or says which apt line to run.
 wyl_install_packages()
