@@ -10,8 +10,12 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$wo
 export XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
+# Both spellings of the language option: "-lang" as the library reads it, "--lang" as --help
+# shows it.
 for language in en de; do
-    "$demo" -lang "$language" --screenshots "$work/$language" > "$work/$language.list"
+    option=-lang
+    [ "$language" = de ] && option=--lang
+    "$demo" "$option" "$language" --screenshots "$work/$language" > "$work/$language.list"
     count=$(wc -l < "$work/$language.list")
     [ "$count" -ge 10 ] || { echo "$language: only $count pictures"; cat "$work/$language.list"; exit 1; }
     while read -r picture; do

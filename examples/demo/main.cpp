@@ -25,14 +25,6 @@ int main(int argc, char** argv)
 {
     DemoApplication app(argc, argv);
 
-    // Before any window exists, so that every text is translated: "-lang <code>" wins, then the
-    // preference stored by the Language tab, then the system's language.
-    wyl::I18NSupport* languages = wyl::I18NSupport::instance();
-    const QString preferred = wyl::Settings::instance()->language();
-    if (!QCoreApplication::arguments().contains(QLatin1String("-lang")) && !preferred.isEmpty())
-        languages->setSystemLanguage(preferred);
-    languages->init();
-
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Demonstrates the services of WYLUtils."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -45,6 +37,17 @@ int main(int argc, char** argv)
     parser.addOption(screenshots);
     parser.addOption(language);
     parser.process(app);
+
+    // Before any window exists, so that every text is translated: "-lang <code>" (or
+    // "--lang <code>", as --help shows it) wins, then the preference stored by the Language tab,
+    // then the system's language.
+    wyl::I18NSupport* languages = wyl::I18NSupport::instance();
+    const QString preferred = wyl::Settings::instance()->language();
+    if (parser.isSet(language))
+        languages->setSystemLanguage(parser.value(language));
+    else if (!preferred.isEmpty())
+        languages->setSystemLanguage(preferred);
+    languages->init();
 
     // The proxy choice and login, before the first network request.
     wyl::ProxyService::instance()->init(wyl::Settings::instance()->settings());

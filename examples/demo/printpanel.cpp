@@ -1,17 +1,24 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include "printpanel.h"
+#include "photoprint.h"
 
+#include <wyl/fileutils.h>
 #include <wyl/printerinfo.h>
+#include <wyl/utils.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -96,9 +103,11 @@ PrintPanel::PrintPanel(QWidget* parent)
     textLayout->addWidget(new QLabel(tr("Written (you may edit it):")));
     textLayout->addWidget(m_written);
     auto* read = new QPushButton(tr("Read Text"));
+    auto* print = new QPushButton(tr("Print a Photo..."));
     auto* readRow = new QHBoxLayout;
     readRow->addWidget(read);
     readRow->addStretch();
+    readRow->addWidget(print);
     textLayout->addLayout(readRow);
     textLayout->addWidget(new QLabel(tr("Read back and written again:")));
     textLayout->addWidget(m_readBack);
@@ -167,6 +176,7 @@ PrintPanel::PrintPanel(QWidget* parent)
         });
     }
     connect(read, &QPushButton::clicked, this, &PrintPanel::readText);
+    connect(print, &QPushButton::clicked, this, &PrintPanel::printPhotoFile);
 
     const auto unit = initial.widthUnit();
     m_updating = true;
@@ -231,10 +241,8 @@ void PrintPanel::showPaperSize()
     m_updating = false;
 }
 
-void PrintPanel::showFormat()
+wyl::PageFormat PrintPanel::currentFormat() const
 {
-    if (m_updating)
-        return;
     const auto unit = wyl::Unit(m_unit->currentData().toInt());
     const auto orientation = QPageLayout::Orientation(m_orientation->currentData().toInt());
     const auto size = PageSize(m_paper->currentData().toInt());
@@ -251,9 +259,44 @@ void PrintPanel::showFormat()
     margins.setBottom(m_bottom->value(), unit);
     margins.setLeft(m_left->value(), unit);
     format.setMargins(margins);
+    return format;
+}
 
-    m_written->setPlainText(format.toString());
+void PrintPanel::showFormat()
+{
+    if (m_updating)
+        return;
+    m_written->setPlainText(currentFormat().toString());
     readText();
+}
+
+// The page set up here, with a photo on it, on the chosen printer.
+void PrintPanel::printPhotoFile()
+{
+    const QString file = wyl::FileUtils::getOpenFileName(this, QStandardPaths::PicturesLocation,
+        tr("Choose a Photo to Print"), tr("Photos (*.jpg *.jpeg *.png *.bmp *.gif *.tif *.tiff)"));
+    if (file.isEmpty())
+        return;
+    const QImage photo(file);
+    if (photo.isNull()) {
+        wyl::Utils::displayWarningMessage(
+            this, tr("The photo cannot be read."), QDir::toNativeSeparators(file));
+        return;
+    }
+    const PageFormat format = currentFormat();
+    QPrinter printer(QPrinter::HighResolution);
+    if (format.printerId() == PrinterInfo::anyPrinter().printerId()) {
+        // No printer in particular: the user picks one (or a PDF file) for this paper.
+        printer.setPageLayout(format.pageLayout());
+        QPrintDialog dialog(&printer, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+    }
+    if (!printPhoto(printer, format, photo)) {
+        wyl::Utils::displayWarningMessage(this, tr("The photo could not be printed."),
+            tr("%1 does not take the page %2.")
+                .arg(printer.printerName(), format.localizedPaperName(format.orientation())));
+    }
 }
 
 void PrintPanel::readText()

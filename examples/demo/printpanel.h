@@ -10,8 +10,8 @@ class QDoubleSpinBox;
 class QLabel;
 class QPlainTextEdit;
 
-/// A page setup: the user picks printer, paper, orientation and margins and sees the format's
-/// "@page" text and what reading that text gives back.
+/// A page setup: the user picks printer, paper, orientation and margins, sees the format's
+/// "@page" text and what reading that text gives back, and prints a photo on that page.
 class PrintPanel : public QWidget
 {
     Q_OBJECT
@@ -22,8 +22,10 @@ private:
     void fillPrinters();
     void fillPapers();
     void showPaperSize();
+    wyl::PageFormat currentFormat() const;
     void showFormat();
     void readText();
+    void printPhotoFile();
 
     QComboBox* m_printer;
     QComboBox* m_paper;

@@ -2,6 +2,8 @@
 #include <wyl/fileutils.h>
 #include <wyl/settings.h>
 
+#include "filepath_p.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -14,6 +16,19 @@ namespace wyl {
 
 namespace {
 
+// The folder a dialog starts in: @p folder, or its nearest parent that exists when it is gone
+// (a missing Pictures folder, say). QFileDialog would take a missing folder for a file name and
+// start with it typed in.
+QString nearestExistingFolder(const QString& folder)
+{
+    if (folder.isEmpty())
+        return folder;
+    QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    while (!QFileInfo(path).isDir() && !QDir(path).isRoot())
+        path = QFileInfo(path).absolutePath();
+    return path;
+}
+
 // The open dialogs that need a filter list or the name filter written back are set up from
 // empty arguments, the folder and filters given afterwards.
 QFileDialog* makeOpenDialog(QWidget* parent, QFileDialog::FileMode mode, const QString& caption,
@@ -22,7 +37,7 @@ QFileDialog* makeOpenDialog(QWidget* parent, QFileDialog::FileMode mode, const Q
     auto* dialog = new QFileDialog(parent, QString(), QString(), QString());
     dialog->setFileMode(mode);
     dialog->setWindowTitle(caption);
-    dialog->setDirectory(folder);
+    dialog->setDirectory(nearestExistingFolder(folder));
     dialog->setNameFilters(filters);
     if (selectedFilter)
         dialog->selectNameFilter(*selectedFilter);
@@ -30,17 +45,22 @@ QFileDialog* makeOpenDialog(QWidget* parent, QFileDialog::FileMode mode, const Q
 }
 
 // Set up the way QFileDialog's static functions set up theirs. Those are not used: in Qt 6.4
-// a parent deleted while their dialog runs makes them delete the dialog twice.
+// a parent deleted while their dialog runs makes them delete the dialog twice. A @p name
+// (relative to @p folder) is filled in as the file name.
 QFileDialog* makeQuickDialog(QWidget* parent, QFileDialog::FileMode mode, const QString& caption,
-    const QString& startPath, const QString& filter, const QString* selectedFilter)
+    const QString& folder, const QString& name, const QString& filter,
+    const QString* selectedFilter)
 {
-    // A start path naming a file opens its folder with the name filled in.
-    auto* dialog = new QFileDialog(parent, caption, startPath, filter);
+    const QString start = nearestExistingFolder(folder);
+    auto* dialog = new QFileDialog(parent, caption, start, filter);
     dialog->setFileMode(mode);
     if (mode == QFileDialog::AnyFile)
         dialog->setAcceptMode(QFileDialog::AcceptSave);
     if (selectedFilter && !selectedFilter->isEmpty())
         dialog->selectNameFilter(*selectedFilter);
+    // Given with its folder: QFileDialog takes a bare name starting with ":" for a resource.
+    if (!name.isEmpty())
+        dialog->selectFile(detail::childPath(start, name));
     return dialog;
 }
 
@@ -101,7 +121,7 @@ QStringList FileUtils::getOpenFileNames(
     Settings* settings = Settings::instance();
     const Answer answer = run(parent,
         makeQuickDialog(parent, QFileDialog::ExistingFiles, caption, settings->lastFileDirectory(),
-            filter, selectedFilter));
+            QString(), filter, selectedFilter));
     if (answer.accepted && selectedFilter)
         *selectedFilter = answer.nameFilter;
     if (!answer.files.isEmpty())
@@ -115,7 +135,7 @@ QString FileUtils::getOpenFileName(QWidget* parent, QStandardPaths::StandardLoca
     Settings* settings = Settings::instance();
     const Answer answer = run(parent,
         makeQuickDialog(parent, QFileDialog::ExistingFile, caption,
-            settings->lastFileDirectory(location), filter, selectedFilter));
+            settings->lastFileDirectory(location), QString(), filter, selectedFilter));
     if (answer.accepted && selectedFilter)
         *selectedFilter = answer.nameFilter;
     const QString result = answer.files.value(0);
@@ -130,7 +150,7 @@ QString FileUtils::getOpenFileName(
     Settings* settings = Settings::instance();
     const Answer answer = run(parent,
         makeQuickDialog(parent, QFileDialog::ExistingFile, caption, settings->lastFileDirectory(),
-            filter, selectedFilter));
+            QString(), filter, selectedFilter));
     if (answer.accepted && selectedFilter)
         *selectedFilter = answer.nameFilter;
     const QString result = answer.files.value(0);
@@ -167,19 +187,24 @@ QString FileUtils::getSaveFileName(QWidget* parent, QStandardPaths::StandardLoca
     const QString& caption, const QString& filter, const QString& fileName, QString* selectedFilter)
 {
     Settings* settings = Settings::instance();
-    QString startPath;
-    if (QFileInfo(fileName).isAbsolute() && !fileName.isEmpty()) {
-        startPath = fileName;
+    QString folder;
+    QString name = fileName;
+    // A name starting with ":" is a file name, however QFileInfo reads it.
+    if (!fileName.isEmpty() && !fileName.startsWith(QLatin1Char(':'))
+        && QFileInfo(fileName).isAbsolute()) {
+        const QFileInfo file(fileName);
+        folder = file.absolutePath();
+        name = file.fileName();
     } else {
         // Saving shares the general folder with the open dialogs that name no location; the
         // location only stands in when that folder is gone.
-        QString folder = settings->lastFileDirectory();
+        folder = settings->lastFileDirectory();
         if (!QFileInfo(folder).isDir())
             folder = storageLocation(Location(location));
-        startPath = QDir(folder).absoluteFilePath(fileName);
     }
     const Answer answer = run(parent,
-        makeQuickDialog(parent, QFileDialog::AnyFile, caption, startPath, filter, selectedFilter));
+        makeQuickDialog(
+            parent, QFileDialog::AnyFile, caption, folder, name, filter, selectedFilter));
     if (answer.accepted && selectedFilter)
         *selectedFilter = answer.nameFilter;
     const QString result = answer.files.value(0);

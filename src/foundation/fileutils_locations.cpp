@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include <wyl/fileutils.h>
 
+#include "filepath_p.h"
 #include "platform/propertylist.h"
 #include "platform/xdgfolders.h"
 
@@ -191,7 +192,7 @@ const QString& FileUtils::applicationResourceFolder()
 
 QString FileUtils::resourceWithName(const QString& name)
 {
-    return QDir(applicationResourceFolder()).absoluteFilePath(name);
+    return detail::childPath(QDir(applicationResourceFolder()).absolutePath(), name);
 }
 
 QString FileUtils::translationsFolder()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include <wyl/fileutils.h>
 
+#include "filepath_p.h"
 #include "platform/filemanager.h"
 #include "platform/trash.h"
 
@@ -73,7 +74,7 @@ bool copyItem(const QString& source, const QString& target, bool* created)
     bool complete = true;
     for (const QString& entry : entries) {
         bool made = false; // the whole copy goes after a failure, so this one is not needed
-        if (!copyItem(folder.filePath(entry), target + QLatin1Char('/') + entry, &made)) {
+        if (!copyItem(detail::childPath(source, entry), detail::childPath(target, entry), &made)) {
             complete = false;
             break;
         }
@@ -93,7 +94,7 @@ void removeTree(const QString& path)
         const QStringList entries = folder.entryList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
         for (const QString& entry : entries)
-            removeTree(folder.filePath(entry));
+            removeTree(detail::childPath(path, entry));
         QDir().rmdir(path);
     } else {
         QFile::remove(path);
@@ -124,16 +125,17 @@ QString copyName(const QFileInfo& item)
     QString extension;
     splitForCopy(item, &stem, &extension);
     const QString dotExtension = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
-    const QDir folder = item.dir();
+    const QString folder = item.absolutePath();
     //: The name of a duplicated file: %1 the original name without its extension, %2 the
     //: extension with its dot (or nothing).
     QString name = QObject::tr("%1 (copy)%2").arg(stem, dotExtension);
-    for (int number = 2; entryExists(folder.filePath(name)) && number < INT_MAX; ++number) {
+    for (int number = 2; entryExists(detail::childPath(folder, name)) && number < INT_MAX;
+         ++number) {
         //: The name of a further duplicate: %1 the original name without its extension, %2 the
         //: count (2, 3, ...), %3 the extension with its dot (or nothing).
         name = QObject::tr("%1 (copy %2)%3").arg(stem, QString::number(number), dotExtension);
     }
-    return folder.filePath(name);
+    return detail::childPath(folder, name);
 }
 
 bool removeFolderContent(const QString& path)
@@ -222,13 +224,13 @@ bool FileUtils::removeDir(const QString& path)
 QString FileUtils::uniqueCountedFileName(
     const QString& folder, const QString& extension, const QString& baseName, int counter)
 {
-    const QDir dir(QDir::cleanPath(folder));
+    const QString dir = QDir::cleanPath(folder);
     // Joined literally: a "%2" in the base name must stay as it is.
     const QString prefix = baseName + QLatin1Char(' ');
     const QString suffix = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
     for (qint64 number = counter;; ++number) {
         const QString candidate = prefix + QString::number(number) + suffix;
-        if (!entryExists(dir.filePath(candidate)))
+        if (!entryExists(detail::childPath(dir, candidate)))
             return candidate;
     }
 }
@@ -236,8 +238,8 @@ QString FileUtils::uniqueCountedFileName(
 QString FileUtils::uniqueCountedFilePath(
     const QString& folder, const QString& extension, const QString& baseName, int counter)
 {
-    return QDir(QDir::cleanPath(folder))
-        .filePath(uniqueCountedFileName(folder, extension, baseName, counter));
+    return detail::childPath(
+        QDir::cleanPath(folder), uniqueCountedFileName(folder, extension, baseName, counter));
 }
 
 QString FileUtils::createUniqueFileName(QFileInfo* file)
@@ -266,7 +268,7 @@ QString FileUtils::createUniqueFileName(const QString& folder, const QString& fi
 {
     if (fileName.isEmpty())
         return QString();
-    QFileInfo file(QDir(folder), fileName);
+    QFileInfo file(detail::childPath(folder, fileName));
     return createUniqueFileName(&file);
 }
 

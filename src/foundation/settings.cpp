@@ -37,6 +37,38 @@ QString existingOr(const QString& path, const QString& fallback)
     return QFileInfo::exists(path) ? path : fallback;
 }
 
+bool isIniFile(const QSettings* settings)
+{
+    if (settings->format() == QSettings::IniFormat)
+        return true;
+#if defined(Q_OS_DARWIN) || defined(Q_OS_WIN)
+    return false;
+#else
+    return settings->format() == QSettings::NativeFormat;
+#endif
+}
+
+// Qt's INI files keep the keys outside any group in a section called "General", and write a
+// group of that name, in any case, as "[%General]", which reads back as the group "General".
+// So a value stored under "general/..." comes back as "General/..." in the next run. Returns
+// that other name of @p key, or nothing where the file keeps the key as it is.
+QString nameAfterRestart(const QSettings* settings, const QString& key)
+{
+    if (!settings || !isIniFile(settings) || !settings->group().isEmpty())
+        return QString();
+    qsizetype start = 0;
+    while (start < key.size() && key.at(start) == QLatin1Char('/'))
+        ++start;
+    const qsizetype end = key.indexOf(QLatin1Char('/'), start);
+    if (end < 0)
+        return QString();
+    const QStringView group = QStringView(key).mid(start, end - start);
+    if (group == QLatin1String("General")
+        || group.compare(QLatin1String("general"), Qt::CaseInsensitive) != 0)
+        return QString();
+    return QLatin1String("General") + key.mid(end);
+}
+
 } // namespace
 
 Settings* Settings::_sInstance = nullptr;
@@ -86,13 +118,24 @@ QSettings* Settings::settings() const
 
 QVariant Settings::value(const QString& key, const QVariant& defaultValue) const
 {
-    return m_settings ? m_settings->value(key, defaultValue) : defaultValue;
+    if (!m_settings)
+        return defaultValue;
+    // The key as written in this run, else as an INI file gives it back in a later one.
+    const QString later = nameAfterRestart(m_settings, key);
+    if (later.isEmpty() || m_settings->contains(key))
+        return m_settings->value(key, defaultValue);
+    return m_settings->value(later, defaultValue);
 }
 
 void Settings::setValue(const QString& key, const QVariant& value)
 {
-    if (m_settings)
-        m_settings->setValue(key, value);
+    if (!m_settings)
+        return;
+    // Both names land in the same section of the file; the one read from it would win.
+    const QString later = nameAfterRestart(m_settings, key);
+    if (!later.isEmpty())
+        m_settings->remove(later);
+    m_settings->setValue(key, value);
 }
 
 void Settings::sync()

@@ -6,10 +6,13 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 #include <QTranslator>
+
+#include <dlfcn.h>
 
 namespace wyl {
 
@@ -38,6 +41,31 @@ QString withLanguage(QString pattern, const QString& language)
     return pattern.replace(QLatin1String("%1"), language);
 }
 
+// The folders where the installed package put the library's own catalogues: first the one
+// beside the library that is actually loaded, so that a tree installed with another prefix (or
+// moved) still finds its catalogues, then the one under the prefix the library was built for.
+QStringList installedCatalogueFolders()
+{
+    static const QStringList folders = [] {
+        QStringList result;
+        Dl_info info;
+        if (dladdr(reinterpret_cast<void*>(&installedCatalogueFolders), &info) != 0
+            && info.dli_fname) {
+            const QFileInfo library(QFile::decodeName(info.dli_fname));
+            const QString libraryFolder = QFileInfo(library.canonicalFilePath()).absolutePath();
+            if (!libraryFolder.isEmpty()) {
+                result.append(QDir::cleanPath(libraryFolder
+                    + QLatin1String("/" WYL_LIBDIR_TO_DATADIR "/wylutils/translations")));
+            }
+        }
+        result.append(QDir::cleanPath(
+            QStringLiteral(WYL_INSTALL_FULL_DATADIR) + QLatin1String("/wylutils/translations")));
+        result.removeDuplicates();
+        return result;
+    }();
+    return folders;
+}
+
 } // namespace
 
 class I18NSupport::Private
@@ -45,15 +73,28 @@ class I18NSupport::Private
 public:
     QString language;
     QTranslator qtTranslator;
+    // The installed package's catalogue of the library's own texts.
+    QTranslator libraryTranslator;
     QTranslator familyTranslator;
 
     // A translator that is reloaded must not stay installed with its old or an empty catalogue.
     static bool reinstall(QTranslator& translator, const QString& name, const QString& folder)
     {
         QCoreApplication::removeTranslator(&translator);
-        if (!translator.load(name, folder))
+        // Without a language folder, an empty folder name would mean the working folder.
+        if (folder.isEmpty() || !translator.load(name, folder))
             return false;
         return QCoreApplication::installTranslator(&translator);
+    }
+
+    static bool reinstall(QTranslator& translator, const QString& name, const QStringList& folders)
+    {
+        for (const QString& folder : folders) {
+            if (reinstall(translator, name, folder))
+                return true;
+        }
+        QCoreApplication::removeTranslator(&translator);
+        return false;
     }
 };
 
@@ -118,12 +159,16 @@ bool I18NSupport::installTranslations(const QString& language)
     if (language.isEmpty())
         return false;
     const QString folder = languageSupportPath();
+    const QString catalogue = QLatin1String("wyl_") + language;
     const bool qtInstalled
         = Private::reinstall(d->qtTranslator, QLatin1String("qt_") + language, folder);
-    // Installed last, so that Qt looks here first and the family's own wording wins.
-    const bool familyInstalled
-        = Private::reinstall(d->familyTranslator, QLatin1String("wyl_") + language, folder);
-    return qtInstalled || familyInstalled;
+    // Qt asks the translator installed last first. The installed package's catalogue comes
+    // before the bundle's, so that a bundle whose catalogue holds only the application's texts
+    // still shows the library's translated, and one with its own wording keeps that.
+    const bool libraryInstalled
+        = Private::reinstall(d->libraryTranslator, catalogue, installedCatalogueFolders());
+    const bool familyInstalled = Private::reinstall(d->familyTranslator, catalogue, folder);
+    return qtInstalled || libraryInstalled || familyInstalled;
 }
 
 QString I18NSupport::languageSupportPath() const

@@ -11,6 +11,12 @@ namespace wyl {
 namespace {
 CommandStorage* s_storageInstance = nullptr;
 
+// An action's text marks its mnemonic with "&"; a plain name keeps its own "&" by doubling it.
+QString plain(QString name)
+{
+    return name.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 // The actions of storages that are gone. They live as long as the process, for the menus and
 // tool bars that still show them; held here, they stay reachable instead of leaking.
 QList<QPointer<QAction>>& keptActions()
@@ -122,7 +128,7 @@ QIcon CommandStorage::getIcon(int id)
 
 QString CommandStorage::getName(int id)
 {
-    const QString application = QCoreApplication::applicationName();
+    const QString application = plain(QCoreApplication::applicationName());
     switch (id) {
     case ApplicationHelp:
         return application + QLatin1Char(' ') + QObject::tr("&Help...");
@@ -133,7 +139,8 @@ QString CommandStorage::getName(int id)
     case AdditionalProducts:
         return QObject::tr("Additional Products...");
     case ServicesAndSupport:
-        return QObject::tr("Services & Support...");
+        // The "&" is part of the name, not a mnemonic.
+        return plain(QObject::tr("Services & Support..."));
     case ProductFAQs:
         return QObject::tr("Product FAQs...");
     case SendFeedback:

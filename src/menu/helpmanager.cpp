@@ -76,8 +76,12 @@ void HelpManager::Private::setDefaults()
     productsFeedURL = onHost(WYL_DEFAULT_PRODUCT_PAGES_URL, "/feed/products_mac.html");
     productURL = onHost(WYL_DEFAULT_PRODUCT_PAGES_URL, "/en/software/%1.html").arg(product);
     faqsPageURL = onHost(WYL_DEFAULT_PRODUCT_PAGES_URL, "/en/software/%1FAQ.html").arg(product);
-    feedbackMailURL = QStringLiteral("mailto:%1?subject=Feedback about %2")
-                          .arg(QString::fromUtf8(WYL_DEFAULT_FEEDBACK_MAIL), application);
+    // Percent-encoded, so that a "&" or "#" in the name does not end the subject. Blanks stay
+    // readable; QUrl encodes them when the address is opened.
+    const QString subject = QLatin1String("Feedback about ") + application;
+    feedbackMailURL = QStringLiteral("mailto:%1?subject=%2")
+                          .arg(QString::fromUtf8(WYL_DEFAULT_FEEDBACK_MAIL),
+                              QString::fromLatin1(QUrl::toPercentEncoding(subject, " ")));
     padFileBaseURL = onHost(WYL_DEFAULT_PRODUCT_PAGES_URL, "/files");
     padFile = QString(application).replace(QLatin1Char(' '), QLatin1Char('_'))
         + QLatin1String("_pad.xml");
@@ -85,11 +89,15 @@ void HelpManager::Private::setDefaults()
     twitterURL = QString::fromUtf8(WYL_DEFAULT_TWITTER_URL);
 }
 
-// The text after "key=" on the line of a top-level @p key (outside any section or in
-// [General]), trimmed; null when no such line is found.
+// The value of a top-level @p key (outside any section or in [General]) as the INI reader
+// reads it, except that commas do not split it: the last line for the key counts, double quotes
+// are dropped, an unquoted ";" starts a comment and backslash escapes are resolved. Null when
+// no such line is found.
 static QString rawTopLevelValue(const QByteArray& content, const QString& key)
 {
     bool topLevel = true;
+    QString written;
+    bool found = false;
     const QList<QByteArray> lines = content.split('\n');
     for (const QByteArray& rawLine : lines) {
         const QString line = QString::fromUtf8(rawLine).trimmed();
@@ -98,10 +106,40 @@ static QString rawTopLevelValue(const QByteArray& content, const QString& key)
             continue;
         }
         const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (topLevel && equals > 0 && line.left(equals).trimmed() == key)
-            return line.mid(equals + 1).trimmed();
+        if (topLevel && equals > 0 && line.left(equals).trimmed() == key) {
+            written = line.mid(equals + 1);
+            found = true;
+        }
     }
-    return QString();
+    if (!found)
+        return QString();
+
+    static const char escapes[][2] = { { 'a', '\a' }, { 'b', '\b' }, { 'f', '\f' }, { 'n', '\n' },
+        { 'r', '\r' }, { 't', '\t' }, { 'v', '\v' }, { '"', '"' }, { '?', '?' }, { '\'', '\'' },
+        { '\\', '\\' } };
+    QString value(QLatin1String(""));
+    bool quoted = false;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const QChar c = written.at(i);
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+        } else if (c == QLatin1Char(';') && !quoted) {
+            break;
+        } else if (c == QLatin1Char('\\')) {
+            // An escape the reader does not know is dropped with its backslash, as it does.
+            if (++i == written.size())
+                break;
+            for (const auto& escape : escapes) {
+                if (written.at(i) == QLatin1Char(escape[0])) {
+                    value += QLatin1Char(escape[1]);
+                    break;
+                }
+            }
+        } else {
+            value += c;
+        }
+    }
+    return value.trimmed();
 }
 
 void HelpManager::Private::readDistributorFile(const QString& path)

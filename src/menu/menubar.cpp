@@ -65,31 +65,64 @@ public:
     {
     }
 
-    // QMenu::triggered() misses some of a menu's own actions: Qt 6.4 leaves it out for an
-    // action owned by a menu bar when the action fires by its shortcut or from code, not by a
-    // click in the open menu. So the routed menus watch their own actions directly.
+    // QMenu::triggered() misses some actions: Qt 6.4 leaves it out for an action owned by a
+    // menu bar when the action fires by its shortcut or from code, not by a click in the open
+    // menu. So every action of a routed menu and of its submenus, at any depth, is watched
+    // directly.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::ActionAdded && routedMenus.contains(watched))
-            watch(static_cast<QActionEvent*>(event)->action());
+        if (event->type() == QEvent::ActionAdded && watchedMenus.contains(watched))
+            watchTree(static_cast<QActionEvent*>(event)->action());
         return false;
     }
 
     void addRoutedMenu(QMenu* menu)
     {
         routedMenus.insert(menu);
-        connect(
-            menu, &QObject::destroyed, this, [this](QObject* gone) { routedMenus.remove(gone); });
-        menu->installEventFilter(this);
+        watchMenu(menu);
     }
 
-    // True while @p action sits directly in a routed menu; whether it does is asked at each
-    // trigger, since menus take actions in and out at any time.
+    void watchMenu(QMenu* menu)
+    {
+        if (watchedMenus.contains(menu))
+            return;
+        watchedMenus.insert(menu);
+        connect(menu, &QObject::destroyed, this, [this](QObject* gone) {
+            watchedMenus.remove(gone);
+            routedMenus.remove(gone);
+        });
+        menu->installEventFilter(this);
+        const QList<QAction*> present = menu->actions();
+        for (QAction* action : present)
+            watchTree(action);
+    }
+
+    void watchTree(QAction* action)
+    {
+        watch(action);
+        if (QMenu* submenu = action->menu())
+            watchMenu(submenu);
+    }
+
+    // True while @p action sits in a routed menu or in a submenu of one at any depth; whether
+    // it does is asked at each trigger, since menus take actions in and out at any time.
     bool isRouted(const QAction* action) const
+    {
+        QSet<const QObject*> seen;
+        return reachesRoutedMenu(action, &seen);
+    }
+
+    bool reachesRoutedMenu(const QAction* action, QSet<const QObject*>* seen) const
     {
         const QList<QObject*> holders = action->associatedObjects();
         for (const QObject* holder : holders) {
             if (routedMenus.contains(holder))
+                return true;
+            const auto* menu = qobject_cast<const QMenu*>(holder);
+            if (!menu || seen->contains(menu))
+                continue;
+            seen->insert(menu);
+            if (reachesRoutedMenu(menu->menuAction(), seen))
                 return true;
         }
         return false;
@@ -113,6 +146,7 @@ public:
     MenuBar* const q;
     QMap<int, QAction*> actions;
     QSet<const QObject*> routedMenus;
+    QSet<const QObject*> watchedMenus;
     QSet<const QObject*> watchedActions;
 };
 
@@ -138,7 +172,8 @@ MenuBar* MenuBar::sharedMenuBar()
 
 void MenuBar::registerActions()
 {
-    const QString application = appName();
+    // A "&" in the name shows as itself, not as a mnemonic.
+    const QString application = QString(appName()).replace(QLatin1Char('&'), QLatin1String("&&"));
     const auto make = [this](int id, const QString& text, QAction::MenuRole role,
                           const QKeySequence& shortcut = QKeySequence()) {
         auto* action = new QAction(text, this);
@@ -209,12 +244,6 @@ QMenu* MenuBar::createMenu(int id, const QString& title)
     QMenu* menu = addMenu(title);
     menu->menuAction()->setData(QVariant(id));
     d->addRoutedMenu(menu);
-    // Actions of submenus reach the menu only through its signal; those that also sit directly
-    // in a routed menu are already routed by their own watch.
-    connect(menu, &QMenu::triggered, this, [this](QAction* action) {
-        if (!d->isRouted(action))
-            onActionTriggered(action);
-    });
     return menu;
 }
 

@@ -13,8 +13,10 @@ PrinterBackend::~PrinterBackend() = default;
 
 namespace {
 
-// A scheduler that does not answer must not freeze the application for long.
+// A scheduler that does not answer must not freeze the application for long: neither when
+// connecting nor while it owes the answer to a request (libcups waits a minute by default).
 constexpr int connectTimeoutMs = 5000;
+constexpr double requestTimeoutSeconds = 3.0;
 
 struct HttpCloser
 {
@@ -27,10 +29,14 @@ struct IppDeleter
 using Http = std::unique_ptr<http_t, HttpCloser>;
 using Ipp = std::unique_ptr<ipp_t, IppDeleter>;
 
+// Without a callback, a read or write that waits longer than the time-out fails.
 Http connectToScheduler()
 {
-    return Http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+    Http http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
         connectTimeoutMs, nullptr));
+    if (http)
+        httpSetTimeout(http.get(), requestTimeoutSeconds, nullptr, nullptr);
+    return http;
 }
 
 bool isError(ipp_status_t status)
@@ -43,6 +49,17 @@ QString textOf(ipp_attribute_t* attribute)
     const char* text = ippGetString(attribute, 0, nullptr);
     return text ? QString::fromUtf8(text) : QString();
 }
+
+// The queue of a destination: "beta" for its instance "beta/draft".
+QString queueOf(const QString& destination)
+{
+    return destination.section(QLatin1Char('/'), 0, 0);
+}
+
+// Classes nest only this deep here; a loop of classes ends there too.
+constexpr int maximumClassDepth = 4;
+
+std::optional<QList<QSizeF>> queuePaperSizes(http_t* http, const QString& queue, int depth);
 
 } // namespace
 
@@ -66,9 +83,10 @@ std::optional<QList<SystemPrinter>> CupsPrinterBackend::printers()
     if (isError(status))
         return std::nullopt;
 
-    // The user's own default (lpoptions, LPDEST, PRINTER) comes before the scheduler's.
+    // The user's own default (lpoptions, LPDEST, PRINTER) comes before the scheduler's. It may
+    // name an instance of a queue ("beta/draft"), which prints on that queue.
     const char* defaultName = cupsGetDefault2(http.get());
-    const QString defaultId = defaultName ? QString::fromUtf8(defaultName) : QString();
+    const QString defaultId = defaultName ? queueOf(QString::fromUtf8(defaultName)) : QString();
 
     QList<SystemPrinter> result;
     ipp_attribute_t* attribute = ippFirstAttribute(response.get());
@@ -98,24 +116,32 @@ std::optional<QList<SystemPrinter>> CupsPrinterBackend::printers()
 
 std::optional<QList<QSizeF>> CupsPrinterBackend::paperSizes(const QString& id)
 {
-    if (id.isEmpty())
+    const QString queue = queueOf(id);
+    if (queue.isEmpty())
         return std::nullopt;
     Http http = connectToScheduler();
     if (!http)
         return std::nullopt;
+    return queuePaperSizes(http.get(), queue, 0);
+}
 
+namespace {
+
+std::optional<QList<QSizeF>> queuePaperSizes(http_t* http, const QString& queue, int depth)
+{
     // The id becomes part of a URI path: let libcups percent-encode it.
     char uri[HTTP_MAX_URI];
     if (httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost",
-            ippPort(), "/printers/%s", id.toUtf8().constData())
+            ippPort(), "/printers/%s", queue.toUtf8().constData())
         < HTTP_URI_STATUS_OK) {
         return std::nullopt;
     }
     ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-        "media-size-supported");
-    Ipp response(cupsDoRequest(http.get(), request, "/"));
+    static const char* const wanted[] = { "media-size-supported", "member-names" };
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+        int(sizeof(wanted) / sizeof(wanted[0])), nullptr, wanted);
+    Ipp response(cupsDoRequest(http, request, "/"));
     if (!response || isError(ippGetStatusCode(response.get())))
         return std::nullopt;
 
@@ -135,8 +161,26 @@ std::optional<QList<QSizeF>> CupsPrinterBackend::paperSizes(const QString& id)
         sizes.append(
             QSizeF(mmToPoint(ippGetInteger(x, 0) / 100.0), mmToPoint(ippGetInteger(y, 0) / 100.0)));
     }
+    if (!sizes.isEmpty() || depth >= maximumClassDepth)
+        return sizes;
+
+    // The scheduler lists no papers for a class: its jobs print on its members, so the papers
+    // are those of the first member that has any.
+    ipp_attribute_t* members = ippFindAttribute(response.get(), "member-names", IPP_TAG_NAME);
+    const int memberCount = members ? ippGetCount(members) : 0;
+    for (int i = 0; i < memberCount; ++i) {
+        const char* member = ippGetString(members, i, nullptr);
+        if (!member || queue == QString::fromUtf8(member))
+            continue;
+        const std::optional<QList<QSizeF>> memberSizes
+            = queuePaperSizes(http, QString::fromUtf8(member), depth + 1);
+        if (memberSizes && !memberSizes->isEmpty())
+            return memberSizes;
+    }
     return sizes;
 }
+
+} // namespace
 
 namespace {
 

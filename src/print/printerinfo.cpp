@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace wyl {
@@ -142,6 +143,14 @@ bool PrinterInfo::isDefault() const
 
 QPrinterInfo PrinterInfo::qPrinterInfo() const
 {
+    // Qt asks the print server with libcups' default time-out of about a minute. Our own query
+    // gives up after seconds; where it finds no such printer, Qt would find none either.
+    const std::optional<QList<platform::SystemPrinter>> known
+        = platform::printerBackend()->printers();
+    if (!known
+        || std::none_of(known->cbegin(), known->cend(),
+            [this](const platform::SystemPrinter& printer) { return printer.id == m_printerId; }))
+        return QPrinterInfo();
     const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
     for (const QPrinterInfo& info : printers) {
         if (info.printerName() == m_printerId)

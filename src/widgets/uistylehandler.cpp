@@ -61,14 +61,10 @@ QString UIStyleHandler::makeLink(
     const QString linkTemplate = UIStyleHandler::linkTemplate();
     if (linkTemplate.isEmpty())
         return url;
-    // Chained on purpose: each call fills the lowest marker left, and the size keeps its
-    // shortest form (13 rather than 13.0).
-    return linkTemplate.arg(font.family())
-        .arg(font.pointSizeF(), 0, 'g', 6)
-        .arg(bold ? QLatin1String("bold") : QLatin1String("normal"))
-        .arg(url)
-        .arg(color)
-        .arg(text);
+    // All markers in one pass, so that a "%3" inside an address or a text stays as it is. The
+    // size keeps its shortest form (13 rather than 13.0).
+    return linkTemplate.arg(font.family(), QString::number(font.pointSizeF(), 'g', 6),
+        bold ? QStringLiteral("bold") : QStringLiteral("normal"), url, color, text);
 }
 
 QString UIStyleHandler::makeLink(
@@ -79,7 +75,7 @@ QString UIStyleHandler::makeLink(
 
 QString UIStyleHandler::makeColoredText(const QString& text, const QString& color)
 {
-    return QStringLiteral("<span style=\"color:%1;\">%2</span>").arg(color).arg(text);
+    return QStringLiteral("<span style=\"color:%1;\">%2</span>").arg(color, text);
 }
 
 } // namespace wyl

@@ -54,6 +54,11 @@ QString homePath()
     return s_homePath;
 }
 
+bool inContinuousIntegration()
+{
+    return qgetenv("CI") == "true";
+}
+
 namespace {
 TestApplication* s_application = nullptr;
 }

@@ -27,6 +27,9 @@ private:
 /// The temporary home of the running test.
 QString homePath();
 
+/// True in continuous integration (CI=true), where a service a test needs must be installed.
+bool inContinuousIntegration();
+
 /// A wyl::Application whose settings are an INI file in the temporary home.
 class TestApplication : public wyl::Application
 {
@@ -42,6 +45,15 @@ private:
 };
 
 } // namespace wyl::test
+
+/// Skips the running test because a service it needs is missing; in continuous integration that
+/// is a missing install step, so the test fails instead.
+#define WYL_SERVICE_MISSING(message)                                                               \
+    do {                                                                                           \
+        if (wyl::test::inContinuousIntegration())                                                  \
+            QFAIL(message);                                                                        \
+        QSKIP(message);                                                                            \
+    } while (false)
 
 #define WYL_TEST_MAIN(TestObject)                                                                  \
     int main(int argc, char** argv)                                                                \

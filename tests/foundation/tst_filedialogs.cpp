@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <functional>
@@ -56,7 +57,8 @@ void whenModal(std::function<void(QWidget*)> answer)
         timer->deleteLater();
         QPointer<QWidget> guard = modal;
         answer(modal);
-        QTimer::singleShot(3000, modal, [guard] {
+        // The answer may have deleted the window, so it cannot be the timer's context.
+        QTimer::singleShot(3000, qApp, [guard] {
             if (auto* dialog = qobject_cast<QDialog*>(guard.data());
                 dialog && dialog->isVisible()) {
                 qWarning("the test's answer did not close the dialog");
@@ -124,6 +126,8 @@ private Q_SLOTS:
     void openDialogs_data();
     void openDialogs();
     void openSeveralWithLocation();
+    void startsInNearestExistingFolder_data();
+    void startsInNearestExistingFolder();
     void saveDialog_data();
     void saveDialog();
 
@@ -273,6 +277,48 @@ void tst_FileDialogs::openSeveralWithLocation()
     QCOMPARE(selected, QStringLiteral("Images (*.jpg)"));
 }
 
+void tst_FileDialogs::startsInNearestExistingFolder_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::newRow("several") << int(OpenForm::SeveralWithLocation);
+    QTest::newRow("one") << int(OpenForm::OneWithLocation);
+    QTest::newRow("one of a list") << int(OpenForm::OneFromListWithLocation);
+}
+
+// With the remembered folder gone and no Pictures folder either, a dialog opens in the home
+// folder with no file name typed in, and the remembered folder stays as it was.
+void tst_FileDialogs::startsInNearestExistingFolder()
+{
+    QFETCH(int, form);
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString away = pictures + QStringLiteral(".away");
+    QVERIFY(QDir().rename(pictures, away));
+    const auto restore = qScopeGuard([&] { QDir().rename(away, pictures); });
+    const QString gone = m_pictures + QStringLiteral("/gone/deeper");
+    store()->setValue(kPicturesKey, gone);
+
+    Seen seen;
+    answerFileDialog(&seen, m_picked, {});
+    const auto location = QStandardPaths::PicturesLocation;
+    const QString filter = QStringLiteral("Images (*.jpg)");
+    switch (OpenForm(form)) {
+    case OpenForm::SeveralWithLocation:
+        QVERIFY(FileUtils::getOpenFileNames(nullptr, location, "Open", filter).isEmpty());
+        break;
+    case OpenForm::OneWithLocation:
+        QVERIFY(FileUtils::getOpenFileName(nullptr, location, "Open", filter).isEmpty());
+        break;
+    default:
+        QVERIFY(FileUtils::getOpenFileName(nullptr, location, "Open", QStringList { filter })
+                    .isEmpty());
+        break;
+    }
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.folder, wyl::test::homePath());
+    QCOMPARE(seen.typedName, QString());
+    QCOMPARE(store()->value(kPicturesKey).toString(), gone);
+}
+
 void tst_FileDialogs::saveDialog_data()
 {
     QTest::addColumn<QString>("fileName");
@@ -290,9 +336,15 @@ void tst_FileDialogs::saveDialog_data()
     QTest::newRow("bare name") << "new.png" << general << false << general << "new.png" << true;
     QTest::newRow("absolute name")
         << picked + "/other.png" << general << true << picked << "other.png" << true;
+    QTest::newRow("absolute name in a missing folder")
+        << gone + "/deeper/other.png" << general << true
+        << QDir(wyl::test::homePath()).absoluteFilePath("work") << "other.png" << true;
     QTest::newRow("remembered folder gone")
         << "new.png" << gone << true << documents << "new.png" << true;
     QTest::newRow("cancelled") << "new.png" << general << true << general << "new.png" << false;
+    // A file of the folder, not a Qt resource.
+    QTest::newRow("name starting with a colon")
+        << ":new.png" << general << true << general << ":new.png" << true;
 }
 
 void tst_FileDialogs::saveDialog()

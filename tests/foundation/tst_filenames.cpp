@@ -4,6 +4,7 @@
 #include <wyl/fileutils.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -23,6 +24,8 @@ private Q_SLOTS:
     void isCleanFileName();
     void encodedNamesReachTheSameFile();
     void decodeNull();
+    void longRunsOfDotsAndBlanks_data();
+    void longRunsOfDotsAndBlanks();
 };
 
 void tst_FileNames::cleanFileName_data()
@@ -98,6 +101,26 @@ void tst_FileNames::cleanFileName_data()
                               << QStringLiteral("\u5199\u771F 2024.jpg");
     QTest::newRow("Cyrillic with colon") << QStringLiteral("\u0424\u043E\u0442\u043E: 1")
                                          << QStringLiteral("\u0424\u043E\u0442\u043E_ 1");
+    QTest::newRow("surrogate pair stays")
+        << QStringLiteral("a\U0001F600b") << QStringLiteral("a\U0001F600b");
+
+    // Text that is not valid UTF-16 is cleaned all the same, and its lone halves of a
+    // surrogate pair go too.
+    const QChar high(char16_t(0xD800));
+    const QChar low(char16_t(0xDC00));
+    QTest::newRow("lone high surrogate and slash")
+        << QString(QStringLiteral("a/") + high + QStringLiteral("b:c")) << "a__b_c";
+    QTest::newRow("lone low surrogate at the start")
+        << QString(low + QStringLiteral("x/y")) << "_x_y";
+    QTest::newRow("low before high") << QString(QStringLiteral("x") + low + high) << "x__";
+
+    // Control characters: NUL would end the name the system sees.
+    QTest::newRow("NUL") << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b")) << "a_b";
+    QTest::newRow("U+0001 and U+001F") << QStringLiteral("a\x01"
+                                                         "b\x1f")
+                                       << "a_b_";
+    QTest::newRow("DEL") << QStringLiteral("a\x7f") << "a_";
+    QTest::newRow("escape sequence") << QStringLiteral("\x1b[31mred") << "__31mred";
 }
 
 void tst_FileNames::cleanFileName()
@@ -157,6 +180,28 @@ void tst_FileNames::decodeNull()
     QCOMPARE(FileUtils::decodeFileName(static_cast<const char*>(nullptr)), QString());
     QCOMPARE(FileUtils::decodeFileName(QByteArray()), QString());
     QCOMPARE(FileUtils::decodeFileName("plain"), QStringLiteral("plain"));
+}
+
+void tst_FileNames::longRunsOfDotsAndBlanks_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("cleaned");
+    const QString run = QStringLiteral(". ").repeated(500000);
+    QTest::newRow("in front") << run + QStringLiteral("a") << "a";
+    QTest::newRow("behind") << QStringLiteral("a") + run << "a";
+    QTest::newRow("both ends") << run + QStringLiteral("a") + run << "a";
+    QTest::newRow("only dots") << QString(1000000, QLatin1Char('.')) << "";
+}
+
+// Trimming that restarts at every dot takes minutes on these; a few seconds are a hang.
+void tst_FileNames::longRunsOfDotsAndBlanks()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, cleaned);
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(FileUtils::cleanFileName(name), cleaned);
+    QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
 }
 
 WYL_TEST_MAIN(tst_FileNames)

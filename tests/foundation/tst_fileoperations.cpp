@@ -46,9 +46,10 @@ void makeEntries(const QString& root, const QStringList& entries)
         if (entry.endsWith(QLatin1Char('/'))) {
             QVERIFY(QDir(root).mkpath(entry));
         } else if (entry.startsWith(QLatin1Char('@'))) {
-            QVERIFY(QFile::link(QStringLiteral("nowhere"), QDir(root).filePath(entry.mid(1))));
+            QVERIFY(QFile::link(QStringLiteral("nowhere"), root + QLatin1Char('/') + entry.mid(1)));
         } else {
-            writeFile(QDir(root).filePath(entry));
+            // Joined by hand: QDir::filePath() takes a name starting with ":" for a resource.
+            writeFile(root + QLatin1Char('/') + entry);
         }
     }
 }
@@ -199,6 +200,11 @@ void tst_FileOperations::uniqueCountedFileName_data()
                                                    << "Image" << 1 << "Image 2.jpg";
     QTest::newRow("placeholders stay literal") << QStringList {} << "%1"
                                                << "Draft %2 %3" << 1 << "Draft %2 %3 1.%1";
+    // Qt reads a path starting with ":" as a resource; these are files of the folder.
+    QTest::newRow("colon name taken") << QStringList { ":base 1.txt" } << "txt"
+                                      << ":base" << 1 << ":base 2.txt";
+    QTest::newRow("colon name taken, no extension") << QStringList { ":base 1" } << ""
+                                                    << ":base" << 1 << ":base 2";
 }
 
 void tst_FileOperations::uniqueCountedFileName()
@@ -222,6 +228,9 @@ void tst_FileOperations::uniqueCountedFilePath()
     QCOMPARE(
         FileUtils::uniqueCountedFilePath(m_root + QStringLiteral("/sub/../"), "png", "Scan", 1),
         m_root + QStringLiteral("/Scan 2.png"));
+    makeEntries(m_root, { ":Scan 1.png" });
+    QCOMPARE(FileUtils::uniqueCountedFilePath(m_root, "png", ":Scan", 1),
+        m_root + QStringLiteral("/:Scan 2.png"));
 }
 
 void tst_FileOperations::createUniqueFileName_data()
@@ -253,6 +262,10 @@ void tst_FileOperations::createUniqueFileName_data()
         << "x 0.jpg";
     QTest::newRow("dangling link counts") << QStringList { "@a.txt" } << "a.txt"
                                           << "a 0.txt";
+    QTest::newRow("colon name") << QStringList { ":notes" } << ":notes"
+                                << ":notes 0";
+    QTest::newRow("colon name, taken") << QStringList { ":notes", ":notes 0" } << ":notes"
+                                       << ":notes 1";
 }
 
 void tst_FileOperations::createUniqueFileName()
@@ -261,8 +274,8 @@ void tst_FileOperations::createUniqueFileName()
     QFETCH(QString, name);
     QFETCH(QString, expected);
     makeEntries(m_root, existing);
-    const QString path = QDir(m_root).filePath(name);
-    const QString expectedPath = QDir(m_root).filePath(expected);
+    const QString path = m_root + QLatin1Char('/') + name;
+    const QString expectedPath = m_root + QLatin1Char('/') + expected;
 
     QCOMPARE(FileUtils::createUniqueFileName(path), expectedPath);
     QCOMPARE(FileUtils::createUniqueFileName(m_root, name), expectedPath);
@@ -429,6 +442,9 @@ void tst_FileOperations::duplicate_data()
     QTest::newRow("blanks") << "my photo 1.png"
                             << "my photo 1 (copy).png"
                             << "my photo 1 (copy 2).png";
+    QTest::newRow("colon name") << ":photo.jpg"
+                                << ":photo (copy).jpg"
+                                << ":photo (copy 2).jpg";
 }
 
 void tst_FileOperations::duplicate()
@@ -450,7 +466,7 @@ void tst_FileOperations::duplicate()
 void tst_FileOperations::duplicateFolder()
 {
     const QString album = m_root + QStringLiteral("/Album.2024");
-    makeEntries(album, { "a.jpg", "sub/b.jpg", ".hidden", "sub/empty/" });
+    makeEntries(album, { "a.jpg", "sub/b.jpg", ".hidden", "sub/empty/", "sub/:colon.jpg" });
     QVERIFY(QFile::link(QStringLiteral("sub/b.jpg"), album + QStringLiteral("/latest")));
     QVERIFY(QFile::setPermissions(album + QStringLiteral("/a.jpg"), QFileDevice::ReadOwner));
 
@@ -462,6 +478,7 @@ void tst_FileOperations::duplicateFolder()
     QCOMPARE(readFile(copy + QStringLiteral("/sub/b.jpg")), QByteArray("x"));
     QVERIFY(QFileInfo(copy + QStringLiteral("/sub/empty")).isDir());
     QVERIFY(QFileInfo::exists(copy + QStringLiteral("/.hidden")));
+    QCOMPARE(readFile(copy + QStringLiteral("/sub/:colon.jpg")), QByteArray("x"));
     // The link is copied as a link, pointing into the copy just as the original points into
     // the original.
     const QFileInfo link(copy + QStringLiteral("/latest"));
@@ -674,7 +691,7 @@ bool tst_FileOperations::startPrivateBus()
 void tst_FileOperations::revealShowsItem()
 {
     if (!startPrivateBus())
-        QSKIP("dbus-daemon is not available");
+        WYL_SERVICE_MISSING("dbus-daemon is not available");
     QDBusConnection service = QDBusConnection::connectToBus(m_busAddress, QStringLiteral("fm"));
     QDBusConnection client = QDBusConnection::connectToBus(m_busAddress, QStringLiteral("client"));
     QVERIFY(service.isConnected());
@@ -717,7 +734,7 @@ void tst_FileOperations::revealFallsBackToFolder()
 {
     QFETCH(QString, item);
     if (!startPrivateBus())
-        QSKIP("dbus-daemon is not available");
+        WYL_SERVICE_MISSING("dbus-daemon is not available");
     QDBusConnection client = QDBusConnection::connectToBus(m_busAddress, QStringLiteral("client"));
     QVERIFY(client.isConnected());
     makeEntries(m_root, { "album/photo.jpg", "album/sub/" });
@@ -760,7 +777,7 @@ void tst_FileOperations::revealMissingItem()
 void tst_FileOperations::revealInFinder()
 {
     if (!startPrivateBus())
-        QSKIP("dbus-daemon is not available");
+        WYL_SERVICE_MISSING("dbus-daemon is not available");
     // The library's session bus becomes the private bus, and the folder opener a stand-in that
     // notes its arguments, so nothing real is shown.
     qputenv("DBUS_SESSION_BUS_ADDRESS", m_busAddress.toUtf8());

@@ -295,6 +295,8 @@ void tst_FileUtilsLocations::missingResourceFolderAndInfo()
     QVERIFY2(!QFileInfo::exists(expected), qPrintable(expected));
     QCOMPARE(FileUtils::applicationResourceFolder(), expected);
     QCOMPARE(FileUtils::resourceWithName("distributor.info"), expected + "/distributor.info");
+    // Not a Qt resource: a file of the resource folder.
+    QCOMPARE(FileUtils::resourceWithName(":logo.png"), expected + "/:logo.png");
     QCOMPARE(FileUtils::translationsFolder(), expected + "/translations");
     QCOMPARE(FileUtils::toolsFolder(), expected + "/../Tools");
     QCOMPARE(FileUtils::plugInsFolder(), expected + "/../PlugIns");

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QPointer>
+#include <QProcess>
 
 using wyl::Settings;
 
@@ -42,6 +43,9 @@ private Q_SLOTS:
     void deletedByTheApplication();
     void instanceUsesApplicationSettings();
     void doesNotOwnTheSettingsObject();
+    void survivesRestart_data();
+    void survivesRestart();
+    void readsEarlierFiles();
 
 private:
     QSettings* store() const { return wyl::test::TestApplication::testSettings(); }
@@ -220,6 +224,67 @@ void tst_Settings::doesNotOwnTheSettingsObject()
         delete own;
     }
     QVERIFY(!watched);
+}
+
+namespace {
+
+// Runs the settings probe and returns its report, one "key=value" per line.
+QStringList runProbe(const QStringList& arguments)
+{
+    QProcess probe;
+    probe.start(QStringLiteral(WYL_SETTINGS_PROBE), arguments);
+    if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit
+        || probe.exitCode() != 0) {
+        qWarning("settings probe failed: %s", probe.readAllStandardError().constData());
+        return {};
+    }
+    return QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+void tst_Settings::survivesRestart_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("IniFormat") << "ini";
+    QTest::newRow("NativeFormat") << "native";
+}
+
+// Every value stored in one run reads back the same in the next.
+void tst_Settings::survivesRestart()
+{
+    QFETCH(QString, format);
+    QTemporaryDir dir(wyl::test::homePath() + QStringLiteral("/restartXXXXXX"));
+    const QString file = dir.filePath(QStringLiteral("app.ini"));
+    const QStringList written = runProbe({ format, "write", file, dir.path() });
+    QVERIFY(written.contains(QStringLiteral("language=de")));
+    QVERIFY(written.contains(QStringLiteral("hasSubscribed=1")));
+    QVERIFY(written.contains(QStringLiteral("location6=") + dir.path()));
+    QVERIFY(written.contains(QStringLiteral("custom=nested")));
+    QCOMPARE(runProbe({ format, "read", file, dir.path() }), written);
+
+    // A value changed in a later run is the one the run after it reads.
+    QStringList changed = written;
+    changed.replaceInStrings(QStringLiteral("language=de"), QStringLiteral("language=fr"));
+    QCOMPARE(runProbe({ format, "change", file, dir.path() }), changed);
+    QCOMPARE(runProbe({ format, "read", file, dir.path() }), changed);
+}
+
+// Earlier versions stored the "/general/" keys as Qt writes the group "general".
+void tst_Settings::readsEarlierFiles()
+{
+    const QByteArray content("[%General]\nUILanguage=fr\nHasSubscibed=true\n"
+                             "recentFileList=/x.png, /y.png\n");
+    QTemporaryDir dir(wyl::test::homePath() + QStringLiteral("/earlierXXXXXX"));
+    const QString file = dir.filePath(QStringLiteral("app.ini"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(content);
+    out.close();
+    const QStringList report = runProbe({ "ini", "read", file, dir.path() });
+    QVERIFY(report.contains(QStringLiteral("language=fr")));
+    QVERIFY(report.contains(QStringLiteral("hasSubscribed=1")));
+    QVERIFY(report.contains(QStringLiteral("recentFiles=/x.png|/y.png")));
 }
 
 WYL_TEST_MAIN(tst_Settings)

@@ -53,10 +53,12 @@ public:
     }
 
     // Runs the program with @p arguments, in a French system, and returns its report.
-    QJsonObject run(const QStringList& arguments, const QJsonObject& queries = {}) const
+    QJsonObject run(const QStringList& arguments, const QJsonObject& queries = {},
+        const QProcessEnvironment& extra = {}) const
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(extra);
         environment.remove(QStringLiteral("LC_MESSAGES"));
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("fr_FR.UTF-8"));
         environment.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
@@ -141,6 +143,8 @@ private Q_SLOTS:
     void localResources();
     void initInstalls_data();
     void initInstalls();
+    void installedCatalogue_data();
+    void installedCatalogue();
     void registerInstance();
 
 private:
@@ -420,6 +424,82 @@ void tst_I18NSupport::initInstalls()
 
     // Deleting the object takes its catalogues out of the application.
     QCOMPARE(strings(report.value(QStringLiteral("afterReplace"))), english);
+}
+
+void tst_I18NSupport::installedCatalogue_data()
+{
+    QTest::addColumn<bool>("languageList");
+    QTest::addColumn<QString>(
+        "bundle"); // the bundle's "wyl_de.qm": "none", "library", "application"
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QString>("library"); // whose German the library's text shows
+
+    QTest::newRow("only the installed one") << true << "none" << true << "installed";
+    QTest::newRow("the bundle's wording first") << true << "library" << true << "bundle";
+    QTest::newRow("the bundle holds the application's texts")
+        << true << "application" << true << "installed";
+    QTest::newRow("language not listed") << false << "none" << true << "English";
+    QTest::newRow("none installed") << true << "none" << false << "English";
+}
+
+// An application linking the installed library takes the library's catalogue from the
+// installed package, beneath the one of its own language folder. The package is a prefix made
+// here from the built library and catalogue, which the program loads through LD_LIBRARY_PATH.
+void tst_I18NSupport::installedCatalogue()
+{
+    QFETCH(bool, languageList);
+    QFETCH(QString, bundle);
+    QFETCH(bool, installed);
+    QFETCH(QString, library);
+
+    QTemporaryDir prefix;
+    QVERIFY(prefix.isValid());
+    const QString libraryFolder = prefix.filePath(QStringLiteral("lib"));
+    QVERIFY(QDir().mkpath(libraryFolder));
+    QVERIFY(QFile::copy(QStringLiteral(WYL_LIBRARY_FILE),
+        libraryFolder + QLatin1Char('/') + QStringLiteral(WYL_LIBRARY_SONAME)));
+    if (installed) {
+        const QString catalogues = prefix.filePath(QStringLiteral("share/wylutils/translations"));
+        QVERIFY(QDir().mkpath(catalogues));
+        QVERIFY(QFile::copy(
+            QStringLiteral(WYL_CATALOGUE_QM), catalogues + QStringLiteral("/wyl_de.qm")));
+    }
+
+    Bundle application;
+    QVERIFY(application.isValid());
+    QVERIFY(
+        application.writeLanguageList(languageList ? QByteArray("English :: en\nDeutsch :: de\n")
+                                                   : QByteArray("English :: en\n")));
+    catalogue::Message own = m_libraryText;
+    own.translation = QStringLiteral("(from the bundle)");
+    catalogue::Message applicationText;
+    applicationText.context = QStringLiteral("MainWindow");
+    applicationText.source = QStringLiteral("Photos");
+    applicationText.translation = QStringLiteral("Fotos");
+    if (bundle != QLatin1String("none")) {
+        QVERIFY(catalogue::compile(QStringLiteral(WYL_LRELEASE), QStringLiteral("de"),
+            { bundle == QLatin1String("library") ? own : applicationText },
+            application.languageFolder() + QStringLiteral("/own.ts"),
+            application.languageFolder() + QStringLiteral("/wyl_de.qm")));
+    }
+
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("LD_LIBRARY_PATH"), libraryFolder);
+    const QStringList libraryPair { m_libraryText.context, m_libraryText.source };
+    const QStringList applicationPair { applicationText.context, applicationText.source };
+    const QJsonObject report = application.run({ "-lang", "de" },
+        { { "translate", pairs({ libraryPair, applicationPair }) } }, environment);
+    const QString libraryText = library == QLatin1String("installed") ? m_libraryText.translation
+        : library == QLatin1String("bundle")                          ? own.translation
+                                                                      : m_libraryText.source;
+    const QString applicationTranslation = bundle == QLatin1String("application")
+        ? applicationText.translation
+        : applicationText.source;
+    QCOMPARE(strings(report.value(QStringLiteral("afterInit"))),
+        QStringList({ libraryText, applicationTranslation }));
+    // The catalogues go with the object that installed them.
+    QCOMPARE(strings(report.value(QStringLiteral("afterReplace"))),
+        QStringList({ m_libraryText.source, applicationText.source }));
 }
 
 namespace {

@@ -65,6 +65,8 @@ private Q_SLOTS:
     void names_data();
     void names();
     void namesFollowTheApplicationName();
+    void ampersandsShow_data();
+    void ampersandsShow();
     void registerCommand_data();
     void registerCommand();
     void registeringAgainReplacesTheAction();
@@ -90,7 +92,7 @@ void tst_CommandStorage::names_data()
     QTest::newRow("5 maker") << 5 << "tarven Website" << none;
     QTest::newRow("6 product") << 6 << "Product Website..." << none;
     QTest::newRow("7 products") << 7 << "Additional Products..." << none;
-    QTest::newRow("8 support") << 8 << "Services & Support..." << none;
+    QTest::newRow("8 support") << 8 << "Services && Support..." << none;
     QTest::newRow("9 faq") << 9 << "Product FAQs..." << none;
     QTest::newRow("10 feedback") << 10 << "Send Feedback..." << none;
     QTest::newRow("11 newsletter") << 11 << "Subscribe to Free Newsletter..." << none;
@@ -110,6 +112,48 @@ void tst_CommandStorage::names()
     QCOMPARE(storage.getName(id), name);
     QCOMPARE(storage.getShortcut(id), shortcut);
     QVERIFY(storage.getIcon(id).isNull());
+}
+
+namespace {
+// What a menu shows of an action text: "&" marks a mnemonic and goes, "&&" shows one "&".
+QString shownText(const QString& text)
+{
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && ++i == text.size())
+            break;
+        shown += text.at(i);
+    }
+    return shown;
+}
+} // namespace
+
+void tst_CommandStorage::ampersandsShow_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("application");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("support") << 8 << "Photo Tool"
+                             << "Services & Support...";
+    QTest::newRow("help of Tom & Jerry") << 2 << "Tom & Jerry"
+                                         << "Tom & Jerry Help...";
+    QTest::newRow("about Tom & Jerry") << 13 << "Tom & Jerry"
+                                       << "About Tom & Jerry";
+    QTest::newRow("about R&&D") << 13 << "R&&D"
+                                << "About R&&D";
+}
+
+// The "&" of a plain name shows in the menu instead of underlining the next letter.
+void tst_CommandStorage::ampersandsShow()
+{
+    QFETCH(int, id);
+    QFETCH(QString, application);
+    QFETCH(QString, shown);
+    QCoreApplication::setApplicationName(application);
+    CommandStorage storage;
+    Receiver receiver;
+    storage.registerCommand(id, &receiver, SLOT(hit()));
+    QCOMPARE(shownText(storage.action(id)->text()), shown);
 }
 
 void tst_CommandStorage::namesFollowTheApplicationName()

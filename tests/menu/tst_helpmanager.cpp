@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QUrl>
+#include <QUrlQuery>
 
 using wyl::CommandStorage;
 using wyl::HelpManager;
@@ -73,6 +74,8 @@ class tst_HelpManager : public QObject
 private Q_SLOTS:
     void initTestCase();
     void defaults();
+    void feedbackSubject_data();
+    void feedbackSubject();
     void distributorFile_data();
     void distributorFile();
     void openers_data();
@@ -135,6 +138,34 @@ void tst_HelpManager::defaults()
     QCOMPARE(m_defaults.value("WebSite"), manager.tarven_WebSite());
 }
 
+void tst_HelpManager::feedbackSubject_data()
+{
+    QTest::addColumn<QString>("application");
+    QTest::newRow("plain") << "Photo Tool";
+    QTest::newRow("ampersand") << "Tom & Jerry";
+    QTest::newRow("number sign") << "C# Studio";
+    QTest::newRow("percent") << "100% Pure";
+    QTest::newRow("query characters") << "A+B=C?";
+    QTest::newRow("non-ASCII") << QStringLiteral("\u00C4rger \u5199\u771F");
+}
+
+// The whole application name reaches the mail program's subject.
+void tst_HelpManager::feedbackSubject()
+{
+    QFETCH(QString, application);
+    QCoreApplication::setApplicationName(application);
+    HelpManager manager;
+    QCoreApplication::setApplicationName(QStringLiteral("Photo Tool"));
+    m_catcher.urls.clear();
+    manager.sendFeedback();
+    QCOMPARE(m_catcher.urls.size(), 1);
+    const QUrl url = m_catcher.urls.first();
+    QCOMPARE(url.scheme(), QStringLiteral("mailto"));
+    QCOMPARE(QUrlQuery(url).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+        QStringLiteral("Feedback about ") + application);
+    QCOMPARE(QUrlQuery(url).queryItems().size(), 1);
+}
+
 void tst_HelpManager::distributorFile_data()
 {
     QTest::addColumn<QByteArray>("file");
@@ -160,6 +191,25 @@ void tst_HelpManager::distributorFile_data()
         << Addresses { { "TwitterURL", "https://dist.example/a,b" },
                { "StoreURL", "https://dist.example/?ids=1,2,,3" }, { "WebSite", "Dist, Inc." } }
         << false;
+    // Commas or not, the reading follows one rule: the last line for a key counts, and an
+    // unquoted ";" starts a comment.
+    QTest::newRow("written twice, with commas")
+        << QByteArray("StoreURL=https://a.dist.example/?ids=1,2\n"
+                      "StoreURL=https://b.dist.example/?ids=3,4\n")
+        << Addresses { { "StoreURL", "https://b.dist.example/?ids=3,4" } } << false;
+    QTest::newRow("written twice, comma in the first only")
+        << QByteArray("StoreURL=https://a.dist.example/?ids=1,2\n"
+                      "StoreURL=https://b.dist.example/\n")
+        << Addresses { { "StoreURL", "https://b.dist.example/" } } << false;
+    QTest::newRow("comment after commas")
+        << QByteArray("TwitterURL=https://dist.example/a,b ; old address\n"
+                      "FacebookURL=https://dist.example/ab ; old address\n")
+        << Addresses { { "TwitterURL", "https://dist.example/a,b" },
+               { "FacebookURL", "https://dist.example/ab" } }
+        << false;
+    QTest::newRow("quoted semicolon and escapes with commas")
+        << QByteArray("TwitterURL=\"https://dist.example/?a=1;b=2\", c\\\\d\n")
+        << Addresses { { "TwitterURL", "https://dist.example/?a=1;b=2, c\\d" } } << false;
     QTest::newRow("keys in another section are not read")
         << QByteArray("[Links]\nWebURL=https://other.example/\n") << Addresses {} << false;
     QTest::newRow("empty value replaces the default")
@@ -289,7 +339,7 @@ void tst_HelpManager::helpMenu_data()
     const QStringList head = { "Photo Tool &Help...", "-", "Subscribe to Free Newsletter..." };
     const QStringList tail
         = { "-", "Product Website...", "Additional Products...", "Product FAQs...",
-              "Services & Support...", "-", "Send Feedback...", "-", "About Photo Tool" };
+              "Services && Support...", "-", "Send Feedback...", "-", "About Photo Tool" };
     QTest::newRow("without updates") << false << head + tail;
     QTest::newRow("with updates") << true << head + QStringList { "Check for Updates..." } + tail;
 }

@@ -57,11 +57,15 @@ private Q_SLOTS:
     void eventActionId();
     void standardActions_data();
     void standardActions();
+    void ampersandsShow_data();
+    void ampersandsShow();
     void addActionAndLookup();
     void enableDefaultActions();
     void sharedInstance();
     void menus();
     void actionInTwoRoutedMenus();
+    void submenusAtAnyDepth_data();
+    void submenusAtAnyDepth();
     void routedToHelpManager_data();
     void routedToHelpManager();
     void postedAsEvents_data();
@@ -171,6 +175,42 @@ void tst_MenuBar::standardActions()
     QVERIFY(old.isNull());
     QCOMPARE(bar.allActions().size(), 16);
     QCOMPARE(bar.action(id)->text(), text);
+}
+
+namespace {
+// What a menu shows of an action text: "&" marks a mnemonic and goes, "&&" shows one "&".
+QString shownText(const QString& text)
+{
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && ++i == text.size())
+            break;
+        shown += text.at(i);
+    }
+    return shown;
+}
+} // namespace
+
+void tst_MenuBar::ampersandsShow_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("1004") << 1004 << "About Tom & Jerry";
+    QTest::newRow("1005") << 1005 << "Tom & Jerry Help...";
+    QTest::newRow("1010") << 1010 << "Tom & Jerry Website...";
+}
+
+// The "&" of the application's name shows in the menu instead of underlining the next letter.
+void tst_MenuBar::ampersandsShow()
+{
+    QFETCH(int, id);
+    QFETCH(QString, shown);
+    QCoreApplication::setApplicationName(QStringLiteral("Tom & Jerry"));
+    MenuBar bar;
+    expectWindowSlotWarnings();
+    bar.registerActions();
+    QCoreApplication::setApplicationName(QStringLiteral("Photo Tool"));
+    QCOMPARE(shownText(bar.action(id)->text()), shown);
 }
 
 void tst_MenuBar::addActionAndLookup()
@@ -314,6 +354,66 @@ void tst_MenuBar::menus()
 
 // One action may sit in several menus (a command-storage action does); each trigger is still
 // one command, whether it fires from code, by a click, or from a submenu of another menu.
+void tst_MenuBar::submenusAtAnyDepth_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("ownedByTheBar");
+    QTest::addColumn<bool>("filledFirst");
+    QTest::addColumn<bool>("alsoInTheMenu");
+    QTest::newRow("depth 1, owned by the bar") << 1 << true << false << false;
+    QTest::newRow("depth 3, owned by the bar") << 3 << true << false << false;
+    QTest::newRow("depth 2, owned by nobody") << 2 << false << false << false;
+    QTest::newRow("depth 2, submenu filled before it is added") << 2 << true << true << false;
+    QTest::newRow("depth 2, also directly in the menu") << 2 << true << false << true;
+}
+
+// An action in a submenu of a routed menu, however deep, is routed once per trigger, also when
+// it fires from code or by its shortcut, for which Qt sends no QMenu::triggered().
+void tst_MenuBar::submenusAtAnyDepth()
+{
+    QFETCH(int, depth);
+    QFETCH(bool, ownedByTheBar);
+    QFETCH(bool, filledFirst);
+    QFETCH(bool, alsoInTheMenu);
+    MenuBar bar;
+    QMenu* file = bar.createMenu(3, QStringLiteral("File"));
+    std::unique_ptr<QAction> unowned;
+    QAction* action = ownedByTheBar ? new QAction(QStringLiteral("Item"), &bar)
+                                    : (unowned = std::make_unique<QAction>("Item")).get();
+    action->setData(55);
+
+    QMenu* parent = file;
+    std::vector<std::unique_ptr<QMenu>> loose;
+    for (int level = 0; level < depth; ++level) {
+        if (filledFirst) {
+            loose.push_back(std::make_unique<QMenu>(QStringLiteral("Sub")));
+            parent = loose.back().get();
+        } else {
+            parent = parent->addMenu(QStringLiteral("Sub"));
+        }
+    }
+    parent->addAction(action);
+    if (filledFirst) {
+        for (int level = depth - 1; level > 0; --level)
+            loose[level - 1]->addMenu(loose[level].get());
+        file->addMenu(loose.front().get());
+    }
+    if (alsoInTheMenu)
+        file->addAction(action);
+
+    EventRecorder recorder;
+    action->trigger();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(recorder.ids, QList<int> { 55 });
+
+    // Taken out of the menus, it is routed no more.
+    parent->removeAction(action);
+    file->removeAction(action);
+    action->trigger();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(recorder.ids, QList<int> { 55 });
+}
+
 void tst_MenuBar::actionInTwoRoutedMenus()
 {
     MenuBar bar;

@@ -8,6 +8,7 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
+#include <QUrl>
 
 #include <grp.h>
 #include <pwd.h>
@@ -47,10 +48,21 @@ QString CupsFixture::socketPath() const
     return m_dir.filePath(QStringLiteral("run/cups.sock"));
 }
 
+QString CupsFixture::errorLog() const
+{
+    QFile log(m_dir.filePath(QStringLiteral("log/error_log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLocal8Bit(log.readAll());
+}
+
 bool CupsFixture::start()
 {
-    const QString cupsd = findTool(QStringLiteral("cupsd"));
-    if (cupsd.isEmpty()) {
+    // WYL_TEST_CUPSD names the scheduler to start instead; empty, it stands for none installed.
+    const QString cupsd = qEnvironmentVariableIsSet("WYL_TEST_CUPSD")
+        ? qEnvironmentVariable("WYL_TEST_CUPSD")
+        : findTool(QStringLiteral("cupsd"));
+    if (cupsd.isEmpty() || !QFileInfo(cupsd).isExecutable()) {
         m_error = QStringLiteral("cupsd is not installed");
         return false;
     }
@@ -98,6 +110,13 @@ bool CupsFixture::start()
     }
     QFile::setPermissions(root.filePath(QStringLiteral("run")),
         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Run as root, the scheduler runs its filters as the user "lp", who must reach the spool
+    // folder below this one (the scheduler sets the spool folder's own rights).
+    if (geteuid() == 0) {
+        QFile::setPermissions(m_dir.path(),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup
+                | QFile::ExeOther);
+    }
 
     qputenv("CUPS_SERVER", QFile::encodeName(socketPath()));
     m_cupsd.setProcessChannelMode(QProcess::MergedChannels);
@@ -178,9 +197,41 @@ bool CupsFixture::addQueue(
     return lpadmin(arguments);
 }
 
+bool CupsFixture::addFileQueue(const QString& name, const QString& outputFile)
+{
+    // A printer that takes PDF as it is: the scheduler's pass-through filter copies the job to
+    // the device, the file. (A queue without any driver completes its jobs without writing.)
+    const QByteArray passThrough
+        = ppd("PDF File Printer",
+              { { "Letter", 612, 792, 18 }, { "A4", 595, 842, 18 }, { "A5", 420, 595, 18 } })
+        + "*cupsFilter2: \"application/pdf application/vnd.cups-pdf 0 gziptoany\"\n"
+          // Papers of any size up to 1000 x 1500 points, for custom page formats.
+          "*VariablePaperSize: True\n*MaxMediaWidth: \"1000\"\n*MaxMediaHeight: \"1500\"\n"
+          "*HWMargins: 18 18 18 18\n"
+          "*CustomPageSize True: \"pop pop pop <</PageSize[5 -2 roll]/ImagingBBox null>>"
+          "setpagedevice\"\n"
+          "*ParamCustomPageSize Width: 1 points 36 1000\n"
+          "*ParamCustomPageSize Height: 2 points 36 1500\n"
+          "*ParamCustomPageSize WidthOffset: 3 points 0 0\n"
+          "*ParamCustomPageSize HeightOffset: 4 points 0 0\n"
+          "*ParamCustomPageSize Orientation: 5 int 0 3\n";
+    const QString path = m_dir.filePath(name + QStringLiteral(".ppd"));
+    if (!writeFile(path, passThrough)) {
+        m_error = QStringLiteral("cannot write ") + path;
+        return false;
+    }
+    return lpadmin({ QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+        QUrl::fromLocalFile(outputFile).toString(), QStringLiteral("-P"), path });
+}
+
 bool CupsFixture::setDefault(const QString& name)
 {
     return lpadmin({ QStringLiteral("-d"), name });
+}
+
+bool CupsFixture::addToClass(const QString& queue, const QString& className)
+{
+    return lpadmin({ QStringLiteral("-p"), queue, QStringLiteral("-c"), className });
 }
 
 bool CupsFixture::hasDriverCompiler()

@@ -21,12 +21,19 @@ public:
     void stop();
     QString error() const { return m_error; }
     QString socketPath() const;
+    /// What the scheduler wrote into its error log so far.
+    QString errorLog() const;
 
     /// Adds an enabled queue printing to /dev/null, from a model such as
     /// "drv:///sample.drv/generpcl.ppd" or, with @p ppd, from that PPD text.
     bool addQueue(const QString& name, const QString& model, const QString& description = {},
         const QByteArray& ppd = {});
     bool setDefault(const QString& name);
+    /// Adds an enabled queue without a driver whose device writes each job, exactly as it was
+    /// sent, into @p outputFile (a later job replaces an earlier one).
+    bool addFileQueue(const QString& name, const QString& outputFile);
+    /// Adds the queue @p queue to the printer class @p className, making the class if needed.
+    bool addToClass(const QString& queue, const QString& className);
 
     struct Paper
     {

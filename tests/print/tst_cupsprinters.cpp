@@ -7,6 +7,7 @@
 
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace wyl;
@@ -30,6 +31,8 @@ private Q_SLOTS:
     void unknownPrinter();
     void fromStringChoosesThePrinter();
     void qtPrinters();
+    void classTakesItsMembersPapers();
+    void instanceAsDefault();
 
 private:
     void addQueues();
@@ -42,7 +45,7 @@ void tst_CupsPrinters::initTestCase()
 {
     if (!m_cups.start()) {
         if (m_cups.error().contains(QLatin1String("not installed")))
-            QSKIP(qPrintable(m_cups.error()));
+            WYL_SERVICE_MISSING(qPrintable(m_cups.error()));
         QFAIL(qPrintable(m_cups.error()));
     }
 }
@@ -210,7 +213,7 @@ void tst_CupsPrinters::qtPrinters()
     addQueues();
     const QPrinterInfo beta = QPrinterInfo::printerInfo(QStringLiteral("beta"));
     if (beta.isNull())
-        QSKIP("Qt's CUPS printing support is not installed");
+        WYL_SERVICE_MISSING("Qt's CUPS printing support is not installed");
     QCOMPARE(PrinterInfo(beta).printerId(), QStringLiteral("beta"));
     QCOMPARE(PrinterInfo::printerInfo(QStringLiteral("alpha")).qPrinterInfo().printerName(),
         QStringLiteral("alpha"));
@@ -221,6 +224,43 @@ void tst_CupsPrinters::qtPrinters()
     QCOMPARE(PrinterInfo(&printer).printerName(), QStringLiteral("Gamma Two A4"));
     printer.setOutputFormat(QPrinter::PdfFormat);
     QVERIFY(PrinterInfo(&printer).isNull());
+}
+
+// Runs after the tests that list the queues: it adds a class. The scheduler lists no papers for
+// a class; they come from its first member that has some.
+void tst_CupsPrinters::classTakesItsMembersPapers()
+{
+    addQueues();
+    QVERIFY2(m_cups.addQueue(
+                 QStringLiteral("nopaper"), QString(), QString(), CupsFixture::ppd("No Paper", {})),
+        qPrintable(m_cups.error()));
+    for (const char* member : { "nopaper", "gamma", "beta" })
+        QVERIFY2(m_cups.addToClass(QLatin1String(member), QStringLiteral("team")),
+            qPrintable(m_cups.error()));
+    QVERIFY(PrinterInfo::printerInfo(QStringLiteral("nopaper")).supportedPaperSizes().isEmpty());
+    const QList<PageSize> gamma { PageSize::A5, PageSize::A4 };
+    QCOMPARE(PrinterInfo::printerInfo(QStringLiteral("team")).supportedPaperSizes(), gamma);
+
+    QVERIFY2(m_cups.setDefault(QStringLiteral("team")), qPrintable(m_cups.error()));
+    const auto restore = qScopeGuard([this] { m_cups.setDefault(QStringLiteral("alpha")); });
+    QCOMPARE(PrinterInfo::defaultPrinter().printerId(), QStringLiteral("team"));
+    QCOMPARE(PageFormat::fromString(QStringLiteral("@page {size: A5 Portrait;}")).printerId(),
+        QStringLiteral("team"));
+}
+
+// A default given as an instance of a queue prints on that queue, with its papers.
+void tst_CupsPrinters::instanceAsDefault()
+{
+    addQueues();
+    qputenv("LPDEST", "beta/draft");
+    const auto restore = qScopeGuard([] { qunsetenv("LPDEST"); });
+    QCOMPARE(PrinterInfo::defaultPrinter().printerId(), QStringLiteral("beta"));
+    const QList<PageSize> beta { PageSize::Letter, PageSize::Legal, PageSize::A4 };
+    QCOMPARE(PrinterInfo(QStringLiteral("Beta draft"), QStringLiteral("beta/draft"), false)
+                 .supportedPaperSizes(),
+        beta);
+    QCOMPARE(PageFormat::fromString(QStringLiteral("@page {size: Legal Portrait;}")).printerId(),
+        QStringLiteral("beta"));
 }
 
 WYL_TEST_MAIN(tst_CupsPrinters)

@@ -7,6 +7,9 @@
 #include <QLocale>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace wyl;
 
 Q_DECLARE_METATYPE(wyl::PageSize)
@@ -459,44 +462,75 @@ void tst_PageFormat::roundTripCustom()
 
 void tst_PageFormat::hostileText_data()
 {
+    // What the text reads as: the default format (no whole "@page" block), a named size, or a
+    // custom size where the size cannot be read.
     QTest::addColumn<QString>("text");
-    QTest::newRow("empty") << QString();
-    QTest::newRow("only @page") << "@page";
-    QTest::newRow("unbalanced open") << "@page {{{size: A4 Portrait;";
-    QTest::newRow("unbalanced close") << "}}} @page size: A4; }";
-    QTest::newRow("brace before @page") << "} @page {";
-    QTest::newRow("nothing but separators") << "@page {size: ;;;; margin: ;:;:}";
+    QTest::addColumn<bool>("isDefault");
+    QTest::addColumn<PageSize>("size");
+    const PageSize a4 = PageSize::A4;
+    const PageSize custom = PageSize::Custom;
+    QTest::newRow("empty") << QString() << true << a4;
+    QTest::newRow("only @page") << "@page" << true << a4;
+    QTest::newRow("unbalanced open") << "@page {{{size: A4 Portrait;" << true << a4;
+    QTest::newRow("unbalanced close") << "}}} @page size: A4; }" << true << a4;
+    QTest::newRow("brace before @page") << "} @page {" << true << a4;
+    QTest::newRow("nothing but separators") << "@page {size: ;;;; margin: ;:;:}" << false << custom;
     QTest::newRow("non-ASCII") << QString::fromUtf8(
-        "@page {size: Ä4 Ländscape; margin: 1㎝ 2cm 3cm 4㎝;} ✓");
+        "@page {size: Ä4 Ländscape; margin: 1㎝ 2cm 3cm 4㎝;} ✓")
+                               << false << custom;
     QTest::newRow("lone surrogates") << QString(QChar(0xd800)) + QStringLiteral("@page {size: ")
-            + QChar(0xdc00) + QStringLiteral("mm 2mm P; margin: 1 2 3 4;}");
+            + QChar(0xdc00) + QStringLiteral("mm 2mm P; margin: 1 2 3 4;}")
+                                     << false << custom;
     QTest::newRow("NUL characters")
-        << QString::fromLatin1("@page {size:\0 A4\0;margin: \0 1 2 3 4;}", 37);
-    QTest::newRow("1e308") << "1e308";
-    QTest::newRow("nan") << "nan";
+        << QString::fromLatin1("@page {size:\0 A4\0;margin: \0 1 2 3 4;}", 37) << false << a4;
+    QTest::newRow("1e308") << "1e308" << true << a4;
+    QTest::newRow("nan") << "nan" << true << a4;
     QTest::newRow("huge numbers")
-        << "@page {size: 1e308mm 1e308dm Portrait; margin: 1e308cc 9e999in 1e-999mm -0pt;}";
-    QTest::newRow("nan and inf")
-        << "@page {size: nanmm infmm Landscape; margin: nan inf -inf NaN;}";
+        << "@page {size: 1e308mm 1e308dm Portrait; margin: 1e308cc 9e999in 1e-999mm -0pt;}" << false
+        << custom;
+    QTest::newRow("nan and inf") << "@page {size: nanmm infmm Landscape; margin: nan inf -inf NaN;}"
+                                 << false << custom;
     QTest::newRow("long digits") << QStringLiteral("@page {size: ")
-            + QString(5000, QLatin1Char('9'))
-            + QStringLiteral("mm 1mm Portrait; margin: 1 2 3 4;}");
-    QTest::newRow("many blocks without a close") << QStringLiteral("@page {").repeated(100000);
+            + QString(5000, QLatin1Char('9')) + QStringLiteral("mm 1mm Portrait; margin: 1 2 3 4;}")
+                                 << false << custom;
+    QTest::newRow("many blocks without a close")
+        << QStringLiteral("@page {").repeated(100000) << true << a4;
     QTest::newRow("many declarations without a semicolon") << QStringLiteral("@page {")
-            + QStringLiteral("size: margin: ").repeated(100000) + QStringLiteral("}");
+            + QStringLiteral("size: margin: ").repeated(100000)
+            + QStringLiteral("}") << false << custom;
     QTest::newRow("long blank runs") << QStringLiteral("@page") + QString(200000, QLatin1Char(' '))
-            + QStringLiteral("x {size") + QString(200000, QLatin1Char('\t')) + QStringLiteral("}");
+            + QStringLiteral("x {size") + QString(200000, QLatin1Char('\t')) + QStringLiteral("}")
+                                     << true << a4;
     QTest::newRow("many margin parts") << QStringLiteral("@page {size: A4 Portrait; margin: ")
-            + QStringLiteral("1mm ").repeated(200000) + QStringLiteral(";}");
+            + QStringLiteral("1mm ").repeated(200000) + QStringLiteral(";}")
+                                       << false << a4;
 }
 
 void tst_PageFormat::hostileText()
 {
     QFETCH(QString, text);
+    QFETCH(bool, isDefault);
+    QFETCH(PageSize, size);
     const PageFormat format = PageFormat::fromString(text);
     const QString written = format.toString();
-    QVERIFY(written.startsWith(QLatin1String("@page {size: ")));
-    QVERIFY(written.endsWith(QLatin1String("; }\n")));
+    QCOMPARE(written == PageFormat().toString(), isDefault);
+    QCOMPARE(format.isoPaperSize(), size);
+    QCOMPARE(format.isValid(), size != PageSize::Custom);
+
+    // Every length is a finite number in its own unit, and so is every number written.
+    const PageMargins margins = format.margins();
+    for (double length : { format.width(format.widthUnit()), format.height(format.heightUnit()),
+             margins.left(margins.leftUnit()), margins.top(margins.topUnit()),
+             margins.right(margins.rightUnit()), margins.bottom(margins.bottomUnit()) }) {
+        QVERIFY2(std::isfinite(length), qPrintable(written));
+    }
+    QVERIFY2(!written.contains(QLatin1String("nan"), Qt::CaseInsensitive)
+            && !written.contains(QLatin1String("inf"), Qt::CaseInsensitive),
+        qPrintable(written));
+    // Only printable text goes out, however broken the text that came in.
+    QVERIFY(QStringView(written).isValidUtf16());
+    QVERIFY(std::none_of(written.cbegin(), written.cend(),
+        [](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\n'); }));
     // Whatever was read, its text form reads back to itself.
     QCOMPARE(PageFormat::fromString(written).toString(), written);
 }

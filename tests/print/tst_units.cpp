@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <type_traits>
+
 using namespace wyl;
 
 class tst_Units : public QObject
@@ -13,6 +15,7 @@ class tst_Units : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void outOfRangeUnitsAreValues();
     void toPoint_data();
     void toPoint();
     void pixelsFollowTheResolution();
@@ -31,6 +34,15 @@ private Q_SLOTS:
     void centerInParent_data();
     void centerInParent();
 };
+
+// Units read from files may be any number; without a fixed underlying type only 0 to 15 would
+// be values of the enum, and converting others would be undefined.
+void tst_Units::outOfRangeUnitsAreValues()
+{
+    QVERIFY((std::is_same_v<std::underlying_type_t<wyl::Unit>, int>));
+    QCOMPARE(int(static_cast<wyl::Unit>(-1)), -1);
+    QCOMPARE(int(static_cast<wyl::Unit>(42)), 42);
+}
 
 void tst_Units::toPoint_data()
 {

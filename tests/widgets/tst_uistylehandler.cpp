@@ -126,6 +126,13 @@ void tst_UIStyleHandler::makeLink_data()
     QTest::newRow("markup kept") << "https://example.org/?a=1&b=2"
                                  << "<b>Home</b>" << 9.0 << false
                                  << " font-family:'Sans'; font-size:9pt; font-style:normal;";
+    // Percent signs in the data are data, not markers to fill.
+    QTest::newRow("percent-encoded address")
+        << "https://example.org/?q=a%3Fb%25c%6"
+        << "Search" << 9.0 << false << " font-family:'Sans'; font-size:9pt; font-style:normal;";
+    QTest::newRow("markers in the text") << "https://example.org/"
+                                         << "50% off: %1 %5 %6" << 9.0 << true
+                                         << " font-family:'Sans'; font-size:9pt; font-style:bold;";
 }
 
 void tst_UIStyleHandler::makeLink()
@@ -186,6 +193,9 @@ void tst_UIStyleHandler::makeColoredText_data()
     QTest::newRow("marker in text") << "100% (%1)"
                                     << "green"
                                     << "<span style=\"color:green;\">100% (%1)</span>";
+    QTest::newRow("marker in the colour") << "x"
+                                          << "%2"
+                                          << "<span style=\"color:%2;\">x</span>";
 }
 
 void tst_UIStyleHandler::makeColoredText()

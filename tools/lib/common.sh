@@ -3,7 +3,7 @@
 
 WYL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 WYL_BUILD_DIR=${WYL_BUILD_DIR:-$WYL_ROOT/build}
-WYL_JOBS=${WYL_JOBS:-2}
+WYL_JOBS=${WYL_JOBS:-$(nproc)}
 
 # Building the library and the demo.
 WYL_BUILD_PACKAGES=(
@@ -12,6 +12,7 @@ WYL_BUILD_PACKAGES=(
     qt6-translations-l10n libgl-dev libxkbcommon-dev
     libcups2-dev libsecret-1-dev
     fonts-dejavu-core
+    doxygen
 )
 # The demo's web server for its PAD file.
 WYL_DEMO_PACKAGES=(
@@ -21,6 +22,7 @@ WYL_DEMO_PACKAGES=(
 # for its sample drivers), a private session bus with a keyring, and a proxy.
 WYL_TEST_PACKAGES=(
     cups cups-daemon cups-client cups-common
+    cups-core-drivers # the pass-through filter of the queue that prints into a file
     dbus-daemon dbus-bin
     tinyproxy-bin gnome-keyring libsecret-tools
     openssl

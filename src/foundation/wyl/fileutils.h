@@ -20,19 +20,24 @@ namespace wyl {
 template<typename Extra, typename Base> class InheritEnum
 {
 public:
+    /// Holds a code of the library's own enumeration.
     InheritEnum(Extra value)
         : m_code(static_cast<int>(value))
     {
     }
+    /// Holds a code of Qt's enumeration.
     InheritEnum(Base value)
         : m_code(static_cast<int>(value))
     {
     }
+    /// Holds any integer code, known to either enumeration or not.
     explicit InheritEnum(int code)
         : m_code(code)
     {
     }
+    /// The integer code held.
     int code() const { return m_code; }
+    /// The integer code held, where an int is expected.
     operator int() const { return m_code; }
 
 private:
@@ -48,6 +53,7 @@ public:
     {
         ApplicationSupportLocation = 100
     };
+    /// A code of QStandardPaths::StandardLocation or of NewLocations.
     using Location = InheritEnum<NewLocations, QStandardPaths::StandardLocation>;
 
     // ---- Folders and locations -------------------------------------------------------------
@@ -80,7 +86,7 @@ public:
     /// The absolute path of the running executable file.
     static const QString& executablePath();
     /// The application's resource folder: "Resources" beside the executable's folder in an
-    /// application bundle, else share/<application name> of an installed program's prefix.
+    /// application bundle, else `share/<application name>` of an installed program's prefix.
     static const QString& applicationResourceFolder();
     /// The absolute path of @p name inside the resource folder (whether it exists or not).
     static QString resourceWithName(const QString& name);

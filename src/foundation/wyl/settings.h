@@ -22,6 +22,7 @@ class WYL_EXPORT Application : public QApplication
 {
     Q_OBJECT
 public:
+    /// Builds the QApplication on the command line @p argc and @p argv.
     Application(int& argc, char** argv);
     ~Application() override;
 
@@ -54,28 +55,34 @@ public:
     QSettings* settings() const;
     /// The value stored under @p key, or @p defaultValue.
     QVariant value(const QString& key, const QVariant& defaultValue = QVariant()) const;
+    /// Stores @p value under @p key.
     void setValue(const QString& key, const QVariant& value);
     /// Writes changed values to the settings file now.
     void sync();
 
     /// The version that last wrote the settings; the running version while none is stored.
     QString applicationVersion() const;
+    /// Stores @p version as the version that last wrote the settings.
     void setApplicationVersion(const QString& version);
 
     /// The chosen interface language code, empty while none is stored.
     QString language() const;
+    /// Stores the interface language code @p language.
     void setLanguage(const QString& language);
 
     /// The recently used files, most recent first; empty while none is stored.
     QStringList recentFiles() const;
+    /// Stores the recently used files, most recent first.
     void setRecentFiles(const QStringList& files);
 
     /// Whether the user subscribed to the newsletter; false while nothing is stored.
     bool hasSubscribed() const;
+    /// Stores whether the user subscribed to the newsletter.
     void setHasSubscribed(bool subscribed);
 
     /// The folder last used in a file dialog; the documents folder if none is stored or it is gone.
     QString lastFileDirectory() const;
+    /// Stores @p path as the folder last used in a file dialog.
     void setLastFileDirectory(const QString& path);
 
     /// The folder last used for @p location (codes 0 to 10 have a key each, others read the
@@ -84,6 +91,7 @@ public:
     /// Stores @p path for @p location; stores nothing for codes without a key of their own.
     void setLastFileDirectory(QStandardPaths::StandardLocation location, const QString& path);
 
+    ///@{
     /// The main window's stored position, size and maximized state; the given defaults (or
     /// false) while none is stored.
     QPoint mainWindowPosition(const QPoint& defaultPosition = QPoint()) const;
@@ -92,12 +100,15 @@ public:
     void setMainWindowSize(const QSize& size);
     bool isMainWindowMaximized() const;
     void setIsMainWindowMaximized(bool maximized);
+    ///@}
 
+    ///@{
     /// Opaque bytes of QWidget::saveGeometry() and QMainWindow::saveState().
     QByteArray mainWindowGeometry() const;
     void setMainWindowGeometry(const QByteArray& geometry);
     QByteArray mainWindowState() const;
     void setMainWindowState(const QByteArray& state);
+    ///@}
 
 private:
     static QSettings* applicationObjectSettings();

@@ -19,6 +19,7 @@ class WYL_EXPORT DirBrowser : public QTableView
 {
     Q_OBJECT
 public:
+    /// A browser over the drives of the system, showing the first of them.
     explicit DirBrowser(QWidget* parent = nullptr);
     ~DirBrowser() override;
 
@@ -32,6 +33,7 @@ public:
     FileSystemSortProxyModel* sortModel() const;
 
 protected:
+    /// Backspace goes up one level; other keys work as in any table view.
     void keyPressEvent(QKeyEvent* event) override;
 
 private Q_SLOTS:

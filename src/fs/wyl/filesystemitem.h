@@ -36,7 +36,9 @@ public:
     FileSystemItem(const FileSystemItem&) = delete;
     FileSystemItem& operator=(const FileSystemItem&) = delete;
 
+    /// The model the node belongs to.
     FileSystemModel* model() const;
+    /// The node above this one; null for the root.
     FileSystemItem* parent() const;
     /// The file or folder of the node; an empty QFileInfo for the root.
     QFileInfo fileInfo() const;
@@ -46,9 +48,11 @@ public:
     /// True once populate() has run.
     bool isPopulated() const;
 
+    /// The number of children read or made so far.
     int childCount() const;
     /// The child at @p i, or null when @p i is out of range.
     FileSystemItem* childAt(int i) const;
+    /// The children in row order; the node keeps owning them.
     QList<FileSystemItem*> children() const;
     /// The node's position among its parent's children; 0 for the root.
     int childNumber() const;

@@ -55,33 +55,45 @@ public:
 
     using QObject::parent;
 
+    ///@{
     /// Replaces every base folder (and all nodes below them) by @p folders; views are reset.
     void setBaseFolders(const QList<QFileInfo>& folders);
     void setBaseFolders(const QStringList& folders);
+    ///@}
+    ///@{
     /// Appends a top-level row for @p info; duplicates are not checked.
     void addBaseFolder(const QFileInfo& info);
     void addBaseFolder(const QString& path);
+    ///@}
     /// Removes the top-level row whose path is @p path, with everything below it; any other
     /// path changes nothing.
     void removeBaseFolder(const QString& path);
     /// The absolute paths of the base folders, in row order.
     QStringList baseFolders() const;
 
+    ///@{
     /// The entries listed when a folder is read; new settings apply to folders read later.
     QDir::Filters filter() const;
     void setFilter(QDir::Filters filters);
+    ///@}
+    ///@{
     /// The wildcard patterns names must match; empty while the name filter is disabled.
     QStringList nameFilters() const;
     void setNameFilters(const QStringList& filters);
+    ///@}
+    /// Whether the name filters are ignored, so that every name is listed.
     bool nameFilterDisabled() const;
+    /// Ignores the name filters when @p disabled is true; applies to folders read later.
     void setNameFilterDisabled(bool disabled);
     /// The provider of icons and type texts; the model owns it.
     QFileIconProvider* iconProvider() const;
     /// Takes ownership of @p provider and deletes the previous, different one.
     void setIconProvider(QFileIconProvider* provider);
+    ///@{
     /// The receiver of folder-reading progress; not owned, may be null.
     FileSytemProgress* progressInfo() const;
     void setProgressInfo(FileSytemProgress* progress);
+    ///@}
 
     /// Makes @p path known to the tree (creating missing nodes without looking at the disk),
     /// reads its folder if that has not been read, and returns its index.
@@ -107,18 +119,29 @@ public:
     /// Announces that the data of @p item changed.
     void itemChanged(FileSystemItem* item);
 
+    /// The index of the entry at @p row and @p column in the folder of @p parent.
     QModelIndex index(
         int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    /// The index of the folder that holds @p index; invalid for a base folder.
     QModelIndex parent(const QModelIndex& index) const override;
+    /// The number of entries read so far in the folder of @p parent.
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    /// Four columns: Name, Size, Type and Date Modified.
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    /// True for folders, read or not, so that views offer to open them.
     bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
+    /// True while the folder of @p parent has not been read.
     bool canFetchMore(const QModelIndex& parent) const override;
+    /// Reads the folder of @p parent, announcing the rows it adds.
     void fetchMore(const QModelIndex& parent) override;
+    /// The name, size, type or date of an entry, its icon, or its path as Qt::UserRole.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    /// Keeps the file system as it is: nothing can be edited through the model.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    /// The column titles Name, Size, Type and Date Modified.
     QVariant headerData(
         int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    /// Entries are enabled and selectable; nothing is editable.
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     /// Makes every node of the tree; a subclass may return its own FileSystemItem subclass,
@@ -138,10 +161,12 @@ class WYL_EXPORT FileSystemSortProxyModel : public QSortFilterProxyModel
 {
     Q_OBJECT
 public:
+    /// A proxy with no source model yet.
     explicit FileSystemSortProxyModel(QObject* parent = nullptr);
     ~FileSystemSortProxyModel() override;
 
 protected:
+    /// Folders before files in either order; within each, by the data of the sort column.
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 };
 

@@ -17,7 +17,10 @@ namespace wyl {
 ///
 /// The language folder is "i18n/" inside the application's resource folder. The list holds one
 /// language a line, as "Display name :: code"; the catalogues are "qt_<code>.qm" for Qt's own
-/// texts and "wyl_<code>.qm" for the library's and the application's texts.
+/// texts and "wyl_<code>.qm" for the library's and the application's texts. The library's own
+/// texts are also translated by the catalogue the installed package put in
+/// `share/wylutils/translations`, so a language folder may hold the application's texts only;
+/// where both translate a text, the language folder's wording wins.
 class WYL_EXPORT I18NSupport : public QObject
 {
     Q_OBJECT
@@ -35,14 +38,16 @@ public:
 
     /// The chosen language code, for example "de".
     QString systemLanguage() const;
+    /// Replaces the chosen language; takes effect with the next init() or installTranslations().
     void setSystemLanguage(const QString& language);
 
     /// Installs the catalogues of the chosen language when the language list names it; call it
     /// once the application object exists and before the first window is built.
     void init();
 
-    /// Loads and installs "qt_<language>" and "wyl_<language>" from the language folder; a
-    /// catalogue that is missing is skipped. Returns true when at least one was installed.
+    /// Loads and installs "qt_<language>" and "wyl_<language>" from the language folder, and
+    /// the library's "wyl_<language>" from the installed package beneath the language folder's;
+    /// a catalogue that is missing is skipped. Returns true when at least one was installed.
     /// Override it to install further catalogues of an application.
     virtual bool installTranslations(const QString& language);
 

@@ -78,7 +78,8 @@ public:
 
     /// The icon of command @p id; null for the library's commands.
     virtual QIcon getIcon(int id);
-    /// The text of command @p id, translated; "N/A" for an id the storage does not know.
+    /// The action text of command @p id, translated, in QAction's form: "&" marks a mnemonic and
+    /// "&&" shows as "&". "N/A" for an id the storage does not know.
     virtual QString getName(int id);
     /// The shortcut of command @p id; the help key for ApplicationHelp, else empty.
     virtual QKeySequence getShortcut(int id);

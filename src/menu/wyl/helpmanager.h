@@ -52,12 +52,19 @@ public:
 
     /// The maker's home host as display text, without scheme.
     QString tarven_WebSite() const;
+    /// The maker's home page.
     QString tarven_WebURL() const;
+    /// The store page of the application.
     QString tarven_StoreURL() const;
+    /// The services and support page.
     QString tarven_SupportURL() const;
+    /// The tutorials page.
     QString tarven_TutorialsURL() const;
+    /// The page of the maker's additional products.
     QString tarven_ProductsFeedURL() const;
+    /// The product page of the application.
     QString tarven_ProductURL() const;
+    /// The page of frequently asked questions.
     QString tarven_FAQsPageURL() const;
     /// A "mailto:" address with the subject line for feedback about this application.
     QString tarven_FeedbackMailURL() const;
@@ -65,9 +72,13 @@ public:
     QString tarven_PADFileBaseURL() const;
     /// The name of the application's PAD file inside tarven_PADFileBaseURL().
     QString tarven_PADFile() const;
+    /// The maker's Facebook page.
     QString tarven_FacebookURL() const;
+    /// The maker's Twitter account.
     QString tarven_TwitterURL() const;
 
+    ///@{
+    /// Each of these replaces the matching address by @p value until the next init().
     void setTarven_WebSite(const QString& value);
     void setTarven_WebURL(const QString& value);
     void setTarven_StoreURL(const QString& value);
@@ -81,25 +92,34 @@ public:
     void setTarven_PADFile(const QString& value);
     void setTarven_FacebookURL(const QString& value);
     void setTarven_TwitterURL(const QString& value);
+    ///@}
 
     /// The application name.
     QString appName() const;
 
 Q_SIGNALS:
+    /// The user asked for the About window.
     void requestAboutDialog();
+    /// The user asked for the preferences window.
     void requestPreferencesDialog();
+    /// The user asked for the application's help.
     void requestHelpDialog();
+    /// The user asked to look for a newer version now.
     void requestCheckForUpdates();
+    /// The user asked to subscribe to the newsletter.
     void requestSubscribeNesletter();
 
 public Q_SLOTS:
+    ///@{
     /// Each of these emits its request signal; the application shows the window.
     void showAbout();
     void showPreferences();
     void showHelp();
     void checkForUpdates();
     void subscribeNesletter();
+    ///@}
 
+    ///@{
     /// Each of these opens its address in the user's browser or mail program.
     void openWebsite();
     void openStoreWebsite();
@@ -111,6 +131,7 @@ public Q_SLOTS:
     void sendFeedback();
     void openFacebookWebsite();
     void openTwitterWebsite();
+    ///@}
 
 private:
     class Private;

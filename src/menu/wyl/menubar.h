@@ -36,8 +36,10 @@ public:
 
     /// A free value that the poster or the receiver may attach; invalid at first.
     QVariant data() const;
+    /// Attaches @p data to the event.
     void setData(const QVariant& data);
 
+    /// A copy of the event with the same action and data.
     MenuBarEvent* clone() const override;
 
 private:
@@ -79,6 +81,7 @@ public:
     /// The menu id of the window menu.
     static constexpr int WindowMenuId = 6;
 
+    /// An empty menu bar without actions; call registerActions() to make the standard ones.
     explicit MenuBar(QWidget* parent = nullptr);
     ~MenuBar() override;
 

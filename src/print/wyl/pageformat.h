@@ -44,31 +44,44 @@ public:
     /// Turns the paper: width and height (with their units) change places. Margins stay.
     void setOrientation(QPageLayout::Orientation orientation);
 
+    ///@{
     /// The four margins, each kept in the unit it was set in; they do not turn with the paper.
     PageMargins margins() const;
     void setMargins(const PageMargins& margins);
+    ///@}
 
+    ///@{
     /// The paper's width or height as it lies now; makes the format a custom one.
     void setWidth(double value, Unit unit);
     void setHeight(double value, Unit unit);
+    ///@}
+    ///@{
     /// The unit the width or height is kept in.
     Unit widthUnit() const;
     Unit heightUnit() const;
+    ///@}
+    ///@{
     /// Width or height in @p unit: the stored value if it was set in @p unit, else converted.
     double width(Unit unit) const;
     double height(Unit unit) const;
+    ///@}
     /// Width and height together, in @p unit.
     QSizeF paperSize(Unit unit) const;
 
+    ///@{
     /// The paper at the origin, as it lies now or as it would lie in @p orientation.
     QRectF pageRect(Unit unit) const;
     QRectF pageRect(QPageLayout::Orientation orientation, Unit unit) const;
+    ///@}
+    ///@{
     /// The page rectangle less the margins (which do not turn with the paper).
     QRectF printRect(Unit unit) const;
     QRectF printRect(QPageLayout::Orientation orientation, Unit unit) const;
+    ///@}
     /// The paper in @p orientation with its sides sorted: wider than high for landscape.
     QRectF pageBoundingRect(QPageLayout::Orientation orientation, Unit unit) const;
 
+    ///@{
     /// The printer the format is meant for; printerName(), printerId() and qPrinterInfo()
     /// answer for that printer (see PrinterInfo).
     PrinterInfo printerInfo() const;
@@ -76,6 +89,7 @@ public:
     QString printerName() const;
     QString printerId() const;
     QPrinterInfo qPrinterInfo() const;
+    ///@}
 
     /// The format as Qt's page layout, in points, to hand to QPrinter::setPageLayout().
     QPageLayout pageLayout() const;
@@ -88,8 +102,11 @@ public:
     static QString localizedPaperName(const PageSize& size);
     /// The paper's name for the user followed by the orientation, as in "A4 (Portrait)".
     static QString localizedPaperName(const PageSize& size, QPageLayout::Orientation orientation);
+    ///@{
+    /// The user's name of the format's own paper, without and with the orientation.
     QString localizedPaperName() const;
     QString localizedPaperName(QPageLayout::Orientation orientation) const;
+    ///@}
     /// Landscape if @p name starts with "landscape" in any letter case, else portrait.
     static QPageLayout::Orientation orientationWithName(const QString& name);
 

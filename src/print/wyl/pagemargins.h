@@ -21,28 +21,36 @@ public:
     /// True when all four values are 0, whatever their units.
     bool isNull() const;
 
+    ///@{
     /// Sets one margin to @p value, kept in @p unit.
     void setLeft(double value, Unit unit);
     void setTop(double value, Unit unit);
     void setRight(double value, Unit unit);
     void setBottom(double value, Unit unit);
+    ///@}
 
+    ///@{
     /// The unit each margin was set in.
     Unit leftUnit() const { return m_leftUnit; }
     Unit topUnit() const { return m_topUnit; }
     Unit rightUnit() const { return m_rightUnit; }
     Unit bottomUnit() const { return m_bottomUnit; }
+    ///@}
 
+    ///@{
     /// A margin in @p unit: the stored value itself if it was set in @p unit, else converted
     /// by way of points (pixels at 72 per inch).
     double left(Unit unit) const;
     double top(Unit unit) const;
     double right(Unit unit) const;
     double bottom(Unit unit) const;
+    ///@}
 
+    ///@{
     /// (left, top) and (right, bottom) in @p unit.
     QPointF topLeft(Unit unit) const;
     QPointF bottomRight(Unit unit) const;
+    ///@}
 
 private:
     double m_left = 0.0;

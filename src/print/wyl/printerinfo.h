@@ -25,12 +25,18 @@ class WYL_EXPORT PrinterInfo
 public:
     /// A null printer: empty name and id.
     PrinterInfo();
+    /// The printer @p id of the printing system, shown as @p name; @p isDefault when it is the
+    /// system's default.
     PrinterInfo(const QString& name, const QString& id, bool isDefault);
+    ///@{
     /// The system's printer that @p info (or @p printer) stands for; a null printer if the
     /// system has no such printer.
     explicit PrinterInfo(const QPrinterInfo& info);
     explicit PrinterInfo(const QPrinter* printer);
+    ///@}
+    /// A copy of @p other.
     PrinterInfo(const PrinterInfo& other);
+    /// Makes this a copy of @p other.
     PrinterInfo& operator=(const PrinterInfo& other);
     virtual ~PrinterInfo();
 

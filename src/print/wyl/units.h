@@ -9,8 +9,9 @@
 namespace wyl {
 
 /// The unit a length was given in. The numbers are stable: they are part of stored and
-/// printed forms.
-enum Unit
+/// printed forms. Any other int (such as -1 or 42 read from a file) is a valid value too and
+/// counts as no known unit.
+enum Unit : int
 {
     Point = 0,
     Pixel = 1,

@@ -16,6 +16,7 @@ public:
     /// Keeps a copy of @p baseFont; by default the application's font.
     explicit UIStyleHandler(const QFont& baseFont = QFont());
 
+    /// The font every other font of the handler is made from.
     QFont baseFont() const;
 
     /// The base font at @p pointSize and @p weight.
