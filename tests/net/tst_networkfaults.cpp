@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 //
-// Every network fault an update check can meet, in one table that each client of the network
-// runs: the update session on its own, and the update service's visible and silent checks.
-// Whatever the peer does, each gives exactly one outcome, and afterwards no request runs and
-// no connection stays open.
+// Every network fault an update check can meet (refused, silent, cut short, too big, moved,
+// refused by status, untrusted, a proxy that wants a login, a name that does not resolve, a
+// cancel), in one table that each client of the network runs: the update session on its own,
+// and the update service's visible and silent checks. Whatever the peer does, each gives
+// exactly one outcome, and afterwards no request runs and no connection stays open.
 //
 // To add a client (the newsletter subscription, for example): add a column with its expected
 // outcome to initTestCase_data(), fill it in every row, and add a test function that runs the
@@ -46,6 +47,10 @@ enum class Route
     Direct,
     // The server is the manual proxy of the proxy service, for a host that does not exist.
     Proxy,
+    // As Proxy, with a remembered login that the proxy refuses.
+    ProxyWithLogin,
+    // The host name does not resolve.
+    UnknownHost,
     // Nothing listens on the port.
     Refused,
     // HTTPS with a self-signed certificate that nobody trusts.
@@ -91,6 +96,8 @@ struct Peer
     Route route = Route::Direct;
     Cancel cancel = Cancel::Never;
     int timeout = UpdateSession::DefaultTransferTimeout;
+    // How many requests the server sees unless the client gives up first.
+    int requests = 1;
 };
 
 // A PAD file announcing version 2.0 (the test application is 1.0.0), padded to @p size bytes
@@ -231,10 +238,20 @@ void tst_NetworkFaults::initTestCase_data()
 
     row("200", { answer(200, pad()) }, Outcome::Success, Progress::Complete);
     row("404", { answer(404, pad()) }, Outcome::Failure);
+    row("500", { answer(500, "internal error") }, Outcome::Failure);
     row("302, not followed", { redirectTo("/files/Other_pad.xml") }, Outcome::Failure);
     row("407 from the proxy",
         { answer(407, "login first", "Proxy-Authenticate: Basic realm=\"proxy\"\r\n"),
             Route::Proxy },
+        Outcome::Failure);
+    // Qt tries the remembered login once; a background check then asks nobody for another.
+    row("407, the remembered login refused",
+        { answer(407, "wrong login", "Proxy-Authenticate: Basic realm=\"proxy\"\r\n"),
+            Route::ProxyWithLogin, Cancel::Never, UpdateSession::DefaultTransferTimeout, 2 },
+        Outcome::Failure);
+    // The full time limit, so that the failure comes from the resolver and not the clock.
+    row("unknown host",
+        { silent(), Route::UnknownHost, Cancel::Never, UpdateSession::DefaultTransferTimeout, 0 },
         Outcome::Failure);
     row("connection refused", { silent(), Route::Refused }, Outcome::Failure);
     row("accepts and never answers", { silent(), Route::Direct, Cancel::Never, ShortTimeout },
@@ -247,6 +264,11 @@ void tst_NetworkFaults::initTestCase_data()
         Outcome::Failure);
     row("closes after the headers", { [](QTcpSocket* socket, const QByteArray&) {
         socket->write("HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\n");
+        socket->disconnectFromHost();
+    } },
+        Outcome::Failure);
+    row("closes in the middle of the body", { [](QTcpSocket* socket, const QByteArray&) {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 4000\r\n\r\n" + pad(4000).left(1000));
         socket->disconnectFromHost();
     } },
         Outcome::Failure);
@@ -333,7 +355,14 @@ void tst_NetworkFaults::init()
 
 void tst_NetworkFaults::cleanup()
 {
-    wyl::ProxyService::instance()->setProxyConfig(wyl::ProxyService::DirectConnection);
+    wyl::ProxyService* proxies = wyl::ProxyService::instance();
+    proxies->setProxyConfig(wyl::ProxyService::DirectConnection);
+    if (!proxies->proxyUsername().isEmpty()) {
+        proxies->setProxyUsername(QString());
+        // No Secret Service runs in this test's session, so the service says it keeps the
+        // (now empty) password for the session only.
+        proxies->setProxyPassword(QString());
+    }
     // No dialog of a row stays up for the next one.
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (qobject_cast<QDialog*>(widget))
@@ -359,9 +388,20 @@ std::unique_ptr<HttpTestServer> tst_NetworkFaults::startServer(const Peer& peer,
         *base = QString::fromLatin1(server->baseUrl("https"));
         break;
     }
-    case Route::Proxy: {
+    case Route::UnknownHost:
+        // The top-level domain "invalid" never resolves.
+        *base = QStringLiteral("http://pad.wyl.invalid/files");
+        return server;
+    case Route::Proxy:
+    case Route::ProxyWithLogin: {
         server = std::make_unique<HttpTestServer>(peer.handler);
         wyl::ProxyService* proxies = wyl::ProxyService::instance();
+        if (peer.route == Route::ProxyWithLogin) {
+            proxies->setProxyUsername(QStringLiteral("ann"));
+            // Without a Secret Service the password stays in memory; the check at the end
+            // proves that it reached no file either.
+            proxies->setProxyPassword(wyl::test::testPassword(QStringLiteral("refused")));
+        }
         proxies->setProxyWebServer(QStringLiteral("127.0.0.1"));
         proxies->setProxyWebServerPort(QString::number(server->port()));
         proxies->setProxyConfig(wyl::ProxyService::ManualProxy);
@@ -411,7 +451,8 @@ void tst_NetworkFaults::updateSession()
     const QStringList once
         = update == Outcome::Nothing ? QStringList() : QStringList { outcomeName(update) };
     QCOMPARE(recorder.events, once);
-    if (update == Outcome::Failure && peer.route != Route::Proxy)
+    if (update == Outcome::Failure && peer.route != Route::Proxy
+        && peer.route != Route::ProxyWithLogin)
         QVERIFY2(!session->result().isEmpty(), "a failure says why");
     if (update == Outcome::Success)
         QVERIFY(session->result().contains(QLatin1String("<Program_Version>2.0<")));
@@ -436,7 +477,14 @@ void tst_NetworkFaults::updateSession()
         // A request cancelled as it was sent may have reached the server or not.
         if (peer.cancel != Cancel::AsSent)
             QCOMPARE(server->requests.size(),
-                peer.route == Route::UntrustedTls || peer.cancel == Cancel::BeforeSending ? 0 : 1);
+                peer.route == Route::UntrustedTls || peer.cancel == Cancel::BeforeSending
+                    ? 0
+                    : peer.requests);
+        // The remembered login was offered, and only once.
+        if (peer.route == Route::ProxyWithLogin) {
+            QVERIFY(!server->requests.first().contains("Proxy-Authorization"));
+            QVERIFY(server->requests.last().contains("Proxy-Authorization: Basic"));
+        }
         QTRY_COMPARE(server->openConnections(), 0);
     }
     // A session deleted after its outcome reports nothing more and takes its request along.
