@@ -68,6 +68,18 @@ public:
 
     ~BoundedCall()
     {
+        // GDBus frees the data of a signal subscription made during the call (libsecret's
+        // proxies watch the service's name) in an idle source of this context once the
+        // subscription ends; a context dropped with those sources undispatched leaks the data.
+        // The result may hold the last reference to such a proxy, so let it go first, then run
+        // what is ready, without waiting and a bounded number of times. A result that comes
+        // after the call gave up is released by the callback's share of the pending state.
+        if (m_pending->result) {
+            g_object_unref(m_pending->result);
+            m_pending->result = nullptr;
+        }
+        for (int i = 0; i < 100 && g_main_context_iteration(m_context, FALSE); ++i) {
+        }
         g_main_context_pop_thread_default(m_context);
         g_object_unref(m_cancellable);
         g_main_context_unref(m_context);
