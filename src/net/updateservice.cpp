@@ -66,6 +66,7 @@ public:
     QString padFile;
     std::unique_ptr<PADFileDocument> padDocument;
     QPointer<QMessageBox> errorBox;
+    int transferTimeout = UpdateSession::DefaultTransferTimeout;
 };
 
 void UpdateService::Private::readSettings()
@@ -135,6 +136,7 @@ void UpdateService::Private::createUpdateSession()
     if (padFile.isEmpty())
         padFile = HelpManager::instance()->tarven_PADFile();
     session = new UpdateSession(padFile, q);
+    session->setTransferTimeout(transferTimeout);
     connect(session, &UpdateSession::notifySessionFinished, q,
         [this](bool success) { updateSessionFinished(success); });
     if (silent)
@@ -364,6 +366,16 @@ void UpdateService::setNextCheckDate(const QDateTime& date)
 bool UpdateService::isChecking() const
 {
     return d->checking;
+}
+
+int UpdateService::transferTimeout() const
+{
+    return d->transferTimeout;
+}
+
+void UpdateService::setTransferTimeout(int msecs)
+{
+    d->transferTimeout = msecs > 0 ? msecs : UpdateSession::DefaultTransferTimeout;
 }
 
 QAction* UpdateService::checkForUpdateAction(

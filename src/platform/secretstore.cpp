@@ -79,10 +79,16 @@ public:
 
     ~BoundedCall()
     {
-        // Objects released after the call (the found items) hand the clean-up of their D-Bus
-        // subscriptions to the context as idle callbacks; run them now, or their data waits
-        // for the next call. Only what is already due runs, so a silent service cannot hold
-        // us here.
+        // GDBus frees the data of a signal subscription (libsecret's proxies watch the
+        // service's name) in an idle source of the context it was made in, once the
+        // subscription ends. The result may hold the last reference to such a proxy, so let it
+        // go first, then run what is ready: without waiting and a bounded number of times, so
+        // that a silent service cannot hold us here. A result that comes after the call gave
+        // up is released by the callback's share of the pending state.
+        if (m_pending->result) {
+            g_object_unref(m_pending->result);
+            m_pending->result = nullptr;
+        }
         for (int round = 0; round < maxCleanupRounds && g_main_context_pending(m_context); ++round)
             g_main_context_iteration(m_context, FALSE);
         g_main_context_pop_thread_default(m_context);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
+#include "testpasswords.h"
+
 #include <wyl/settings.h>
 
 #include <QSettings>
@@ -55,12 +57,18 @@ private:
         QSKIP(message);                                                                            \
     } while (false)
 
+// After the tests, with the test object gone and the settings written, no test password may
+// lie in the clear in any file of the home (testpasswords.h).
 #define WYL_TEST_MAIN(TestObject)                                                                  \
     int main(int argc, char** argv)                                                                \
     {                                                                                              \
         wyl::test::IsolatedHome home;                                                              \
         wyl::test::TestApplication app(argc, argv);                                                \
-        TestObject testObject;                                                                     \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
-        return QTest::qExec(&testObject, argc, argv);                                              \
+        int status = 0;                                                                            \
+        {                                                                                          \
+            TestObject testObject;                                                                 \
+            QTEST_SET_MAIN_SOURCE_PATH                                                             \
+            status = QTest::qExec(&testObject, argc, argv);                                        \
+        }                                                                                          \
+        return wyl::test::checkNoTestPasswordOnDisk(status);                                       \
     }

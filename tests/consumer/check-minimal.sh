@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Usage: check-minimal.sh BUILD_DIR MINIMAL_SOURCE_DIR CMAKE [SANITIZER_FLAGS]
+# SANITIZER_FLAGS: a library built with sanitizers needs the application built with them too.
 # Installs the library into a temporary prefix, builds examples/minimal against it as an outside
 # project would, and runs it headless in German: its menus must come translated from the
 # installed catalogue (its bundle holds none), and its Print command must produce an A4 page.
@@ -7,7 +8,6 @@ set -euo pipefail
 build_dir=$1
 minimal_dir=$2
 cmake_bin=${3:-cmake}
-# A library built with sanitizers needs the application built with them too.
 sanitize=${4:-}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/wyl-minimal-XXXXXX")
@@ -31,7 +31,8 @@ fi
 
 echo "== building examples/minimal against the installed package"
 "$cmake_bin" -S "$minimal_dir" -B "$work/build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" > "$work/configure.log" || { cat "$work/configure.log"; exit 1; }
+    -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" \
+    > "$work/configure.log" || { cat "$work/configure.log"; exit 1; }
 "$cmake_bin" --build "$work/build" > "$work/build.log" || { cat "$work/build.log"; exit 1; }
 
 echo "== running it headless in German"

@@ -37,7 +37,10 @@ chmod 700 "$scratch/run"
 HOME=$scratch/home
 XDG_DATA_HOME=$scratch/home/.local/share
 XDG_RUNTIME_DIR=$scratch/run
-export HOME XDG_DATA_HOME XDG_RUNTIME_DIR
+# The keyring keeps its files here; the test looks through them for passwords in the clear
+# before it ends.
+WYL_TEST_SECRET_HOME=$scratch
+export HOME XDG_DATA_HOME XDG_RUNTIME_DIR WYL_TEST_SECRET_HOME
 # Nothing of the desktop session the test was started from may leak in, not even the desktop's
 # proxy settings (libproxy reads them in place of the environment inside a desktop session).
 unset DBUS_SESSION_BUS_ADDRESS GNOME_KEYRING_CONTROL SSH_AUTH_SOCK DISPLAY WAYLAND_DISPLAY \

@@ -87,7 +87,7 @@ void tst_HungSecretService::storeGivesUpAndKeepsSessionPassword()
 
     QTest::ignoreMessage(QtWarningMsg, noAnswer);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("session only")));
-    service.setProxyPassword(QStringLiteral("hung-pw"));
+    service.setProxyPassword(wyl::test::testPassword(QStringLiteral("hung-pw")));
     const qint64 elapsed = clock.elapsed();
     // Two calls, each held for the whole bound and then abandoned.
     QVERIFY2(elapsed >= 2 * boundMs, qPrintable(QString::number(elapsed)));
@@ -95,11 +95,11 @@ void tst_HungSecretService::storeGivesUpAndKeepsSessionPassword()
     // The calls did reach the silent service (handled once this thread runs its loop again).
     QTRY_VERIFY_WITH_TIMEOUT(m_silent.calls > 0, 5000);
 
-    QCOMPARE(service.proxyPassword(), QStringLiteral("hung-pw"));
-    QCOMPARE(service.manualProxy().password(), QStringLiteral("hung-pw"));
+    QCOMPARE(service.proxyPassword(), wyl::test::testPassword(QStringLiteral("hung-pw")));
+    QCOMPARE(service.manualProxy().password(), wyl::test::testPassword(QStringLiteral("hung-pw")));
     QVERIFY(!settings->contains(QStringLiteral("/net/proxy/auth")));
     const QByteArray disk = everythingOnDisk();
-    QVERIFY(!disk.contains("hung-pw"));
+    QVERIFY(!disk.contains(wyl::test::testPassword(QStringLiteral("hung-pw")).toUtf8()));
     QVERIFY(!disk.contains("legacy"));
 }
 
@@ -118,13 +118,14 @@ void tst_HungSecretService::lookupsGiveUp()
     QVERIFY(clock.elapsed() < boundMs + 4000);
 
     // The login falls back to the dialog.
-    DialogAnswerer answerer({ { QStringLiteral("ann"), QStringLiteral("pw"), false, true } });
+    DialogAnswerer answerer(
+        { { QStringLiteral("ann"), wyl::test::testPassword(QStringLiteral("pw")), false, true } });
     QTest::ignoreMessage(QtWarningMsg, noAnswer);
     QVERIFY(service.authenticate(
         QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 3128), &authenticator,
         nullptr));
     QCOMPARE(answerer.dialogsShown, 1);
-    QCOMPARE(authenticator.password(), QStringLiteral("pw"));
+    QCOMPARE(authenticator.password(), wyl::test::testPassword(QStringLiteral("pw")));
 }
 
 WYL_TEST_MAIN(tst_HungSecretService)

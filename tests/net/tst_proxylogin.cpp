@@ -92,6 +92,11 @@ QByteArray passwordInNextProcess()
     return output;
 }
 
+QString pw(const char* rest)
+{
+    return wyl::test::testPassword(QString::fromUtf8(rest));
+}
+
 QNetworkProxy proxyAt(quint16 port)
 {
     return QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port);
@@ -129,13 +134,13 @@ void tst_ProxyLogin::initTestCase()
 {
     WYL_REQUIRE(!secretTool().isEmpty(), QStringLiteral("secret-tool is not installed"));
     // The session script started an unlocked keyring on a private bus; prove it answers.
-    QVERIFY(storeNetworkPassword(
-        QStringLiteral("probe.example"), 1, QStringLiteral("http"), QStringLiteral("u"), "p"));
+    QVERIFY(storeNetworkPassword(QStringLiteral("probe.example"), 1, QStringLiteral("http"),
+        QStringLiteral("u"), pw("probe").toUtf8()));
     clearNetworkPasswords();
 
     WYL_REQUIRE(Tinyproxy::isInstalled(), QStringLiteral("tinyproxy is not installed"));
     QVERIFY2(m_openProxy.start(), qPrintable(m_openProxy.error()));
-    QVERIFY2(m_authProxy.start("bob", "s3cret"), qPrintable(m_authProxy.error()));
+    QVERIFY2(m_authProxy.start("bob", pw("s3cret").toUtf8()), qPrintable(m_authProxy.error()));
     QVERIFY(m_origin.isListening());
 }
 
@@ -152,9 +157,9 @@ void tst_ProxyLogin::init()
 void tst_ProxyLogin::storedNetworkPasswordInSystemMode()
 {
     QVERIFY(storeNetworkPassword(QStringLiteral("127.0.0.1"), 3128, QStringLiteral("http"),
-        QStringLiteral("carol"), "k3y %1 ü"));
+        QStringLiteral("carol"), pw("k3y %1 ü").toUtf8()));
     QVERIFY(storeNetworkPassword(QStringLiteral("127.0.0.1"), 3129, QStringLiteral("https"),
-        QStringLiteral("mallory"), "wrong protocol"));
+        QStringLiteral("mallory"), pw("wrong protocol").toUtf8()));
 
     ProxyService service;
     service.init(settings());
@@ -163,7 +168,7 @@ void tst_ProxyLogin::storedNetworkPasswordInSystemMode()
     QAuthenticator found;
     QVERIFY(service.findAuthenticationForProxy(QStringLiteral("127.0.0.1"), 3128, &found));
     QCOMPARE(found.user(), QStringLiteral("carol"));
-    QCOMPARE(found.password(), QStringLiteral("k3y %1 ü"));
+    QCOMPARE(found.password(), pw("k3y %1 ü"));
     QAuthenticator none;
     QVERIFY(!service.findAuthenticationForProxy(QStringLiteral("127.0.0.1"), 3130, &none));
     QVERIFY(!service.findAuthenticationForProxy(QStringLiteral("127.0.0.2"), 3128, &none));
@@ -176,7 +181,7 @@ void tst_ProxyLogin::storedNetworkPasswordInSystemMode()
     QVERIFY(service.authenticate(proxyAt(3128), &authenticator, nullptr));
     QCOMPARE(answerer.dialogsShown, 0);
     QCOMPARE(authenticator.user(), QStringLiteral("carol"));
-    QCOMPARE(authenticator.password(), QStringLiteral("k3y %1 ü"));
+    QCOMPARE(authenticator.password(), pw("k3y %1 ü"));
     // Found passwords are not copied anywhere.
     QVERIFY(service.proxyUsername().isEmpty());
     QVERIFY(storedProxyPassword().isEmpty());
@@ -192,18 +197,18 @@ void tst_ProxyLogin::storedNetworkPasswordIgnoredInOtherModes_data()
 void tst_ProxyLogin::storedNetworkPasswordIgnoredInOtherModes()
 {
     QFETCH(int, mode);
-    QVERIFY(storeNetworkPassword(
-        QStringLiteral("127.0.0.1"), 3128, QStringLiteral("http"), QStringLiteral("carol"), "k3y"));
+    QVERIFY(storeNetworkPassword(QStringLiteral("127.0.0.1"), 3128, QStringLiteral("http"),
+        QStringLiteral("carol"), pw("k3y").toUtf8()));
     ProxyService service;
     service.init(settings());
     service.setProxyConfig(mode);
 
-    DialogAnswerer answerer({ { QStringLiteral("dave"), QStringLiteral("typed"), false, true } });
+    DialogAnswerer answerer({ { QStringLiteral("dave"), pw("typed"), false, true } });
     QAuthenticator authenticator;
     QVERIFY(service.authenticate(proxyAt(3128), &authenticator, nullptr));
     QCOMPARE(answerer.dialogsShown, 1);
     QCOMPARE(authenticator.user(), QStringLiteral("dave"));
-    QCOMPARE(authenticator.password(), QStringLiteral("typed"));
+    QCOMPARE(authenticator.password(), pw("typed"));
 }
 
 void tst_ProxyLogin::rememberStoresInSecretServiceOnly()
@@ -213,7 +218,7 @@ void tst_ProxyLogin::rememberStoresInSecretServiceOnly()
     service.init(settings());
     service.setProxyConfig(2);
     service.setAuthenticationRequired(false);
-    const QString password = QStringLiteral("Rem3mber-%1-&-ü");
+    const QString password = pw("Rem3mber-%1-&-ü");
 
     QAuthenticator authenticator;
     {
@@ -248,10 +253,10 @@ void tst_ProxyLogin::rememberStoresInSecretServiceOnly()
     QVERIFY(disk.contains("erin"));
 
     // A second remembered login replaces the entry.
-    DialogAnswerer again({ { QStringLiteral("erin"), QStringLiteral("newer"), true, true } });
+    DialogAnswerer again({ { QStringLiteral("erin"), pw("newer"), true, true } });
     QVERIFY(service.authenticate(proxyAt(3128), &authenticator, nullptr));
-    QCOMPARE(storedProxyPassword(), QByteArray("newer"));
-    QCOMPARE(passwordInNextProcess(), QByteArray("newer"));
+    QCOMPARE(storedProxyPassword(), pw("newer").toUtf8());
+    QCOMPARE(passwordInNextProcess(), pw("newer").toUtf8());
 }
 
 void tst_ProxyLogin::uncheckedRememberStoresNothing()
@@ -261,11 +266,10 @@ void tst_ProxyLogin::uncheckedRememberStoresNothing()
     settings()->sync();
     const QByteArray before = everythingOnDisk();
 
-    DialogAnswerer answerer(
-        { { QStringLiteral("frank"), QStringLiteral("forget me"), false, true } });
+    DialogAnswerer answerer({ { QStringLiteral("frank"), pw("forget me"), false, true } });
     QAuthenticator authenticator;
     QVERIFY(service.authenticate(proxyAt(3128), &authenticator, nullptr));
-    QCOMPARE(authenticator.password(), QStringLiteral("forget me"));
+    QCOMPARE(authenticator.password(), pw("forget me"));
     QVERIFY(storedProxyPassword().isEmpty());
     QVERIFY(passwordInNextProcess().isEmpty());
     QCOMPARE(everythingOnDisk(), before);
@@ -284,10 +288,10 @@ void tst_ProxyLogin::legacyPasswordOnlyWithoutEntry()
     // Another run stored a password; the entry wins over the leftover key.
     ProxyService other;
     other.init(settings());
-    other.setProxyPassword(QStringLiteral("entry"));
+    other.setProxyPassword(pw("entry"));
     settings()->setValue(QStringLiteral("/net/proxy/auth"), QStringLiteral("legacy"));
-    QCOMPARE(service.proxyPassword(), QStringLiteral("entry"));
-    QCOMPARE(passwordInNextProcess(), QByteArray("entry"));
+    QCOMPARE(service.proxyPassword(), pw("entry"));
+    QCOMPARE(passwordInNextProcess(), pw("entry").toUtf8());
 
     // An empty password removes the entry.
     other.setProxyPassword(QString());
@@ -300,12 +304,11 @@ void tst_ProxyLogin::unusualPasswords_data()
 {
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("storable");
-    QTest::newRow("tab, newline, quotes") << QStringLiteral("a\tb\nc\"'=") << true;
-    QTest::newRow("percent markers and ampersands") << QStringLiteral("%1%2&&%") << true;
-    QTest::newRow("beyond the BMP") << QString::fromUtf8("pw\xF0\x9F\x94\x91") << true;
-    QTest::newRow("NUL inside") << (QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"))
-                                << false;
-    QTest::newRow("lone surrogate") << (QString(QChar(0xD800)) + QStringLiteral("x")) << false;
+    QTest::newRow("tab, newline, quotes") << pw("a\tb\nc\"'=") << true;
+    QTest::newRow("percent markers and ampersands") << pw("%1%2&&%") << true;
+    QTest::newRow("beyond the BMP") << pw("\xF0\x9F\x94\x91") << true;
+    QTest::newRow("NUL inside") << (pw("ab") + QChar(0) + QStringLiteral("cd")) << false;
+    QTest::newRow("lone surrogate") << (pw("") + QChar(0xD800) + QStringLiteral("x")) << false;
 }
 
 void tst_ProxyLogin::unusualPasswords()
@@ -360,7 +363,7 @@ void tst_ProxyLogin::requestLoginFromDialog()
     service.setProxyWebServer(QStringLiteral("127.0.0.1"));
     service.setProxyWebServerPort(QString::number(m_authProxy.port()));
 
-    DialogAnswerer answerer({ { QStringLiteral("bob"), QStringLiteral("s3cret"), false, true } });
+    DialogAnswerer answerer({ { QStringLiteral("bob"), pw("s3cret"), false, true } });
     const Fetched fetched = fetchThrough(&service, m_origin.url());
     QVERIFY(fetched.finished);
     QCOMPARE(fetched.error, QNetworkReply::NoError);
@@ -378,8 +381,8 @@ void tst_ProxyLogin::requestWithWrongLoginFails()
     service.setProxyWebServerPort(QString::number(m_authProxy.port()));
     const int before = m_origin.requests;
 
-    DialogAnswerer answerer({ { QStringLiteral("bob"), QStringLiteral("wrong"), false, true },
-        { QStringLiteral("bob"), QStringLiteral("s3cret"), false, false } });
+    DialogAnswerer answerer({ { QStringLiteral("bob"), pw("wrong"), false, true },
+        { QStringLiteral("bob"), pw("s3cret"), false, false } });
     const Fetched fetched = fetchThrough(&service, m_origin.url());
     QVERIFY(fetched.finished);
     // tinyproxy refuses a wrong login with 401 rather than another 407, which Qt reports as
@@ -396,7 +399,7 @@ void tst_ProxyLogin::requestWithWrongLoginFails()
 void tst_ProxyLogin::requestLoginFromStoreInSystemMode()
 {
     QVERIFY(storeNetworkPassword(QStringLiteral("127.0.0.1"), m_authProxy.port(),
-        QStringLiteral("http"), QStringLiteral("bob"), "s3cret"));
+        QStringLiteral("http"), QStringLiteral("bob"), pw("s3cret").toUtf8()));
     FakeProxyResolver resolver;
     resolver.proxies = { QNetworkProxy(QNetworkProxy::NoProxy), proxyAt(m_authProxy.port()) };
     ResolverScope scope(&resolver);
@@ -421,8 +424,7 @@ void tst_ProxyLogin::requestLoginFromRememberedPassword()
         service.setProxyConfig(2);
         service.setProxyWebServer(QStringLiteral("127.0.0.1"));
         service.setProxyWebServerPort(QString::number(m_authProxy.port()));
-        DialogAnswerer answerer(
-            { { QStringLiteral("bob"), QStringLiteral("s3cret"), true, true } });
+        DialogAnswerer answerer({ { QStringLiteral("bob"), pw("s3cret"), true, true } });
         QCOMPARE(fetchThrough(&service, m_origin.url()).error, QNetworkReply::NoError);
         QCOMPARE(answerer.dialogsShown, 1);
     }

@@ -339,9 +339,11 @@ void tst_ProxyService::systemLookupFromEnvironment_data()
 
     using P = QNetworkProxy;
     QTest::newRow("http_proxy with a login")
-        << QByteArray("http://bob:pw@127.0.0.1:3128") << "http://updates.example/pad.xml"
+        << "http://bob:" + wyl::test::testPassword(QStringLiteral("pw")).toUtf8()
+            + "@127.0.0.1:3128"
+        << "http://updates.example/pad.xml"
         << P(P::HttpProxy, QStringLiteral("127.0.0.1"), 3128, QStringLiteral("bob"),
-               QStringLiteral("pw"));
+               wyl::test::testPassword(QStringLiteral("pw")));
     QTest::newRow("http_proxy") << QByteArray("http://10.1.2.3:8080") << "http://updates.example/"
                                 << P(P::HttpProxy, QStringLiteral("10.1.2.3"), 8080);
     QTest::newRow("https URL, only http_proxy set")
@@ -425,7 +427,7 @@ void tst_ProxyService::notifiesChange()
 
 void tst_ProxyService::passwordWithoutSecretService()
 {
-    const QString password = QStringLiteral("Geh3im-%1-ü");
+    const QString password = wyl::test::testPassword(QStringLiteral("Geh3im-%1-ü"));
     settings()->setValue(QStringLiteral("/net/proxy/auth"), QStringLiteral("old"));
     ProxyService service;
     service.init(settings());
@@ -482,8 +484,9 @@ void tst_ProxyService::loginAsksInEveryModeWithoutStore()
     settings()->sync();
     const QByteArray before = everythingOnDisk();
 
-    DialogAnswerer answerer(
-        { { QStringLiteral("  typed "), QStringLiteral(" pw "), false, true } });
+    // The spaces around the password are part of it.
+    const QString pw = QLatin1Char(' ') + wyl::test::testPassword(QStringLiteral("pw "));
+    DialogAnswerer answerer({ { QStringLiteral("  typed "), pw, false, true } });
     QAuthenticator authenticator;
     QVERIFY(service.authenticate(
         QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 3128), &authenticator,
@@ -492,7 +495,7 @@ void tst_ProxyService::loginAsksInEveryModeWithoutStore()
     QCOMPARE(answerer.prefilledUsernames, QStringList { QStringLiteral("stored user") });
     QCOMPARE(answerer.rememberTickedAtStart, QList<bool> { false });
     QCOMPARE(authenticator.user(), QStringLiteral("typed"));
-    QCOMPARE(authenticator.password(), QStringLiteral(" pw "));
+    QCOMPARE(authenticator.password(), pw);
 
     // Unticked: nothing stored, and the login changes neither the mode nor the flag.
     QCOMPARE(service.proxyUsername(), QStringLiteral("stored user"));
@@ -507,8 +510,8 @@ void tst_ProxyService::rememberedLoginWithoutSecretService()
     ProxyService service;
     service.init(settings());
     service.setProxyConfig(2);
-    DialogAnswerer answerer(
-        { { QStringLiteral("ann"), QStringLiteral("n0t-on-disk"), true, true } });
+    const QString notOnDisk = wyl::test::testPassword(QStringLiteral("n0t-on-disk"));
+    DialogAnswerer answerer({ { QStringLiteral("ann"), notOnDisk, true, true } });
     QAuthenticator authenticator;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Secret Service")));
     QTest::ignoreMessage(QtWarningMsg, sessionOnlyWarning);
@@ -516,28 +519,29 @@ void tst_ProxyService::rememberedLoginWithoutSecretService()
         QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("p"), 1), &authenticator, nullptr));
     QCOMPARE(answerer.dialogsShown, 1);
     QCOMPARE(authenticator.user(), QStringLiteral("ann"));
-    QCOMPARE(authenticator.password(), QStringLiteral("n0t-on-disk"));
+    QCOMPARE(authenticator.password(), notOnDisk);
     QCOMPARE(service.proxyUsername(), QStringLiteral("ann"));
     QCOMPARE(service.manualProxy().user(), QStringLiteral("ann"));
-    QCOMPARE(service.manualProxy().password(), QStringLiteral("n0t-on-disk"));
-    QCOMPARE(service.proxyPassword(), QStringLiteral("n0t-on-disk"));
+    QCOMPARE(service.manualProxy().password(), notOnDisk);
+    QCOMPARE(service.proxyPassword(), notOnDisk);
     QVERIFY(!settings()->contains(QStringLiteral("/net/proxy/authRequired")));
-    QVERIFY(!everythingOnDisk().contains("n0t-on-disk"));
+    QVERIFY(!everythingOnDisk().contains(notOnDisk.toUtf8()));
 }
 
 void tst_ProxyService::cancelledLoginLeavesAuthenticatorAlone()
 {
     ProxyService service;
     service.init(settings());
-    DialogAnswerer answerer({ { QStringLiteral("ann"), QStringLiteral("pw"), true, false } });
+    DialogAnswerer answerer(
+        { { QStringLiteral("ann"), wyl::test::testPassword(QStringLiteral("pw")), true, false } });
     QAuthenticator authenticator;
     authenticator.setUser(QStringLiteral("before"));
-    authenticator.setPassword(QStringLiteral("before pw"));
+    authenticator.setPassword(wyl::test::testPassword(QStringLiteral("before pw")));
     QVERIFY(!service.authenticate(
         QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("p"), 1), &authenticator, nullptr));
     QCOMPARE(answerer.dialogsShown, 1);
     QCOMPARE(authenticator.user(), QStringLiteral("before"));
-    QCOMPARE(authenticator.password(), QStringLiteral("before pw"));
+    QCOMPARE(authenticator.password(), wyl::test::testPassword(QStringLiteral("before pw")));
     QVERIFY(service.proxyUsername().isEmpty());
     QVERIFY(service.proxyPassword().isEmpty());
 }

@@ -85,6 +85,13 @@ public:
     /// True while a check runs; further checks are dropped meanwhile.
     bool isChecking() const;
 
+    /// How long one check may take from sending to the last byte, in milliseconds
+    /// (UpdateSession::DefaultTransferTimeout unless set).
+    int transferTimeout() const;
+    /// Sets the time limit for the checks that start from now on; values below 1 restore the
+    /// default.
+    void setTransferTimeout(int msecs);
+
     /// A new "Check for Updates..." action owned by @p receiver, carrying @p commandId as its
     /// data, its triggered() connected to @p member of @p receiver when @p member is not empty
     /// (written as SLOT() writes it). The caller registers it with the command storage.
