@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 //
-// Every network fault an update check can meet (refused, silent, cut short, too big, moved,
-// refused by status, untrusted, a proxy that wants a login, a name that does not resolve, a
-// cancel), in one table that each client of the network runs: the update session on its own,
-// and the update service's visible and silent checks. Whatever the peer does, each gives
-// exactly one outcome, and afterwards no request runs and no connection stays open.
+// Every network fault a request of the library can meet (refused, silent, cut short, too big,
+// moved, refused by status, untrusted, a proxy that wants a login, a name that does not
+// resolve, a cancel), in one table that each client of the network runs: the update session on
+// its own, the update service's visible and silent checks, and the newsletter subscription.
+// Whatever the peer does, each gives exactly one outcome, and afterwards no request runs and
+// no connection stays open.
 //
-// To add a client (the newsletter subscription, for example): add a column with its expected
-// outcome to initTestCase_data(), fill it in every row, and add a test function that runs the
-// client against Peer and compares with that column, as updateSession() does.
+// To add a client: add a column with its expected outcome to initTestCase_data() (or say how
+// it follows from the update column), and add a test function that runs the client against
+// Peer and compares, as updateSession() does.
 #include <wyl/helpmanager.h>
+#include <wyl/authenticationdialog.h>
 #include <wyl/proxyservice.h>
+#include <wyl/subscriptionservice.h>
 #include <wyl/updateservice.h>
 #include <wyl/updatesession.h>
 
@@ -166,6 +169,29 @@ struct Recorder
     QList<int> progress;
 };
 
+// Cancels every proxy login dialog that comes up, as a user who does not know the login would.
+class LoginRefuser : public QObject
+{
+public:
+    LoginRefuser()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<wyl::AuthenticationDialog*>(window);
+                if (dialog && dialog->isVisible()) {
+                    ++refused;
+                    dialog->reject();
+                }
+            }
+        });
+        m_timer.start(20);
+    }
+    int refused = 0;
+
+private:
+    QTimer m_timer;
+};
+
 // The requests of a client, so that the test can see them all stop and go.
 QList<QPointer<QNetworkReply>> repliesOf(const QObject* client)
 {
@@ -208,6 +234,7 @@ private Q_SLOTS:
     void updateSession();
     void visibleUpdateCheck();
     void silentUpdateCheck();
+    void subscription();
 
 private:
     // The server for the current row; null for a refused connection.
@@ -610,6 +637,79 @@ void tst_NetworkFaults::silentUpdateCheck()
     service.reset();
     QTest::qWait(GraceMs / 2);
     QCOMPARE(answerer.messages.size(), expected.size());
+    QCOMPARE(alive(replies), 0);
+}
+
+// The subscription decides as the update session does: only a complete 200 answer within the
+// limits is a success. It has no cancel of its own; closing its dialog deletes the service,
+// which is what the cancel rows do to it, and then it reports nothing. Unlike a background
+// update check it asks the user for a proxy login; the user here cancels the dialog.
+void tst_NetworkFaults::subscription()
+{
+    QFETCH_GLOBAL(Peer, peer);
+    QFETCH_GLOBAL(Outcome, update);
+    const Outcome expected = peer.cancel != Cancel::Never ? Outcome::Nothing : update;
+
+    QString base;
+    const std::unique_ptr<HttpTestServer> server = startServer(peer, &base);
+    LoginRefuser refuser;
+    MessageAnswerer answerer(QMessageBox::Cancel);
+
+    auto service = std::make_unique<wyl::SubscriptionService>();
+    service->setUrl(QUrl(base + QStringLiteral("/subscribe.php")));
+    service->setTransferTimeout(peer.timeout);
+    QStringList events;
+    connect(service.get(), &wyl::SubscriptionService::notifyRequestDone, this,
+        [&events] { events << outcomeName(Outcome::Success); });
+    connect(service.get(), &wyl::SubscriptionService::notifyErrorOccured, this,
+        [&events](const QString& reason) {
+            QVERIFY(!reason.isEmpty());
+            events << outcomeName(Outcome::Failure);
+        });
+
+    QList<QPointer<QNetworkReply>> replies;
+    if (peer.cancel != Cancel::BeforeSending) {
+        service->subscribe(QStringLiteral("ann@example.org"), QStringLiteral("Ann & Bob"));
+        QVERIFY(service->isActive());
+        replies = repliesOf(service.get());
+        QCOMPARE(replies.size(), 1);
+    }
+    if (peer.cancel == Cancel::WhileWaiting)
+        QTRY_COMPARE(server->requests.size(), 1);
+    if (peer.cancel != Cancel::Never) {
+        service.reset();
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(!events.isEmpty(), 15000);
+        QVERIFY(!service->isActive());
+    }
+    QTest::qWait(GraceMs);
+
+    const QStringList once
+        = expected == Outcome::Nothing ? QStringList() : QStringList { outcomeName(expected) };
+    QCOMPARE(events, once);
+    // The service reports through its signals; it shows no box of its own.
+    QCOMPARE(answerer.messages, QStringList());
+    const bool proxyLogin = peer.route == Route::Proxy || peer.route == Route::ProxyWithLogin;
+    if (proxyLogin && peer.cancel == Cancel::Never)
+        QVERIFY(refuser.refused >= 1);
+    else
+        QCOMPARE(refuser.refused, 0);
+    QCOMPARE(running(replies), 0);
+    if (server) {
+        // Qt sends a POST again by itself when the connection closes before any answer, so
+        // only whether the server saw the form is certain, not how often. A request deleted
+        // as it was sent may have reached the server or not.
+        if (peer.route == Route::UntrustedTls || peer.cancel == Cancel::BeforeSending)
+            QCOMPARE(server->requests.size(), 0);
+        else if (peer.cancel != Cancel::AsSent)
+            QVERIFY(!server->requests.isEmpty());
+        for (const QByteArray& head : server->requests)
+            QVERIFY2(head.startsWith("POST "), head.constData());
+        QTRY_COMPARE(server->openConnections(), 0);
+    }
+    service.reset();
+    QTest::qWait(GraceMs / 2);
+    QCOMPARE(events, once);
     QCOMPARE(alive(replies), 0);
 }
 
