@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <fuzzer/FuzzedDataProvider.h>
 
 namespace {
@@ -41,29 +43,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const QString clean = wyl::FileUtils::cleanFileName(name);
     (void)wyl::FileUtils::isCleanFileName(name);
-    // Qt's regular expressions match nothing in text with lone surrogates, so cleaning cannot
-    // replace anything in it yet; that case is left out of this check for now.
-    const bool validText = QString::fromUtf8(name.toUtf8()) == name;
+    wyl::fuzz::check(!clean.contains(QLatin1Char('/')), "a clean name holds no \"/\"");
     wyl::fuzz::check(
-        !validText || !clean.contains(QLatin1Char('/')), "a clean name holds no \"/\"");
+        std::none_of(clean.cbegin(), clean.cend(), [](QChar c) { return c.unicode() < 0x20; }),
+        "a clean name holds no control character");
     wyl::fuzz::check(clean != QLatin1String(".") && clean != QLatin1String(".."),
         "a clean name is not a dot entry");
     (void)wyl::FileUtils::decodeFileName(wyl::FileUtils::encodeFileName(name));
 
     const QString extension = takeText(input, 16);
-    QString baseName = takeText(input, 64);
-    // A name starting with ":" still reaches Qt's resource system here, where ":x 1./.." is
-    // the resource root for every number, so counting never ends. Left out until such names
-    // are plain files everywhere; the case is kept in the corpus.
-    if (baseName.startsWith(QLatin1Char(':')))
-        baseName.prepend(QLatin1Char('_'));
+    const QString baseName = takeText(input, 64);
     const int counter = input.ConsumeIntegral<int>();
     const QString counted
         = wyl::FileUtils::uniqueCountedFileName(folder, extension, baseName, counter);
     (void)wyl::FileUtils::uniqueCountedFilePath(folder, extension, baseName, counter);
 
-    const QString unique = wyl::FileUtils::createUniqueFileName(
-        folder, name.startsWith(QLatin1Char(':')) ? QLatin1Char('_') + name : name);
+    const QString unique = wyl::FileUtils::createUniqueFileName(folder, name);
     wyl::fuzz::check(unique.isEmpty() || !QFileInfo::exists(unique) || name.isEmpty(),
         "a unique file name is free");
     (void)wyl::FileUtils::createUniqueDirectory(folder + QLatin1Char('/') + name);
