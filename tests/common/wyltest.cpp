@@ -2,6 +2,7 @@
 #include "wyltest.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 namespace wyl::test {
@@ -52,6 +53,20 @@ QString IsolatedHome::path() const
 QString homePath()
 {
     return s_homePath;
+}
+
+QByteArray everythingInHome()
+{
+    TestApplication::testSettings()->sync();
+    QByteArray all;
+    QDirIterator it(homePath(), QDir::Files | QDir::Hidden | QDir::System,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            all += file.readAll();
+    }
+    return all;
 }
 
 bool inContinuousIntegration()

@@ -29,6 +29,10 @@ private:
 /// The temporary home of the running test.
 QString homePath();
 
+/// Every byte of every file in the temporary home, after the test settings are written, so
+/// that a test can look for something written anywhere.
+QByteArray everythingInHome();
+
 /// True in continuous integration (CI=true), where a service a test needs must be installed.
 bool inContinuousIntegration();
 

@@ -12,7 +12,6 @@
 #include <QAuthenticator>
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 
@@ -34,20 +33,6 @@ public:
 };
 
 constexpr int boundMs = 1500;
-
-QByteArray everythingOnDisk()
-{
-    wyl::test::TestApplication::testSettings()->sync();
-    QByteArray all;
-    QDirIterator it(wyl::test::homePath(), QDir::Files | QDir::Hidden | QDir::System,
-        QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        if (file.open(QIODevice::ReadOnly))
-            all += file.readAll();
-    }
-    return all;
-}
 
 const QRegularExpression noAnswer(QStringLiteral("did not answer within"));
 
@@ -98,7 +83,7 @@ void tst_HungSecretService::storeGivesUpAndKeepsSessionPassword()
     QCOMPARE(service.proxyPassword(), wyl::test::testPassword(QStringLiteral("hung-pw")));
     QCOMPARE(service.manualProxy().password(), wyl::test::testPassword(QStringLiteral("hung-pw")));
     QVERIFY(!settings->contains(QStringLiteral("/net/proxy/auth")));
-    const QByteArray disk = everythingOnDisk();
+    const QByteArray disk = wyl::test::everythingInHome();
     QVERIFY(!disk.contains(wyl::test::testPassword(QStringLiteral("hung-pw")).toUtf8()));
     QVERIFY(!disk.contains("legacy"));
 }

@@ -10,7 +10,6 @@
 
 #include <QAuthenticator>
 #include <QCoreApplication>
-#include <QDirIterator>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -21,20 +20,6 @@ namespace {
 QSettings* settings()
 {
     return wyl::test::TestApplication::testSettings();
-}
-
-QByteArray everythingOnDisk()
-{
-    settings()->sync();
-    QByteArray all;
-    QDirIterator it(wyl::test::homePath(), QDir::Files | QDir::Hidden | QDir::System,
-        QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        if (file.open(QIODevice::ReadOnly))
-            all += file.readAll();
-    }
-    return all;
 }
 
 QString secretTool()
@@ -247,7 +232,7 @@ void tst_ProxyLogin::rememberStoresInSecretServiceOnly()
                  "label = Proxy password of " + wyl::FileUtils::bundleName().toUtf8() + '\n'),
         listing.constData());
     QVERIFY(!settings()->contains(QStringLiteral("/net/proxy/auth")));
-    const QByteArray disk = everythingOnDisk();
+    const QByteArray disk = wyl::test::everythingInHome();
     QVERIFY(!disk.contains(password.toUtf8()));
     QVERIFY(!disk.contains("legacy"));
     QVERIFY(disk.contains("erin"));
@@ -264,7 +249,7 @@ void tst_ProxyLogin::uncheckedRememberStoresNothing()
     ProxyService service;
     service.init(settings());
     settings()->sync();
-    const QByteArray before = everythingOnDisk();
+    const QByteArray before = wyl::test::everythingInHome();
 
     DialogAnswerer answerer({ { QStringLiteral("frank"), pw("forget me"), false, true } });
     QAuthenticator authenticator;
@@ -272,7 +257,7 @@ void tst_ProxyLogin::uncheckedRememberStoresNothing()
     QCOMPARE(authenticator.password(), pw("forget me"));
     QVERIFY(storedProxyPassword().isEmpty());
     QVERIFY(passwordInNextProcess().isEmpty());
-    QCOMPARE(everythingOnDisk(), before);
+    QCOMPARE(wyl::test::everythingInHome(), before);
     QVERIFY(service.proxyUsername().isEmpty());
     QVERIFY(service.proxyPassword().isEmpty());
 }
@@ -331,7 +316,7 @@ void tst_ProxyLogin::unusualPasswords()
         // Never a different password for the next run, and never on disk.
         QVERIFY(storedProxyPassword().isEmpty());
         QVERIFY(passwordInNextProcess().isEmpty());
-        QVERIFY(!everythingOnDisk().contains("ab"));
+        QVERIFY(!wyl::test::everythingInHome().contains("ab"));
     }
 }
 

@@ -8,7 +8,6 @@
 #include <wyl/proxyservice.h>
 
 #include <QAuthenticator>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QPointer>
@@ -25,21 +24,6 @@ namespace {
 QSettings* settings()
 {
     return wyl::test::TestApplication::testSettings();
-}
-
-// Every byte that the test's home holds, so that a password written anywhere shows up.
-QByteArray everythingOnDisk()
-{
-    settings()->sync();
-    QByteArray all;
-    QDirIterator it(wyl::test::homePath(), QDir::Files | QDir::Hidden | QDir::System,
-        QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        if (file.open(QIODevice::ReadOnly))
-            all += file.readAll();
-    }
-    return all;
 }
 
 const QRegularExpression sessionOnlyWarning(QStringLiteral("kept for this session only"));
@@ -442,7 +426,7 @@ void tst_ProxyService::passwordWithoutSecretService()
     QCOMPARE(service.proxyPassword(), password);
     QCOMPARE(service.manualProxy().password(), password);
     QVERIFY(!settings()->contains(QStringLiteral("/net/proxy/auth")));
-    const QByteArray disk = everythingOnDisk();
+    const QByteArray disk = wyl::test::everythingInHome();
     QVERIFY(!disk.contains(password.toUtf8()));
     QVERIFY(!disk.contains("old"));
 
@@ -482,7 +466,7 @@ void tst_ProxyService::loginAsksInEveryModeWithoutStore()
     service.setProxyConfig(mode);
     service.setProxyUsername(QStringLiteral("stored user"));
     settings()->sync();
-    const QByteArray before = everythingOnDisk();
+    const QByteArray before = wyl::test::everythingInHome();
 
     // The spaces around the password are part of it.
     const QString pw = QLatin1Char(' ') + wyl::test::testPassword(QStringLiteral("pw "));
@@ -501,7 +485,7 @@ void tst_ProxyService::loginAsksInEveryModeWithoutStore()
     QCOMPARE(service.proxyUsername(), QStringLiteral("stored user"));
     QCOMPARE(service.proxyConfig(), mode);
     QVERIFY(!settings()->contains(QStringLiteral("/net/proxy/authRequired")));
-    QCOMPARE(everythingOnDisk(), before);
+    QCOMPARE(wyl::test::everythingInHome(), before);
     QVERIFY(service.proxyPassword().isEmpty());
 }
 
@@ -525,7 +509,7 @@ void tst_ProxyService::rememberedLoginWithoutSecretService()
     QCOMPARE(service.manualProxy().password(), notOnDisk);
     QCOMPARE(service.proxyPassword(), notOnDisk);
     QVERIFY(!settings()->contains(QStringLiteral("/net/proxy/authRequired")));
-    QVERIFY(!everythingOnDisk().contains(notOnDisk.toUtf8()));
+    QVERIFY(!wyl::test::everythingInHome().contains(notOnDisk.toUtf8()));
 }
 
 void tst_ProxyService::cancelledLoginLeavesAuthenticatorAlone()
