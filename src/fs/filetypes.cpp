@@ -82,22 +82,26 @@ const SuffixTypes& SuffixTypes::instance()
             QStandardPaths::GenericDataLocation, QStringLiteral("mime/globs2"));
         for (const QString& path : files) {
             QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            // Lines read "weight:type:glob[:flags]".
-            while (!file.atEnd()) {
-                const QByteArray line = file.readLine().trimmed();
-                if (line.isEmpty() || line.startsWith('#'))
-                    continue;
-                const QList<QByteArray> fields = line.split(':');
-                if (fields.size() < 3 || fields.at(2) == "__NOGLOBS__")
-                    continue;
-                globs[QString::fromUtf8(fields.at(1))].append(QString::fromUtf8(fields.at(2)));
-            }
+            if (file.open(QIODevice::ReadOnly))
+                readGlobs(&file, &globs);
         }
         return SuffixTypes(globs);
     }();
     return table;
+}
+
+void SuffixTypes::readGlobs(QIODevice* device, QHash<QString, QStringList>* globsByType)
+{
+    // Lines read "weight:type:glob[:flags]".
+    while (!device->atEnd()) {
+        const QByteArray line = device->readLine().trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QList<QByteArray> fields = line.split(':');
+        if (fields.size() < 3 || fields.at(2) == "__NOGLOBS__")
+            continue;
+        (*globsByType)[QString::fromUtf8(fields.at(1))].append(QString::fromUtf8(fields.at(2)));
+    }
 }
 
 SuffixTypes::SuffixTypes(const QHash<QString, QStringList>& globsByType)
@@ -181,8 +185,10 @@ QString SuffixTypes::decideSuffix(const QString& suffix) const
 
 int SuffixTypes::typeId(QStringView fileName) const
 {
+    // A glob "*.png" wants something before its dot: the database does not give a hidden
+    // file called ".png" the type of its suffix.
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0 || dot == fileName.size() - 1)
+    if (dot <= 0 || dot == fileName.size() - 1)
         return -1;
     const char16_t start = fileName.at(0).unicode();
     const bool allStarts = m_otherNameStarts || start >= 128;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QHash>
+#include <QIODevice>
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
@@ -30,6 +31,10 @@ public:
     int typeId(QStringView fileName) const;
     /// The name of the MIME type at @p id, a value typeId() gave.
     const QString& typeName(int id) const { return m_typeNames.at(id); }
+
+    /// Adds the glob patterns of a "globs2" file of the MIME database to @p globsByType, by
+    /// type name.
+    static void readGlobs(QIODevice* device, QHash<QString, QStringList>* globsByType);
 
     /// Builds the table from the glob patterns of each MIME type, by type name.
     explicit SuffixTypes(const QHash<QString, QStringList>& globsByType);

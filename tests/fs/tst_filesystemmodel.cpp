@@ -691,7 +691,7 @@ void tst_FileSystemModel::typeTextOfEveryGlob()
     QSet<QString> names { "Makefile", "makefile.am", "README", "README.md", "core", "x.tar.gz",
         "x.gz", "backup~", "CMakeLists.txt", "libx.so.1", "libx.so.1.2", "page.1", "page.10",
         "v.anim1", "001.vdr", "file,v", "noext", ".hidden", "trailingdot.", "x.TXT", "x.JpG", "x.c",
-        "x.C", "x.h", "x.H" };
+        "x.C", "x.h", "x.H", ".md", ".png", ".tar.gz" };
     const QList<QMimeType> types = QMimeDatabase().allMimeTypes();
     for (const QMimeType& type : types) {
         for (const QString& glob : type.globPatterns()) {
