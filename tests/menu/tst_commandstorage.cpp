@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include <wyl/commandstorage.h>
 
+#include "menutext.h"
 #include "wyltest.h"
 
 #include <QPointer>
@@ -114,20 +115,6 @@ void tst_CommandStorage::names()
     QVERIFY(storage.getIcon(id).isNull());
 }
 
-namespace {
-// What a menu shows of an action text: "&" marks a mnemonic and goes, "&&" shows one "&".
-QString shownText(const QString& text)
-{
-    QString shown;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) == QLatin1Char('&') && ++i == text.size())
-            break;
-        shown += text.at(i);
-    }
-    return shown;
-}
-} // namespace
-
 void tst_CommandStorage::ampersandsShow_data()
 {
     QTest::addColumn<int>("id");
@@ -153,7 +140,7 @@ void tst_CommandStorage::ampersandsShow()
     CommandStorage storage;
     Receiver receiver;
     storage.registerCommand(id, &receiver, SLOT(hit()));
-    QCOMPARE(shownText(storage.action(id)->text()), shown);
+    QCOMPARE(wyl::test::shownMenuText(storage.action(id)->text()), shown);
 }
 
 void tst_CommandStorage::namesFollowTheApplicationName()

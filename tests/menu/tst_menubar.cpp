@@ -2,6 +2,7 @@
 #include <wyl/helpmanager.h>
 #include <wyl/menubar.h>
 
+#include "menutext.h"
 #include "urlcatcher.h"
 #include "wyltest.h"
 
@@ -177,20 +178,6 @@ void tst_MenuBar::standardActions()
     QCOMPARE(bar.action(id)->text(), text);
 }
 
-namespace {
-// What a menu shows of an action text: "&" marks a mnemonic and goes, "&&" shows one "&".
-QString shownText(const QString& text)
-{
-    QString shown;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) == QLatin1Char('&') && ++i == text.size())
-            break;
-        shown += text.at(i);
-    }
-    return shown;
-}
-} // namespace
-
 void tst_MenuBar::ampersandsShow_data()
 {
     QTest::addColumn<int>("id");
@@ -210,7 +197,7 @@ void tst_MenuBar::ampersandsShow()
     expectWindowSlotWarnings();
     bar.registerActions();
     QCoreApplication::setApplicationName(QStringLiteral("Photo Tool"));
-    QCOMPARE(shownText(bar.action(id)->text()), shown);
+    QCOMPARE(wyl::test::shownMenuText(bar.action(id)->text()), shown);
 }
 
 void tst_MenuBar::addActionAndLookup()
