@@ -19,6 +19,7 @@
 
 #include "httptestserver.h"
 #include "messageanswerer.h"
+#include "sessionrecorder.h"
 #include "urlcatcher.h"
 #include "wyltest.h"
 
@@ -152,22 +153,6 @@ QString outcomeName(Outcome outcome)
     }
     return QString();
 }
-
-// The signals of a session, in order.
-struct Recorder
-{
-    explicit Recorder(UpdateSession* session)
-    {
-        QObject::connect(session, &UpdateSession::notifySessionFinished,
-            [this](bool success) { events << (success ? "finished(true)" : "finished(false)"); });
-        QObject::connect(
-            session, &UpdateSession::notifySessionCanceled, [this] { events << "cancelled"; });
-        QObject::connect(session, &UpdateSession::notifySessionProgress,
-            [this](int percent) { progress << percent; });
-    }
-    QStringList events;
-    QList<int> progress;
-};
 
 // Cancels every proxy login dialog that comes up, as a user who does not know the login would.
 class LoginRefuser : public QObject
@@ -456,7 +441,7 @@ void tst_NetworkFaults::updateSession()
     wyl::HelpManager::instance()->setTarven_PADFileBaseURL(base);
     auto session = std::make_unique<UpdateSession>(QStringLiteral("Photo_Tool_pad.xml"));
     session->setTransferTimeout(peer.timeout);
-    Recorder recorder(session.get());
+    wyl::test::SessionRecorder recorder(session.get());
 
     if (peer.cancel == Cancel::BeforeSending) {
         session->cancelSession();

@@ -4,6 +4,7 @@
 #include <wyl/updatesession.h>
 
 #include "httptestserver.h"
+#include "sessionrecorder.h"
 #include "wyltest.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 
 using wyl::UpdateSession;
 using wyl::test::HttpTestServer;
+using wyl::test::SessionRecorder;
 using Handler = HttpTestServer::Handler;
 
 Q_DECLARE_METATYPE(Handler)
@@ -33,22 +35,6 @@ enum class Progress
     Ignored,
     None,
     Complete
-};
-
-// Everything a session reports, in order.
-struct Outcome
-{
-    explicit Outcome(UpdateSession* session)
-    {
-        QObject::connect(session, &UpdateSession::notifySessionFinished,
-            [this](bool success) { events << (success ? "finished(true)" : "finished(false)"); });
-        QObject::connect(
-            session, &UpdateSession::notifySessionCanceled, [this] { events << "cancelled"; });
-        QObject::connect(session, &UpdateSession::notifySessionProgress,
-            [this](int percent) { progress << percent; });
-    }
-    QStringList events;
-    QList<int> progress;
 };
 
 // The session under test fetches Photo_Tool_pad.xml below @p base.
@@ -237,7 +223,7 @@ void tst_UpdateSession::outcome()
 
     auto session = std::make_unique<UpdateSession>(QStringLiteral("Photo_Tool_pad.xml"));
     session->setTransferTimeout(timeout);
-    Outcome outcome(session.get());
+    SessionRecorder outcome(session.get());
     session->checkForUpdate();
     QTRY_VERIFY_WITH_TIMEOUT(!outcome.events.isEmpty(), 15000);
     QTest::qWait(200);
@@ -309,7 +295,7 @@ void tst_UpdateSession::manualProxy()
     UpdateSession session(QStringLiteral("Photo_Tool_pad.xml"));
     // Chosen after the session was made: what counts is the mode when it sends.
     proxies->setProxyConfig(wyl::ProxyService::ManualProxy);
-    Outcome outcome(&session);
+    SessionRecorder outcome(&session);
     session.checkForUpdate();
     QTRY_VERIFY(!outcome.events.isEmpty());
     QTest::qWait(200);
@@ -334,7 +320,7 @@ void tst_UpdateSession::connectionRefused()
     }
     setBase(QStringLiteral("http://127.0.0.1:%1/files").arg(port));
     UpdateSession session(QStringLiteral("Photo_Tool_pad.xml"));
-    Outcome outcome(&session);
+    SessionRecorder outcome(&session);
     session.checkForUpdate();
     QTRY_VERIFY(!outcome.events.isEmpty());
     QTest::qWait(200);
@@ -347,7 +333,7 @@ void tst_UpdateSession::oneRequestPerSession()
     HttpTestServer server(HttpTestServer::answer(HttpTestServer::response(200, padText)));
     setBase(QString::fromLatin1(server.baseUrl()));
     UpdateSession session(QStringLiteral("Photo_Tool_pad.xml"));
-    Outcome outcome(&session);
+    SessionRecorder outcome(&session);
     session.checkForUpdate();
     session.checkForUpdate();
     QTRY_VERIFY(!outcome.events.isEmpty());
@@ -380,7 +366,7 @@ void tst_UpdateSession::cancel()
                                   : Handler([](QTcpSocket*, const QByteArray&) {}));
     setBase(QString::fromLatin1(server.baseUrl()));
     auto session = std::make_unique<UpdateSession>(QStringLiteral("Photo_Tool_pad.xml"));
-    Outcome outcome(session.get());
+    SessionRecorder outcome(session.get());
 
     if (when == QLatin1String("before")) {
         session->cancelSession();
@@ -450,7 +436,7 @@ void tst_UpdateSession::https()
     }
     setBase(QString::fromLatin1(server.baseUrl("https")));
     UpdateSession session(QStringLiteral("Photo_Tool_pad.xml"));
-    Outcome outcome(&session);
+    SessionRecorder outcome(&session);
     session.checkForUpdate();
     QTRY_VERIFY_WITH_TIMEOUT(!outcome.events.isEmpty(), 15000);
     QTest::qWait(200);
