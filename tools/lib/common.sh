@@ -10,7 +10,7 @@ WYL_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     qt6-translations-l10n libgl-dev libxkbcommon-dev
-    libcups2-dev libsecret-1-dev
+    libcups2-dev libsecret-1-dev libproxy-dev
     fonts-dejavu-core
     doxygen
 )
