@@ -115,6 +115,14 @@
         <translation>Um fortzufahren, müssen Sie sich am HTTP-Proxy-Server anmelden.</translation>
     </message>
     <message>
+        <source>To continue, you must log in to the HTTP proxy server %1 on port %2.</source>
+        <translation>Um fortzufahren, müssen Sie sich am HTTP-Proxy-Server %1 auf Port %2 anmelden.</translation>
+    </message>
+    <message>
+        <source>To continue, you must log in to the HTTP proxy server %1 on port %2 for “%3”.</source>
+        <translation>Um fortzufahren, müssen Sie sich am HTTP-Proxy-Server %1 auf Port %2 für „%3“ anmelden.</translation>
+    </message>
+    <message>
         <source>Your password will be sent unencrypted.</source>
         <translation>Ihr Passwort wird unverschlüsselt gesendet.</translation>
     </message>

@@ -55,6 +55,9 @@ private Q_SLOTS:
     void loginAsksInEveryModeWithoutStore();
     void rememberedLoginWithoutSecretService();
     void cancelledLoginLeavesAuthenticatorAlone();
+    void loginOnlyFromTheRequestsProxy_data();
+    void loginOnlyFromTheRequestsProxy();
+    void emptyPasswordWithoutSecretServiceIsQuiet();
 };
 
 void tst_ProxyService::init()
@@ -378,7 +381,7 @@ void tst_ProxyService::systemLookupIsBounded()
             release->acquire();
         return QList<QNetworkProxy> { http };
     };
-    wyl::platform::SystemProxyResolver resolver(silent, 300);
+    wyl::platform::SystemProxyResolver resolver(silent, 300, 60000);
     ResolverScope scope(&resolver);
     ProxyService service;
     service.init(settings());
@@ -463,7 +466,8 @@ void tst_ProxyService::loginAsksInEveryModeWithoutStore()
     QFETCH(int, mode);
     ProxyService service;
     service.init(settings());
-    service.setProxyConfig(mode);
+    const QNetworkProxy proxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 3128);
+    RequestProxyScope scope(&service, mode, proxy);
     service.setProxyUsername(QStringLiteral("stored user"));
     settings()->sync();
     const QByteArray before = wyl::test::everythingInHome();
@@ -472,9 +476,7 @@ void tst_ProxyService::loginAsksInEveryModeWithoutStore()
     const QString pw = QLatin1Char(' ') + wyl::test::testPassword(QStringLiteral("pw "));
     DialogAnswerer answerer({ { QStringLiteral("  typed "), pw, false, true } });
     QAuthenticator authenticator;
-    QVERIFY(service.authenticate(
-        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 3128), &authenticator,
-        nullptr));
+    QVERIFY(service.authenticate(proxy, &authenticator, nullptr));
     QCOMPARE(answerer.dialogsShown, 1);
     QCOMPARE(answerer.prefilledUsernames, QStringList { QStringLiteral("stored user") });
     QCOMPARE(answerer.rememberTickedAtStart, QList<bool> { false });
@@ -493,7 +495,8 @@ void tst_ProxyService::rememberedLoginWithoutSecretService()
 {
     ProxyService service;
     service.init(settings());
-    service.setProxyConfig(2);
+    RequestProxyScope scope(
+        &service, 2, QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("p"), 1));
     const QString notOnDisk = wyl::test::testPassword(QStringLiteral("n0t-on-disk"));
     DialogAnswerer answerer({ { QStringLiteral("ann"), notOnDisk, true, true } });
     QAuthenticator authenticator;
@@ -516,6 +519,8 @@ void tst_ProxyService::cancelledLoginLeavesAuthenticatorAlone()
 {
     ProxyService service;
     service.init(settings());
+    RequestProxyScope scope(
+        &service, 0, QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("p"), 1));
     DialogAnswerer answerer(
         { { QStringLiteral("ann"), wyl::test::testPassword(QStringLiteral("pw")), true, false } });
     QAuthenticator authenticator;
@@ -528,6 +533,84 @@ void tst_ProxyService::cancelledLoginLeavesAuthenticatorAlone()
     QCOMPARE(authenticator.password(), wyl::test::testPassword(QStringLiteral("before pw")));
     QVERIFY(service.proxyUsername().isEmpty());
     QVERIFY(service.proxyPassword().isEmpty());
+}
+
+void tst_ProxyService::loginOnlyFromTheRequestsProxy_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QNetworkProxy>("requestProxy");
+    QTest::addColumn<QNetworkProxy>("asking");
+    QTest::addColumn<bool>("answered");
+
+    using P = QNetworkProxy;
+    const P none(P::NoProxy);
+    const P local(P::HttpProxy, QStringLiteral("127.0.0.1"), 3128);
+    const P system(P::HttpProxy, QStringLiteral("sys.example"), 8080);
+    // What Qt hands over when a web server reached without a proxy answers 407.
+    QTest::newRow("direct, a web server answers 407") << 0 << none << none << false;
+    QTest::newRow("direct, a login claimed for a proxy") << 0 << none << local << false;
+    QTest::newRow("direct, Qt's application proxy") << 0 << local << local << true;
+    QTest::newRow("direct, another port than the application proxy")
+        << 0 << local << P(P::HttpProxy, QStringLiteral("127.0.0.1"), 3129) << false;
+    QTest::newRow("system names no proxy, a web server answers 407") << 1 << none << none << false;
+    QTest::newRow("system names no proxy, a login claimed for a proxy")
+        << 1 << none << local << false;
+    QTest::newRow("system proxy, its host in capitals")
+        << 1 << system << P(P::HttpProxy, QStringLiteral("SYS.example"), 8080) << true;
+    QTest::newRow("system proxy, another port")
+        << 1 << system << P(P::HttpProxy, QStringLiteral("sys.example"), 8081) << false;
+    QTest::newRow("manual proxy") << 2 << local << local << true;
+    QTest::newRow("manual proxy, a SOCKS proxy at its address")
+        << 2 << local << P(P::Socks5Proxy, QStringLiteral("127.0.0.1"), 3128) << false;
+    QTest::newRow("manual proxy, another host")
+        << 2 << local << P(P::HttpProxy, QStringLiteral("127.0.0.2"), 3128) << false;
+    QTest::newRow("manual proxy without a host, a web server answers 407")
+        << 2 << P(P::HttpProxy, QString(), 0) << none << false;
+}
+
+void tst_ProxyService::loginOnlyFromTheRequestsProxy()
+{
+    QFETCH(int, mode);
+    QFETCH(QNetworkProxy, requestProxy);
+    QFETCH(QNetworkProxy, asking);
+    QFETCH(bool, answered);
+
+    ProxyService service;
+    service.init(settings());
+    service.setProxyUsername(QStringLiteral("stored user"));
+    RequestProxyScope scope(&service, mode, requestProxy);
+    QNetworkAccessManager manager;
+    service.setProxy(&manager, QUrl(QStringLiteral("http://updates.example/pad.xml")));
+
+    // Through the manager that sent the request, and through the service's own choice.
+    for (const bool withManager : { true, false }) {
+        DialogAnswerer answerer(
+            { { QStringLiteral("ann"), QStringLiteral("typed"), false, true } });
+        QAuthenticator authenticator;
+        if (!answered)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not the")));
+        const bool filled = withManager
+            ? service.authenticate(&manager, asking, &authenticator, nullptr)
+            : service.authenticate(asking, &authenticator, nullptr);
+        QCOMPARE(filled, answered);
+        QCOMPARE(answerer.dialogsShown, answered ? 1 : 0);
+        QCOMPARE(authenticator.user(), answered ? QStringLiteral("ann") : QString());
+        QCOMPARE(authenticator.password(), answered ? QStringLiteral("typed") : QString());
+        if (answered)
+            QVERIFY2(answerer.prompts.value(0).contains(asking.hostName()),
+                qPrintable(answerer.prompts.value(0)));
+    }
+}
+
+void tst_ProxyService::emptyPasswordWithoutSecretServiceIsQuiet()
+{
+    // Applying a manual proxy without a login has nothing to store: no warning at all.
+    ProxyService service;
+    service.init(settings());
+    service.setProxyConfig(2);
+    service.setProxyPassword(QString());
+    QVERIFY(service.proxyPassword().isEmpty());
+    QVERIFY(service.manualProxy().password().isEmpty());
 }
 
 WYL_TEST_MAIN(tst_ProxyService)
