@@ -5,15 +5,21 @@
 #include "proxytestsupport.h"
 #include "wyltest.h"
 
+#include "platform/timebounds.h"
+
 #include <wyl/proxyservice.h>
 
 #include <QAuthenticator>
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QPointer>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -27,6 +33,68 @@ QSettings* settings()
 }
 
 const QRegularExpression sessionOnlyWarning(QStringLiteral("kept for this session only"));
+const QRegularExpression lookupTimedOut(QStringLiteral("did not answer in time"));
+
+// Only the proxy variables that a test sets may speak; the others come back at the end.
+class ProxyEnvironment
+{
+public:
+    explicit ProxyEnvironment(const QByteArray& httpProxy)
+    {
+        for (const char* variable : { "http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
+                 "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY" }) {
+            if (qEnvironmentVariableIsSet(variable))
+                m_saved.append({ variable, qgetenv(variable) });
+            qunsetenv(variable);
+        }
+        if (!httpProxy.isEmpty())
+            qputenv("http_proxy", httpProxy);
+    }
+    ~ProxyEnvironment()
+    {
+        qunsetenv("http_proxy");
+        for (const auto& [variable, value] : m_saved)
+            qputenv(variable, value);
+    }
+
+private:
+    QList<std::pair<const char*, QByteArray>> m_saved;
+};
+
+// A web server on loopback that takes every connection and never answers: the address of a
+// PAC file (libproxy reads "pac+" addresses from http_proxy) that hangs every lookup.
+class SilentPacServer : public QTcpServer
+{
+public:
+    SilentPacServer()
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                socket->setParent(this);
+                ++connections;
+            }
+        });
+    }
+    QByteArray address() const
+    {
+        return "pac+http://127.0.0.1:" + QByteArray::number(serverPort()) + "/proxy.pac";
+    }
+    int connections = 0;
+};
+
+// The time one system mode request takes to get its proxy.
+qint64 timeToChoose(ProxyService* service, const QString& url, QNetworkProxy* chosen = nullptr)
+{
+    QNetworkAccessManager manager;
+    QElapsedTimer clock;
+    clock.start();
+    service->setProxy(&manager, QUrl(url));
+    const qint64 elapsed = clock.elapsed();
+    if (chosen)
+        *chosen = manager.proxy();
+    return elapsed;
+}
 
 } // namespace
 
@@ -48,6 +116,9 @@ private Q_SLOTS:
     void systemLookupFromEnvironment_data();
     void systemLookupFromEnvironment();
     void systemLookupIsBounded();
+    void silentPacServerIsGivenARest();
+    void silentPacServerHoldsNoExit();
+    void productionBounds();
     void notifiesChange();
     void passwordWithoutSecretService();
     void legacyPasswordIsOnlyAFallback();
@@ -399,6 +470,109 @@ void tst_ProxyService::systemLookupIsBounded()
     QCOMPARE(manager.proxy(), QNetworkProxy());
     QVERIFY2(elapsed >= 290 && elapsed < 3000, qPrintable(QString::number(elapsed)));
     release->release();
+}
+
+void tst_ProxyService::silentPacServerIsGivenARest()
+{
+    SilentPacServer pac;
+    QVERIFY(pac.isListening());
+    ProxyEnvironment environment(pac.address());
+    wyl::platform::SystemProxyResolver resolver(
+        &wyl::platform::SystemProxyResolver::askLibproxy, 300, 1500);
+    ResolverScope scope(&resolver);
+    ProxyService service;
+    service.init(settings());
+    service.setProxyConfig(1);
+
+    QNetworkProxy chosen(QNetworkProxy::HttpProxy, QStringLiteral("stale"), 1);
+    QTest::ignoreMessage(QtWarningMsg, lookupTimedOut);
+    qint64 elapsed = timeToChoose(&service, QStringLiteral("http://updates.example/"), &chosen);
+    QVERIFY2(elapsed >= 290 && elapsed < 3000, qPrintable(QString::number(elapsed)));
+    QCOMPARE(chosen, QNetworkProxy());
+    QTRY_COMPARE(pac.connections, 1);
+
+    // The same host again: no new lookup, no wait.
+    elapsed = timeToChoose(&service, QStringLiteral("http://updates.example/other.xml"), &chosen);
+    QVERIFY2(elapsed < 200, qPrintable(QString::number(elapsed)));
+    QCOMPARE(chosen, QNetworkProxy());
+    QTest::qWait(300);
+    QCOMPARE(pac.connections, 1);
+
+    // Another host is asked for.
+    QTest::ignoreMessage(QtWarningMsg, lookupTimedOut);
+    elapsed = timeToChoose(&service, QStringLiteral("http://news.example/"));
+    QVERIFY2(elapsed >= 290, qPrintable(QString::number(elapsed)));
+    QTRY_COMPARE(pac.connections, 2);
+
+    // After the rest the first host is asked again.
+    QTest::qWait(1500);
+    QTest::ignoreMessage(QtWarningMsg, lookupTimedOut);
+    elapsed = timeToChoose(&service, QStringLiteral("http://updates.example/"));
+    QVERIFY2(elapsed >= 290, qPrintable(QString::number(elapsed)));
+    QTRY_COMPARE(pac.connections, 3);
+}
+
+void tst_ProxyService::silentPacServerHoldsNoExit()
+{
+    SilentPacServer pac;
+    QVERIFY(pac.isListening());
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : { "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy",
+             "ALL_PROXY", "no_proxy", "NO_PROXY" })
+        environment.remove(QLatin1String(variable));
+    environment.insert(QStringLiteral("http_proxy"), QString::fromLatin1(pac.address()));
+    probe.setProcessEnvironment(environment);
+    // A probe that hangs is not left behind, whatever the outcome.
+    const auto kill = qScopeGuard([&probe] {
+        if (probe.state() != QProcess::NotRunning) {
+            probe.kill();
+            probe.waitForFinished(3000);
+        }
+    });
+    QElapsedTimer clock;
+    clock.start();
+    probe.start(QStringLiteral(WYL_SYSTEM_PROXY_PROBE),
+        { dir.filePath(QStringLiteral("settings.ini")),
+            QStringLiteral("http://updates.example/") });
+    QVERIFY(probe.waitForStarted(5000));
+    // The PAC server must be served while the probe waits for it.
+    QTRY_VERIFY_WITH_TIMEOUT(probe.state() == QProcess::NotRunning, 20000);
+    const qint64 elapsed = clock.elapsed();
+    QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(probe.exitCode(), 0);
+    QVERIFY2(pac.connections >= 1, "the probe never asked the PAC server");
+    // The lookup's own bound, then the exit at once.
+    const qint64 lookup = probe.readAllStandardOutput().trimmed().toLongLong();
+    QVERIFY2(lookup < wyl::platform::defaultProxyLookupTimeoutMs + 2000,
+        qPrintable(QString::number(lookup)));
+    QVERIFY2(elapsed < lookup + 4000,
+        qPrintable(QStringLiteral("%1 ms in all, %2 ms for the lookup").arg(elapsed).arg(lookup)));
+}
+
+void tst_ProxyService::productionBounds()
+{
+    // The defaults, named, and held to by the resolver that production uses.
+    QCOMPARE(wyl::platform::defaultProxyLookupTimeoutMs, 5000);
+    QCOMPARE(wyl::platform::proxyLookupRetryAfterMs, 5 * 60 * 1000);
+    const wyl::platform::SystemProxyResolver production;
+    QCOMPARE(production.timeoutMs(), wyl::platform::defaultProxyLookupTimeoutMs);
+    QCOMPARE(production.retryAfterMs(), wyl::platform::proxyLookupRetryAfterMs);
+
+    SilentPacServer pac;
+    QVERIFY(pac.isListening());
+    ProxyEnvironment environment(pac.address());
+    ProxyService service;
+    service.init(settings());
+    service.setProxyConfig(1);
+    QTest::ignoreMessage(QtWarningMsg, lookupTimedOut);
+    const qint64 elapsed = timeToChoose(&service, QStringLiteral("http://bound.example/"));
+    QVERIFY2(elapsed >= wyl::platform::defaultProxyLookupTimeoutMs - 100,
+        qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < wyl::platform::defaultProxyLookupTimeoutMs + 2000,
+        qPrintable(QString::number(elapsed)));
 }
 
 void tst_ProxyService::notifiesChange()
