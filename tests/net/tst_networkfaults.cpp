@@ -371,8 +371,7 @@ void tst_NetworkFaults::cleanup()
     proxies->setProxyConfig(wyl::ProxyService::DirectConnection);
     if (!proxies->proxyUsername().isEmpty()) {
         proxies->setProxyUsername(QString());
-        // No Secret Service runs in this test's session, so the service says it keeps the
-        // (now empty) password for the session only.
+        // No Secret Service runs in this test's session, so there is nothing to remove.
         proxies->setProxyPassword(QString());
     }
     // No dialog of a row stays up for the next one.

@@ -782,6 +782,7 @@ void tst_ProxyService::emptyPasswordWithoutSecretServiceIsQuiet()
     ProxyService service;
     service.init(settings());
     service.setProxyConfig(2);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
     service.setProxyPassword(QString());
     QVERIFY(service.proxyPassword().isEmpty());
     QVERIFY(service.manualProxy().password().isEmpty());
