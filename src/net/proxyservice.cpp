@@ -8,7 +8,6 @@
 #include <wyl/fileutils.h>
 
 #include <QAuthenticator>
-#include <QHash>
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QSettings>
@@ -50,11 +49,6 @@ bool sameHttpProxy(const QNetworkProxy& used, const QNetworkProxy& asking)
         && used.hostName().compare(asking.hostName(), Qt::CaseInsensitive) == 0;
 }
 
-QString loginKey(const QString& host, quint16 port)
-{
-    return host.toLower() + QLatin1Char(':') + QString::number(port);
-}
-
 } // namespace
 
 class ProxyService::Private
@@ -69,9 +63,7 @@ public:
     // The look-up of the stored password, once started; a wait that ran out is not repeated.
     std::shared_ptr<platform::PendingSecret> passwordLookup;
     bool waitedInVain = false;
-    // Stored network passwords of the system's proxies, looked up when a request is sent
-    // through them, keyed by loginKey().
-    QHash<QString, std::shared_ptr<platform::PendingSecret>> loginLookups;
+    // The HTTP proxies that the system named for the latest requests.
     QList<QNetworkProxy> systemProxies;
 
     int mode() const { return settings ? settings->value(keyConfig, 0).toInt() : 0; }
@@ -102,7 +94,7 @@ public:
                 ? stored.password
                 : value(keyLegacyPassword));
     }
-    void prefetchLogin(const QNetworkProxy& proxy)
+    void rememberSystemProxy(const QNetworkProxy& proxy)
     {
         if (proxy.type() != QNetworkProxy::HttpProxy || proxy.hostName().isEmpty())
             return;
@@ -113,21 +105,14 @@ public:
         systemProxies.append(proxy);
         while (systemProxies.size() > rememberedSystemProxies)
             systemProxies.removeFirst();
-        const QString key = loginKey(proxy.hostName(), proxy.port());
-        const auto found = loginLookups.constFind(key);
-        // One look-up per proxy at a time; a finished one is asked again, since the desktop's
-        // passwords may have changed since.
-        if (found == loginLookups.constEnd() || found.value()->isFinished())
-            loginLookups.insert(
-                key, platform::startNetworkPasswordLookup(proxy.hostName(), proxy.port()));
     }
-    std::optional<platform::NetworkLogin> storedLogin(const QNetworkProxy& proxy)
+    // Asked only once the proxy wants a login: a proxy that wants none must not make a
+    // locked keyring ask the user to unlock it. Qt needs the answer before it goes on, so
+    // this waits, on the look-up thread's answer and no longer than the bound.
+    static std::optional<platform::NetworkLogin> storedLogin(const QNetworkProxy& proxy)
     {
-        const QString key = loginKey(proxy.hostName(), proxy.port());
-        std::shared_ptr<platform::PendingSecret> lookup = loginLookups.value(key);
-        if (!lookup)
-            lookup = platform::startNetworkPasswordLookup(proxy.hostName(), proxy.port());
-        loginLookups.remove(key);
+        const std::shared_ptr<platform::PendingSecret> lookup
+            = platform::startNetworkPasswordLookup(proxy.hostName(), proxy.port());
         if (!lookup->wait(platform::secretServiceTimeout()))
             return std::nullopt;
         return lookup->login();
@@ -315,7 +300,7 @@ void ProxyService::setProxy(QNetworkAccessManager* manager, const QUrl& url)
     switch (proxyConfig()) {
     case SystemProxy:
         proxy = networkProxy(url);
-        d->prefetchLogin(proxy);
+        d->rememberSystemProxy(proxy);
         break;
     case ManualProxy:
         proxy = manualProxy();

@@ -27,9 +27,9 @@ struct PendingLookup
 
 ProxyResolver* installedResolver = nullptr;
 
-// One entry of libproxy's answer ("direct://", "http://user:password@host:port", ...) as Qt
-// names it; nullopt for kinds that Qt's HTTP access cannot use.
-std::optional<QNetworkProxy> proxyOf(const char* entry)
+} // namespace
+
+std::optional<QNetworkProxy> proxyFromLibproxy(const QByteArray& entry)
 {
     const QUrl url(QString::fromUtf8(entry), QUrl::StrictMode);
     if (!url.isValid())
@@ -44,12 +44,13 @@ std::optional<QNetworkProxy> proxyOf(const char* entry)
         type = QNetworkProxy::Socks5Proxy;
     else
         return std::nullopt;
-    const int port = url.port(0);
-    return QNetworkProxy(type, url.host(QUrl::EncodeUnicode), quint16(port),
-        url.userName(QUrl::FullyDecoded), url.password(QUrl::FullyDecoded));
+    // A proxy without a host would be no proxy at all, but still look like one.
+    const QString host = url.host(QUrl::EncodeUnicode);
+    if (host.isEmpty())
+        return std::nullopt;
+    return QNetworkProxy(type, host, quint16(url.port(0)), url.userName(QUrl::FullyDecoded),
+        url.password(QUrl::FullyDecoded));
 }
-
-} // namespace
 
 QList<QNetworkProxy> SystemProxyResolver::askLibproxy(const QUrl& url)
 {
@@ -60,7 +61,7 @@ QList<QNetworkProxy> SystemProxyResolver::askLibproxy(const QUrl& url)
         return proxies;
     char** answer = px_proxy_factory_get_proxies(factory, url.toEncoded().constData());
     for (char** entry = answer; entry && *entry; ++entry) {
-        if (const std::optional<QNetworkProxy> proxy = proxyOf(*entry))
+        if (const std::optional<QNetworkProxy> proxy = proxyFromLibproxy(QByteArray(*entry)))
             proxies.append(*proxy);
     }
     if (answer)

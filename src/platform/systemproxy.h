@@ -3,6 +3,7 @@
 
 #include <wyl/wyl_export.h>
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QNetworkProxy>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 namespace wyl::platform {
 
@@ -67,6 +69,11 @@ private:
     // Hosts whose lookup timed out, with the time from which they are asked again.
     QHash<QString, std::chrono::steady_clock::time_point> m_timedOut;
 };
+
+/// One entry of libproxy's answer ("direct://", "http://user:password@host:port",
+/// "socks://host:port") as Qt names it: NoProxy, HttpProxy or Socks5Proxy; nullopt for an entry
+/// that is no URL, names no host or a kind of proxy that Qt's HTTP access cannot use.
+WYL_EXPORT std::optional<QNetworkProxy> proxyFromLibproxy(const QByteArray& entry);
 
 /// The resolver in use: the system's unless another one was installed.
 WYL_EXPORT ProxyResolver* proxyResolver();

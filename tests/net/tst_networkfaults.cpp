@@ -10,8 +10,8 @@
 // To add a client: add a column with its expected outcome to initTestCase_data() (or say how
 // it follows from the update column), and add a test function that runs the client against
 // Peer and compares, as updateSession() does.
-#include <wyl/helpmanager.h>
 #include <wyl/authenticationdialog.h>
+#include <wyl/helpmanager.h>
 #include <wyl/proxyservice.h>
 #include <wyl/subscriptionservice.h>
 #include <wyl/updateservice.h>
@@ -102,6 +102,9 @@ struct Peer
     int timeout = UpdateSession::DefaultTransferTimeout;
     // How many requests the server sees unless the client gives up first.
     int requests = 1;
+    // The server answers 407 though no proxy is in use: a failure the update session does not
+    // explain, since it never answers a proxy login.
+    bool proxyLoginWithoutProxy = false;
 };
 
 // A PAD file announcing version 2.0 (the test application is 1.0.0), padded to @p size bytes
@@ -260,6 +263,12 @@ void tst_NetworkFaults::initTestCase_data()
     row("407, the remembered login refused",
         { answer(407, "wrong login", "Proxy-Authenticate: Basic realm=\"proxy\"\r\n"),
             Route::ProxyWithLogin, Cancel::Never, UpdateSession::DefaultTransferTimeout, 2 },
+        Outcome::Failure);
+    // Qt signals a proxy login for this too; no proxy is in use, so nobody is asked and no
+    // proxy credentials go to the server.
+    row("407 from a web server without a proxy",
+        { answer(407, "login first", "Proxy-Authenticate: Basic realm=\"origin\"\r\n"),
+            Route::Direct, Cancel::Never, UpdateSession::DefaultTransferTimeout, 1, true },
         Outcome::Failure);
     // The full time limit, so that the failure comes from the resolver and not the clock.
     row("unknown host",
@@ -463,7 +472,7 @@ void tst_NetworkFaults::updateSession()
         = update == Outcome::Nothing ? QStringList() : QStringList { outcomeName(update) };
     QCOMPARE(recorder.events, once);
     if (update == Outcome::Failure && peer.route != Route::Proxy
-        && peer.route != Route::ProxyWithLogin)
+        && peer.route != Route::ProxyWithLogin && !peer.proxyLoginWithoutProxy)
         QVERIFY2(!session->result().isEmpty(), "a failure says why");
     if (update == Outcome::Success)
         QVERIFY(session->result().contains(QLatin1String("<Program_Version>2.0<")));
@@ -687,8 +696,11 @@ void tst_NetworkFaults::subscription()
             QCOMPARE(server->requests.size(), 0);
         else if (peer.cancel != Cancel::AsSent)
             QVERIFY(!server->requests.isEmpty());
-        for (const QByteArray& head : server->requests)
+        for (const QByteArray& head : server->requests) {
             QVERIFY2(head.startsWith("POST "), head.constData());
+            if (!proxyLogin)
+                QVERIFY2(!head.toLower().contains("proxy-authorization:"), head.constData());
+        }
         QTRY_COMPARE(server->openConnections(), 0);
     }
     service.reset();

@@ -116,6 +116,8 @@ private Q_SLOTS:
     void systemLookupFromEnvironment_data();
     void systemLookupFromEnvironment();
     void systemLookupIsBounded();
+    void libproxyEntries_data();
+    void libproxyEntries();
     void silentPacServerIsGivenARest();
     void silentPacServerHoldsNoExit();
     void productionBounds();
@@ -470,6 +472,51 @@ void tst_ProxyService::systemLookupIsBounded()
     QCOMPARE(manager.proxy(), QNetworkProxy());
     QVERIFY2(elapsed >= 290 && elapsed < 3000, qPrintable(QString::number(elapsed)));
     release->release();
+}
+
+void tst_ProxyService::libproxyEntries_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<bool>("used");
+    QTest::addColumn<QNetworkProxy>("expected");
+
+    using P = QNetworkProxy;
+    QTest::newRow("direct") << QByteArray("direct://") << true << P(P::NoProxy);
+    QTest::newRow("http with a login") << QByteArray("http://bob:p%25w%40rd@127.0.0.1:3128") << true
+                                       << P(P::HttpProxy, QStringLiteral("127.0.0.1"), 3128,
+                                              QStringLiteral("bob"), QStringLiteral("p%w@rd"));
+    QTest::newRow("http without a port") << QByteArray("http://proxy.example") << true
+                                         << P(P::HttpProxy, QStringLiteral("proxy.example"), 0);
+    QTest::newRow("socks") << QByteArray("socks://10.0.0.1:1080") << true
+                           << P(P::Socks5Proxy, QStringLiteral("10.0.0.1"), 1080);
+    QTest::newRow("socks5") << QByteArray("socks5://10.0.0.1:1080") << true
+                            << P(P::Socks5Proxy, QStringLiteral("10.0.0.1"), 1080);
+    QTest::newRow("international host")
+        << QByteArray("http://b\xc3\xbc"
+                      "cher.example:8080")
+        << true << P(P::HttpProxy, QStringLiteral("xn--bcher-kva.example"), 8080);
+    QTest::newRow("http without a host") << QByteArray("http://") << false << P();
+    QTest::newRow("socks4 is not used") << QByteArray("socks4://10.0.0.1:1080") << false << P();
+    QTest::newRow("https proxy is not used") << QByteArray("https://10.0.0.1:443") << false << P();
+    QTest::newRow("port out of range") << QByteArray("http://h:70000") << false << P();
+    QTest::newRow("not a URL") << QByteArray("http://h h:1") << false << P();
+    QTest::newRow("empty") << QByteArray() << false << P();
+}
+
+void tst_ProxyService::libproxyEntries()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(bool, used);
+    QFETCH(QNetworkProxy, expected);
+    const std::optional<QNetworkProxy> proxy = wyl::platform::proxyFromLibproxy(entry);
+    QCOMPARE(proxy.has_value(), used);
+    if (!used)
+        return;
+    QCOMPARE(proxy->type(), expected.type());
+    QCOMPARE(proxy->hostName(), expected.hostName());
+    QCOMPARE(proxy->port(), expected.port());
+    QCOMPARE(proxy->user(), expected.user());
+    QCOMPARE(proxy->password(), expected.password());
 }
 
 void tst_ProxyService::silentPacServerIsGivenARest()
