@@ -10,6 +10,8 @@
 
 #include <QAuthenticator>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -108,6 +110,7 @@ private Q_SLOTS:
     void requestWithWrongLoginFails();
     void requestLoginFromStoreInSystemMode();
     void requestLoginFromRememberedPassword();
+    void passwordReadyByTheFirstRequest();
     void webServerAnswering407_data();
     void webServerAnswering407();
 
@@ -433,6 +436,32 @@ void tst_ProxyLogin::requestLoginFromRememberedPassword()
     QCOMPARE(fetched.body, OriginServer::body());
     QCOMPARE(answerer.dialogsShown, 0);
     QCOMPARE(fetched.loginsAsked, 0);
+}
+
+void tst_ProxyLogin::passwordReadyByTheFirstRequest()
+{
+    {
+        ProxyService earlier;
+        earlier.init(settings());
+        earlier.setProxyConfig(2);
+        earlier.setAuthenticationRequired(true);
+        earlier.setProxyUsername(QStringLiteral("bob"));
+        earlier.setProxyPassword(pw("from the keyring"));
+    }
+    // The next start: init() only starts the look-up, and by the time the application sends
+    // its first request the answer is there, without a wait.
+    ProxyService service;
+    QElapsedTimer clock;
+    clock.start();
+    service.init(settings());
+    QVERIFY2(clock.elapsed() < 300, qPrintable(QString::number(clock.elapsed())));
+    QTest::qWait(1000);
+    clock.restart();
+    QNetworkAccessManager manager;
+    service.setProxy(&manager, m_origin.url());
+    QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(manager.proxy().user(), QStringLiteral("bob"));
+    QCOMPARE(manager.proxy().password(), pw("from the keyring"));
 }
 
 void tst_ProxyLogin::webServerAnswering407_data()
