@@ -218,7 +218,6 @@ void ProxyService::setProxyUsername(const QString& username)
 {
     d->setValue(keyName, username);
     d->manualProxy.setUser(username);
-    d->prefetchPassword();
 }
 
 QString ProxyService::proxyPassword() const
@@ -264,7 +263,6 @@ bool ProxyService::authenticationRequired() const
 void ProxyService::setAuthenticationRequired(bool required)
 {
     d->setValue(keyAuthRequired, required);
-    d->prefetchPassword();
 }
 
 QNetworkProxy ProxyService::manualProxy() const
