@@ -4,6 +4,7 @@
 #include <wyl/fileutils.h>
 #include <wyl/uistylehandler.h>
 
+#include "picture_p.h"
 #include "textfile_p.h"
 #include "ui_aboutdialog.h"
 
@@ -52,6 +53,8 @@ AboutDialog::AboutDialog(QWidget* parent, Qt::WindowFlags flags)
 {
     d->ui.setupUi(this);
     d->readTemplates();
+    d->ui.label_3->setPixmap(
+        detail::picture(QStringLiteral(":/wyl/images/logo.png"), devicePixelRatioF()));
     setProductName(QCoreApplication::applicationName());
     setProductVersion(QCoreApplication::applicationVersion());
     setCopyrightYears(QDate::currentDate().toString(QStringLiteral("yyyy")));
