@@ -574,6 +574,17 @@
     </message>
 </context>
 <context>
+    <name>wyl::PreferencesDialog</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Seiten</translation>
+    </message>
+</context>
+<context>
     <name>wyl::ProxyService</name>
     <message>
         <source>Proxy password of %1</source>
