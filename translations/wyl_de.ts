@@ -96,12 +96,24 @@
         <translation>Internet:</translation>
     </message>
     <message>
-        <source>Acknowledgments</source>
-        <translation>Danksagungen</translation>
+        <source>Product picture</source>
+        <translation>Produktbild</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
+        <source>Credits</source>
+        <translation>Mitwirkende</translation>
+    </message>
+    <message>
+        <source>Logo</source>
+        <translation>Logo</translation>
+    </message>
+    <message>
+        <source>&amp;Acknowledgments</source>
+        <translation>&amp;Danksagungen</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
     </message>
 </context>
 <context>
