@@ -323,6 +323,13 @@
     </message>
 </context>
 <context>
+    <name>wyl::PhotoFormatComboBox</name>
+    <message>
+        <source>Heading</source>
+        <translation>Überschrift</translation>
+    </message>
+</context>
+<context>
     <name>wyl::PhotoFormats</name>
     <message>
         <source>Custom</source>
