@@ -15,6 +15,7 @@ echo "== installing into a temporary prefix"
 "$cmake_bin" --install "$build_dir" --prefix "$prefix" > "$work/install.log"
 test -f "$prefix/include/wyl/settings.h"
 test -f "$prefix/include/wyl/wyl_export.h"
+test -f "$prefix/include/wyl/version.h"
 libdir=$(dirname "$(find "$prefix" -name 'libWYLUtils.so' -print -quit)")
 test -n "$libdir"
 
