@@ -12,7 +12,7 @@ WYL_BUILD_PACKAGES=(
     qt6-translations-l10n libgl-dev libxkbcommon-dev
     libcups2-dev libsecret-1-dev
     fonts-dejavu-core
-    doxygen
+    doxygen qt6-documentation-tools # the reference, and its Qt help file (qhelpgenerator)
 )
 # The demo's web server for its PAD file.
 WYL_DEMO_PACKAGES=(
