@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QSet>
 
 #include <sys/stat.h>
@@ -309,7 +310,7 @@ bool FileSystemItem::hasChildren() const
     detail::DirScanner scanner(path);
     detail::ScanEntry entry;
     while (scanner.next(entry)) {
-        if (filter.accepts(entry))
+        if (entry.representable && filter.accepts(entry))
             return true;
     }
     return false;
@@ -437,6 +438,13 @@ void FileSystemItem::populate()
     std::vector<detail::ScanEntry> waiting;
     int total = 0;
     int accepted = 0;
+    // An entry whose name does not survive QString would stand for another file (invalid
+    // UTF-8 becomes U+FFFD, the name of a file that may sit beside it) or for none, so it is
+    // left out. Where QDirIterator lists, it gives such a name as often as the folder holds
+    // it, and only as many of those as have a name of their own there are taken.
+    int leftOut = 0;
+    QSet<QString> clashing;
+    QHash<QString, int> ownNames;
     {
         const detail::EntryFilter countFilter = detail::EntryFilter::qdirDefault();
         detail::DirScanner scanner(path);
@@ -444,7 +452,18 @@ void FileSystemItem::populate()
         while (scanner.next(entry)) {
             if (countFilter.accepts(entry))
                 ++total;
-            if (!filter.isSupported() || !filter.accepts(entry))
+            if (!entry.representable) {
+                if (countFilter.accepts(entry)) {
+                    ++leftOut;
+                    clashing.insert(entry.name);
+                }
+                continue;
+            }
+            if (!filter.isSupported()) {
+                ++ownNames[entry.name];
+                continue;
+            }
+            if (!filter.accepts(entry))
                 continue;
             entry.number = accepted++;
             if (isKnown(entry.name))
@@ -473,12 +492,19 @@ void FileSystemItem::populate()
         QDirIterator it(path, nameFilters, filters);
         while (it.hasNext()) {
             it.next();
+            if (clashing.contains(it.fileName()) && ownNames[it.fileName()]-- <= 0)
+                continue;
             if (progress)
                 progress->setProgress(number);
             ++number;
             if (!isKnown(it.fileName()))
                 makeChild(it.fileInfo());
         }
+    }
+    if (leftOut > 0) {
+        qWarning("wyl::FileSystemModel: %d entries of %s are left out: their names are not "
+                 "valid in the encoding of file names",
+            leftOut, qPrintable(path));
     }
 
     m_populated = true;
