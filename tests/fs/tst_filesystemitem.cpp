@@ -12,6 +12,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void populateMatchesDirIterator_data();
     void populateMatchesDirIterator();
     void populateAgain();
+    void removalsInRuns_data();
+    void removalsInRuns();
     void progressCalls();
     void itemData();
     void structure();
@@ -382,21 +385,94 @@ void tst_FileSystemItem::populateAgain()
     QTemporaryDir dir;
     QVERIFY(fsfixture::make(dir.path(), { "a.txt", "b.txt", "c/" }));
     FileSystemModel model(QStringList { dir.path() });
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     FileSystemItem* base = model.getItem(QModelIndex())->childAt(0);
     base->populate();
     const QList<FileSystemItem*> first = base->children();
     QCOMPARE(first.size(), 3);
+    FileSystemItem* a = nullptr;
+    for (FileSystemItem* child : first) {
+        if (child->fileName() == "a.txt")
+            a = child;
+    }
+    QVERIFY(a);
+    QCOMPARE(model.index(a, 1).data().toLongLong(), 1);
+    // A node made for a path the disk does not hold is the application's, not the disk's.
+    FileSystemItem* madeUp = base->createSubPath(dir.path() + "/not/there");
+    QVERIFY(madeUp);
 
     QVERIFY(QFile::remove(dir.path() + QStringLiteral("/b.txt")));
     QVERIFY(fsfixture::make(dir.path(), { "d.txt", "e/" }));
+    QVERIFY(fsfixture::make(dir.path(), { "a.txt" }, "longer"));
+    bool announced = false;
+    connect(&model, &QAbstractItemModel::dataChanged, this,
+        [&](const QModelIndex& from, const QModelIndex& to) {
+            announced |= from.parent() == model.index(base, 0) && from.row() <= a->childNumber()
+                && a->childNumber() <= to.row() && from.column() == 0 && to.column() == 3;
+        });
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
     base->populate();
-    // The earlier nodes stay first, the deleted file's node included; new ones follow.
-    QCOMPARE(base->children().mid(0, 3), first);
-    QCOMPARE(base->childCount(), 5);
-    QCOMPARE(
-        fsfixture::childNameSet(base), (QSet<QString> { "a.txt", "b.txt", "c", "d.txt", "e" }));
+    // The deleted file's node goes; the others stay, and new ones follow.
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(fsfixture::childNameSet(base), (QSet<QString> { "a.txt", "c", "not", "d.txt", "e" }));
+    QVERIFY(base->children().contains(a));
+    QVERIFY(base->matchPath(dir.path() + "/not/there") == madeUp);
     const QStringList added = fsfixture::childNames(base).mid(3);
     QCOMPARE(QSet<QString>(added.begin(), added.end()), (QSet<QString> { "d.txt", "e" }));
+    // The rewritten file shows its new size, and the views heard of it.
+    QCOMPARE(model.index(a, 1).data().toLongLong(), 6);
+    QVERIFY(announced);
+}
+
+void tst_FileSystemItem::removalsInRuns_data()
+{
+    QTest::addColumn<QList<int>>("gone");
+    QTest::addColumn<int>("runs");
+    QTest::newRow("one") << QList<int> { 7 } << 1;
+    QTest::newRow("one run") << QList<int> { 3, 4, 5, 6 } << 1;
+    QTest::newRow("first and last") << QList<int> { 0, 19 } << 2;
+    QTest::newRow("every other") << QList<int> { 1, 3, 5, 7, 9, 11 } << 6;
+    QTest::newRow("two runs and one") << QList<int> { 0, 1, 2, 10, 15, 16 } << 3;
+    QTest::newRow("all") << QList<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+        17, 18, 19 } << 1;
+}
+
+// Entries gone from disk leave the views in one removal per run of adjacent rows, behind the
+// sort proxy and a view as well.
+void tst_FileSystemItem::removalsInRuns()
+{
+    QFETCH(QList<int>, gone);
+    QFETCH(int, runs);
+    QTemporaryDir dir;
+    FileSystemModel model(QStringList { dir.path() });
+    wyl::FileSystemSortProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(0, Qt::DescendingOrder);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester proxyTester(
+        &proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTreeView view;
+    view.setModel(&proxy);
+    view.show();
+    for (int i = 0; i < 20; ++i)
+        QVERIFY(fsfixture::make(dir.path(), { QStringLiteral("f%1").arg(i, 2, 10, QChar('0')) }));
+    FileSystemItem* base = model.getItem(QModelIndex())->childAt(0);
+    view.expand(proxy.index(0, 0));
+    base->populate();
+    QCOMPARE(base->childCount(), 20);
+    QStringList names = fsfixture::childNames(base);
+    QStringList left = names;
+    for (int row : std::as_const(gone)) {
+        QVERIFY(QFile::remove(dir.path() + '/' + names.at(row)));
+        left.removeAll(names.at(row));
+    }
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    base->populate();
+    QCOMPARE(removed.size(), runs);
+    QCOMPARE(fsfixture::childNames(base), left);
+    for (int row = 0; row < base->childCount(); ++row)
+        QCOMPARE(base->childAt(row)->childNumber(), row);
+    QCOMPARE(proxy.rowCount(proxy.index(0, 0)), int(left.size()));
 }
 
 void tst_FileSystemItem::progressCalls()

@@ -151,6 +151,8 @@ private Q_SLOTS:
     void providerAskedOncePerNode();
     void languageChange();
     void namesWithColon();
+    void hasChildrenKept_data();
+    void hasChildrenKept();
     void churn_data();
     void churn();
 
@@ -880,6 +882,74 @@ void tst_FileSystemModel::namesWithColon()
     QCOMPARE(rowNames(relative, relative.index(0, 0)), QStringList { ":inner.txt" });
     QVERIFY(!relative.hasChildren(relative.index(1, 0)));
     QCOMPARE(relative.rowCount(relative.index(1, 0)), 0);
+}
+
+void tst_FileSystemModel::hasChildrenKept_data()
+{
+    QTest::addColumn<QStringList>("inside");
+    QTest::addColumn<bool>("gainsOrLoses");
+    QTest::newRow("loses its last child") << QStringList { "only.txt" } << false;
+    QTest::newRow("gains its first child") << QStringList() << true;
+}
+
+// A folder not read answers hasChildren() from the disk once and keeps that answer, as views
+// ask for every row at each relayout; it holds until the parent, read again, finds the folder
+// changed, or the filters change.
+void tst_FileSystemModel::hasChildrenKept()
+{
+    QFETCH(QStringList, inside);
+    QFETCH(bool, gainsOrLoses);
+    QVERIFY(QDir().mkpath(path("box")));
+    QVERIFY(fsfixture::make(path("box"), inside));
+    // An old time, so that any change inside shows as a new one.
+    struct utimbuf old = { 1234567890, 1234567890 };
+    QVERIFY(::utime(QFile::encodeName(path("box")).constData(), &old) == 0);
+
+    FileSystemModel model(QStringList { m_dir->path() });
+    model.setWatching(false);
+    FileSystemSortProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(0);
+    QTreeView view;
+    view.setModel(&proxy);
+    view.show();
+    const QModelIndex base = model.setCurrentPath(m_dir->path());
+    view.expand(proxy.mapFromSource(base));
+    QCoreApplication::processEvents();
+    const QModelIndex box = model.index(path("box"), 0);
+    QCOMPARE(model.hasChildren(box), !gainsOrLoses);
+    QCOMPARE(proxy.hasChildren(proxy.mapFromSource(box)), !gainsOrLoses);
+
+    if (gainsOrLoses)
+        QVERIFY(fsfixture::make(path("box"), { "new.txt" }));
+    else
+        QVERIFY(QFile::remove(path("box/only.txt")));
+    // Kept: nothing read the folder or its parent since.
+    QCOMPARE(model.hasChildren(box), !gainsOrLoses);
+    view.doItemsLayout();
+    QCOMPARE(model.hasChildren(box), !gainsOrLoses);
+
+    // Reading the parent again finds the folder changed.
+    model.populateItem(model.item(base));
+    QCOMPARE(model.hasChildren(box), gainsOrLoses);
+    QCOMPARE(proxy.hasChildren(proxy.mapFromSource(box)), gainsOrLoses);
+
+    // New filters ask again.
+    model.setNameFilters({ "*.none" });
+    QVERIFY(!model.hasChildren(box));
+    model.setNameFilters({});
+    QCOMPARE(model.hasChildren(box), gainsOrLoses);
+
+    // Once read, the folder answers from its rows. (The testers read every folder they see,
+    // so they come only now.)
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester proxyTester(
+        &proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    view.expand(proxy.mapFromSource(box));
+    QCoreApplication::processEvents();
+    model.populateItem(model.item(box));
+    QCOMPARE(model.rowCount(box), gainsOrLoses ? 1 : 0);
+    QCOMPARE(model.hasChildren(box), gainsOrLoses);
 }
 
 void tst_FileSystemModel::churn_data()
