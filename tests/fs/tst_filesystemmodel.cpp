@@ -13,6 +13,7 @@
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -153,6 +154,11 @@ private Q_SLOTS:
     void namesWithColon();
     void hasChildrenKept_data();
     void hasChildrenKept();
+    void followsDisk_data();
+    void followsDisk();
+    void burstIsOneBatch();
+    void watchingLimits_data();
+    void watchingLimits();
     void churn_data();
     void churn();
 
@@ -950,6 +956,156 @@ void tst_FileSystemModel::hasChildrenKept()
     model.populateItem(model.item(box));
     QCOMPARE(model.rowCount(box), gainsOrLoses ? 1 : 0);
     QCOMPARE(model.hasChildren(box), gainsOrLoses);
+}
+
+void tst_FileSystemModel::followsDisk_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList pics { "2009", "b.jpg", "c.png" };
+    QTest::newRow("create") << "create" << (pics + QStringList { "new.txt" });
+    QTest::newRow("delete") << "delete" << QStringList { "2009", "c.png" };
+    QTest::newRow("rename") << "rename" << QStringList { "2009", "c.png", "renamed.jpg" };
+    QTest::newRow("modify") << "modify" << pics;
+    QTest::newRow("watched folder removed") << "remove folder" << QStringList { "b.jpg", "c.png" };
+}
+
+// Another program changes a folder the model has read: the model and the proxy show it soon,
+// without the application asking.
+void tst_FileSystemModel::followsDisk()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, expected);
+    FileSystemModel model(QStringList { m_dir->path() });
+    QVERIFY(model.isWatching());
+    FileSystemSortProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(0);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester proxyTester(
+        &proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTreeView view;
+    view.setModel(&proxy);
+    view.show();
+    view.expandAll();
+    const QModelIndex pics = model.setCurrentPath(path("pics"));
+    model.setCurrentPath(path("pics/2009"));
+    QCOMPARE(model.rowCount(pics), 3);
+    const QModelIndex jpg = model.index(path("pics/b.jpg"), 1);
+    QCOMPARE(jpg.data().toLongLong(), 1);
+
+    if (change == "create") {
+        QVERIFY(fsfixture::make(path("pics"), { "new.txt" }));
+    } else if (change == "delete") {
+        QVERIFY(QFile::remove(path("pics/b.jpg")));
+    } else if (change == "rename") {
+        QVERIFY(QFile::rename(path("pics/b.jpg"), path("pics/renamed.jpg")));
+    } else if (change == "modify") {
+        // As programs save: a new file put in the old one's place.
+        QSaveFile save(path("pics/b.jpg"));
+        QVERIFY(save.open(QIODevice::WriteOnly));
+        QCOMPARE(save.write("twelve bytes"), 12);
+        QVERIFY(save.commit());
+    } else {
+        QVERIFY(QDir(path("pics/2009")).removeRecursively());
+    }
+    QTRY_COMPARE(QSet<QString>(fsfixture::childNameSet(model.item(pics))),
+        QSet<QString>(expected.begin(), expected.end()));
+    QStringList shown = rowNames(proxy, proxy.mapFromSource(pics));
+    QCOMPARE(shown, expected);
+    if (change == "modify")
+        QTRY_COMPARE(model.index(path("pics/b.jpg"), 1).data().toLongLong(), 12);
+    if (change == "rename")
+        QCOMPARE(model.index(path("pics/renamed.jpg"), 1).data().toLongLong(), 1);
+
+    // Switched off, the model keeps what it shows.
+    model.setWatching(false);
+    QVERIFY(fsfixture::make(path("pics"), { "unseen.txt" }));
+    QTest::qWait(400);
+    QVERIFY(!fsfixture::childNameSet(model.item(pics)).contains("unseen.txt"));
+    // Switched on again, it follows the folders it has read.
+    model.setWatching(true);
+    QVERIFY(fsfixture::make(path("pics"), { "seen.txt" }));
+    QTRY_VERIFY(fsfixture::childNameSet(model.item(pics)).contains("seen.txt"));
+}
+
+// Thousands of files created at once reach the views in a few batches, not one per file.
+void tst_FileSystemModel::burstIsOneBatch()
+{
+    FileSystemModel model(QStringList { m_dir->path() });
+    FileSystemSortProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(1);
+    QAbstractItemModelTester proxyTester(
+        &proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QModelIndex docs = model.setCurrentPath(path("docs"));
+    QCOMPARE(model.rowCount(docs), 1);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    const int burst = 5000;
+    for (int i = 0; i < burst; ++i)
+        QVERIFY(fsfixture::make(path("docs"), { QStringLiteral("burst-%1.txt").arg(i) }));
+    for (int i = 0; i < burst; i += 2)
+        QVERIFY(QFile::remove(path("docs/burst-%1.txt").arg(i)));
+    QTRY_COMPARE(model.rowCount(docs), 1 + burst / 2);
+    QVERIFY2(inserted.size() <= 3, qPrintable(QString::number(inserted.size())));
+    // Rows created and removed within one batch never reach the views at all.
+    QVERIFY2(removed.size() <= 3 * burst / 2, qPrintable(QString::number(removed.size())));
+    QCOMPARE(proxy.rowCount(proxy.mapFromSource(docs)), 1 + burst / 2);
+}
+
+void tst_FileSystemModel::watchingLimits_data()
+{
+    QTest::addColumn<bool>("limitReached");
+    QTest::newRow("limit reached") << true;
+    QTest::newRow("folder no longer shown") << false;
+}
+
+// A folder the model cannot follow, or no longer follows, is read again when it is entered,
+// and the model says once that it ran out of watches.
+void tst_FileSystemModel::watchingLimits()
+{
+    QFETCH(bool, limitReached);
+    if (limitReached)
+        qputenv("WYL_FS_WATCH_LIMIT", "1");
+    auto unset = qScopeGuard([] { qunsetenv("WYL_FS_WATCH_LIMIT"); });
+    FileSystemModel model(QStringList { m_dir->path() });
+    unset.dismiss();
+    qunsetenv("WYL_FS_WATCH_LIMIT");
+    FileSystemSortProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(0);
+    QTreeView view;
+    view.setModel(&proxy);
+    view.show();
+    if (limitReached) {
+        QTest::ignoreMessage(QtDebugMsg,
+            QRegularExpression(QStringLiteral("^wyl::FileSystemModel: no more folders can be "
+                                              "watched")));
+    }
+    const QModelIndex base = model.setCurrentPath(m_dir->path());
+    const QModelIndex pics = model.setCurrentPath(path("pics"));
+    const QModelIndex docs = model.setCurrentPath(path("docs"));
+    QCOMPARE(model.rowCount(pics), 3);
+    QVERIFY(!model.canFetchMore(base));
+    if (!limitReached) {
+        view.expand(proxy.mapFromSource(pics));
+        model.unwatchFolder(pics);
+    }
+    QCOMPARE(model.canFetchMore(pics), true);
+    QCOMPARE(model.canFetchMore(docs), limitReached);
+
+    QVERIFY(fsfixture::make(path("pics"), { "later.txt" }));
+    QVERIFY(fsfixture::make(m_dir->path(), { "top.txt" }));
+    // The base folder is followed; the other is not.
+    QTRY_VERIFY(fsfixture::childNameSet(model.item(base)).contains("top.txt"));
+    QTest::qWait(300);
+    QVERIFY(!fsfixture::childNameSet(model.item(pics)).contains("later.txt"));
+    // Entered again, it is read again.
+    model.setCurrentPath(path("pics"));
+    QVERIFY(fsfixture::childNameSet(model.item(pics)).contains("later.txt"));
+    QCOMPARE(model.canFetchMore(pics), limitReached);
+    QCOMPARE(proxy.rowCount(proxy.mapFromSource(pics)), 4);
 }
 
 void tst_FileSystemModel::churn_data()
