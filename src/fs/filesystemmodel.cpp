@@ -220,8 +220,10 @@ void FileSystemModel::Private::clearTextCaches() const
     ++self->version;
     self->systemLocale = QLocale::system();
     // The cache by second holds only while the format shows no milliseconds.
-    self->datesBySecond
-        = !systemLocale.dateTimeFormat(QLocale::ShortFormat).contains(QLatin1Char('z'));
+    const QString dateFormat = systemLocale.dateTimeFormat(QLocale::ShortFormat);
+    self->datesBySecond = !dateFormat.contains(QLatin1Char('z'));
+    self->localZone = QTimeZone::systemTimeZone();
+    self->datesByZone = localZone.isValid() && !dateFormat.contains(QLatin1Char('t'));
     self->defaultIconProvider = iconProvider && typeid(*iconProvider) == typeid(QFileIconProvider);
     iconOptions = iconProvider ? int(iconProvider->options()) : 0;
     typeTexts.clear();
@@ -546,8 +548,9 @@ QString FileSystemModel::Private::dateText(FileSystemItem* item) const
     if (it == dateTextBySecond.constEnd()) {
         if (dateTextBySecond.size() > 8192)
             dateTextBySecond.clear();
-        it = dateTextBySecond.insert(second,
-            systemLocale.toString(QDateTime::fromMSecsSinceEpoch(ms), QLocale::ShortFormat));
+        const QDateTime time = datesByZone ? QDateTime::fromMSecsSinceEpoch(ms, localZone)
+                                           : QDateTime::fromMSecsSinceEpoch(ms);
+        it = dateTextBySecond.insert(second, systemLocale.toString(time, QLocale::ShortFormat));
     }
     lastDateSecond = second;
     lastDateText = it.value();

@@ -12,6 +12,7 @@
 #include <QMimeDatabase>
 #include <QObject>
 #include <QSet>
+#include <QTimeZone>
 #include <QTimer>
 
 #include <memory>
@@ -151,6 +152,11 @@ public:
     bool defaultIconProvider = true;
     QLocale systemLocale;
     bool datesBySecond = true;
+    // Times in the local zone through Qt's own time-zone data, read once, rather than the C
+    // library's, which looks at /etc/localtime again for every time while TZ is unset. Used
+    // only where the text cannot differ: the format shows no zone name.
+    QTimeZone localZone;
+    bool datesByZone = false;
     mutable int textGeneration = -1;
     // Whether any node holds a position in the tables.
     mutable bool nodesIndexed = false;

@@ -21,6 +21,7 @@
 #include <QTranslator>
 #include <QTreeView>
 
+#include <time.h>
 #include <utime.h>
 
 #include <atomic>
@@ -159,6 +160,8 @@ private Q_SLOTS:
     void burstIsOneBatch();
     void watchingLimits_data();
     void watchingLimits();
+    void datesInEveryZone_data();
+    void datesInEveryZone();
     void churn_data();
     void churn();
 
@@ -1106,6 +1109,59 @@ void tst_FileSystemModel::watchingLimits()
     QVERIFY(fsfixture::childNameSet(model.item(pics)).contains("later.txt"));
     QCOMPARE(model.canFetchMore(pics), limitReached);
     QCOMPARE(proxy.rowCount(proxy.mapFromSource(pics)), 4);
+}
+
+void tst_FileSystemModel::datesInEveryZone_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::newRow("TZ unset") << QByteArray();
+    QTest::newRow("Europe/Berlin") << QByteArray("Europe/Berlin");
+    QTest::newRow("America/New_York") << QByteArray("America/New_York");
+    QTest::newRow("Australia/Lord_Howe") << QByteArray("Australia/Lord_Howe");
+    QTest::newRow("POSIX rule") << QByteArray("XST3XDT,M3.2.0,M11.1.0");
+    QTest::newRow("UTC") << QByteArray("UTC");
+}
+
+// The date column shows what QLocale shows for the local time, for times spread over decades
+// and around the changes to and from summer time, whatever TZ says.
+void tst_FileSystemModel::datesInEveryZone()
+{
+    QFETCH(QByteArray, zone);
+    const QByteArray before = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    auto restore = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", before);
+        else
+            qunsetenv("TZ");
+        tzset();
+    });
+    if (zone.isEmpty())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
+    QTemporaryDir dir;
+    QList<qint64> times;
+    // Every 97 days over forty years, and each hour around some changes of summer time.
+    for (qint64 t = 315532800; t < 1577836800; t += 97 * 86400 + 3607)
+        times << t;
+    for (qint64 change : { 1616893200LL, 1635642000LL, 1678604400LL, 1699164000LL, 1712421600LL })
+        for (int h = -3; h <= 3; ++h)
+            times << change + h * 1800;
+    for (int i = 0; i < times.size(); ++i) {
+        const QString file = dir.path() + QStringLiteral("/f%1").arg(i);
+        QVERIFY(fsfixture::make(dir.path(), { QStringLiteral("f%1").arg(i) }));
+        struct utimbuf when = { time_t(times.at(i)), time_t(times.at(i)) };
+        QVERIFY(::utime(QFile::encodeName(file).constData(), &when) == 0);
+    }
+    FileSystemModel model(QStringList { dir.path() });
+    const QModelIndex base = model.setCurrentPath(dir.path());
+    QCOMPARE(model.rowCount(base), int(times.size()));
+    for (int row = 0; row < model.rowCount(base); ++row) {
+        const QString file = dir.path() + '/' + model.index(row, 0, base).data().toString();
+        QCOMPARE(model.index(row, 3, base).data().toString(), expectedDate(file));
+    }
 }
 
 void tst_FileSystemModel::churn_data()
