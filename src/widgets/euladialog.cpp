@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include <wyl/euladialog.h>
 
+#include "safesave_p.h"
 #include "textfile_p.h"
 #include "ui_euladialog.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QMap>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStandardPaths>
@@ -43,6 +45,21 @@ public:
                 names.isEmpty() ? -1 : int(qMax<qsizetype>(index, 0)));
         }
         showText(ui.m_LanguageList->currentText());
+    }
+
+    // Plain text: a file name may look like markup.
+    static void tellSaveFailed(EulaDialog* dialog, const QString& path, const QString& reason)
+    {
+        const QPointer<QMessageBox> box(new QMessageBox(dialog));
+        box->setIcon(QMessageBox::Critical);
+        box->setWindowTitle(EulaDialog::tr("Save EULA"));
+        box->setTextFormat(Qt::PlainText);
+        box->setText(EulaDialog::tr("The licence agreement could not be saved as \"%1\":\n%2")
+                         .arg(QDir::toNativeSeparators(path), reason));
+        box->setInformativeText(EulaDialog::tr("No file was changed."));
+        box->setStandardButtons(QMessageBox::Ok);
+        box->exec();
+        delete box.data();
     }
 
     Ui::EulaDialog ui;
@@ -157,11 +174,13 @@ void EulaDialog::on_m_SaveAsBtn_clicked()
         const QTextDocument* document = d->ui.m_LicenseView->document();
         const QByteArray bytes = (html ? document->toHtml() : document->toPlainText()).toUtf8();
         // Written whole or not at all, so a failed save never leaves half a file behind.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
-            || !file.commit()) {
+        QString reason;
+        if (!detail::saveWhole(path, bytes, &reason)) {
             qWarning("Cannot save the licence agreement as \"%s\": %s", qPrintable(path),
-                qPrintable(file.errorString()));
+                qPrintable(reason));
+            d->tellSaveFailed(this, path, reason);
+            if (!self)
+                return;
         }
     }
     activateWindow();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include "fitcheck.h"
+#include "fulldisk.h"
 #include "modalanswer.h"
 #include "wyltest.h"
 
@@ -11,12 +12,17 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTranslator>
+
+#include <cerrno>
+#include <functional>
+#include <memory>
 
 using wyl::EulaDialog;
 using wyl::test::whenModal;
@@ -82,10 +88,10 @@ struct SaveSeen
     QStringList filters;
 };
 
-// Answers the next file dialog with @p path and @p filter, or cancels it when @p path is empty.
-void answerSave(SaveSeen* seen, const QString& path, const QString& filter)
+// An answer to a file dialog: @p path and @p filter, or cancel when @p path is empty.
+std::function<void(QDialog*)> saveAnswer(SaveSeen* seen, const QString& path, const QString& filter)
 {
-    whenModal([=](QDialog* window) {
+    return [=](QDialog* window) {
         auto* dialog = qobject_cast<QFileDialog*>(window);
         if (!dialog) {
             qWarning("expected a file dialog, got %s", window->metaObject()->className());
@@ -107,7 +113,85 @@ void answerSave(SaveSeen* seen, const QString& path, const QString& filter)
         dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
             ->setText(QFileInfo(path).fileName());
         static_cast<QDialog*>(dialog)->accept();
+    };
+}
+
+// Answers the next file dialog with @p path and @p filter, or cancels it when @p path is empty.
+void answerSave(SaveSeen* seen, const QString& path, const QString& filter)
+{
+    whenModal(saveAnswer(seen, path, filter));
+}
+
+// Answers the next modal dialogs in turn, one answer each, never the same dialog twice: an
+// answer may open the next dialog before it returns (a question inside a file dialog's accept).
+// A dialog that its answer leaves open is rejected a few seconds later with a warning; answers
+// still waiting when @p owner is deleted are dropped.
+void answerInTurn(QObject* owner, QList<std::function<void(QDialog*)>> answers,
+    std::shared_ptr<QList<QPointer<QDialog>>> answered = {})
+{
+    if (answers.isEmpty())
+        return;
+    if (!answered)
+        answered = std::make_shared<QList<QPointer<QDialog>>>();
+    // A timer of its own for each answer: Qt does not fire a timer again while its handler runs.
+    auto* timer = new QTimer(owner);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [owner, timer, answers, answered]() mutable {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || answered->contains(dialog))
+            return;
+        timer->stop();
+        timer->deleteLater();
+        answered->append(dialog);
+        const std::function<void(QDialog*)> answer = answers.takeFirst();
+        answerInTurn(owner, answers, answered);
+        QPointer<QDialog> guard = dialog;
+        answer(dialog);
+        QTimer::singleShot(3000, qApp, [guard] {
+            if (guard && guard->isVisible()) {
+                qWarning("the test's answer did not close the dialog");
+                guard->reject();
+            }
+        });
     });
+    timer->start();
+}
+
+// Clicks the button of @p box whose text holds @p text; rejects the box when it has none.
+void clickButton(QDialog* box, const QString& text)
+{
+    for (QPushButton* b : box->findChildren<QPushButton*>()) {
+        if (b->text().contains(text)) {
+            b->click();
+            return;
+        }
+    }
+    qWarning("no button \"%s\" in %s", qPrintable(text), box->metaObject()->className());
+    box->reject();
+}
+
+// What the test saw of a message box before closing it.
+struct BoxSeen
+{
+    bool shown = false;
+    QString text;
+    QString informativeText;
+    Qt::TextFormat format = Qt::AutoText;
+};
+
+void closeMessageBox(BoxSeen* seen, QDialog* window)
+{
+    auto* box = qobject_cast<QMessageBox*>(window);
+    if (!box) {
+        qWarning("expected a message box, got %s", window->metaObject()->className());
+        window->reject();
+        return;
+    }
+    seen->shown = true;
+    seen->text = box->text();
+    seen->informativeText = box->informativeText();
+    seen->format = box->textFormat();
+    box->accept();
 }
 
 } // namespace
@@ -128,6 +212,8 @@ private Q_SLOTS:
     void save_data();
     void save();
     void saveCancelled();
+    void saveFails_data();
+    void saveFails();
     void printDialog_data();
     void printDialog();
     void printToPdf();
@@ -433,19 +519,71 @@ void tst_EulaDialog::saveCancelled()
     QVERIFY(seen.shown);
     QCOMPARE(QDir(m_documents).entryList(QDir::Files | QDir::Hidden), before);
     QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+}
 
-    // A target that cannot be written (a link into a folder that does not exist, which holds
-    // for every user) is skipped with a warning and leaves nothing behind.
-    const QString dangling = m_documents + QStringLiteral("/dangling.txt");
-    QVERIFY(QFile::link(m_documents + QStringLiteral("/no such folder/eula.txt"), dangling));
-    const QStringList withLink
-        = QDir(m_documents).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    answerSave(&seen, dangling, "Text File(*.txt)");
+void tst_EulaDialog::saveFails_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<int>("error");
+    // A link into a folder that does not exist cannot be written by any user, root included.
+    QTest::newRow("link into a missing folder") << "dangling" << QByteArray() << ENOENT;
+    QTest::newRow("full disk, a new file") << "full" << QByteArray() << ENOSPC;
+    QTest::newRow("full disk, replacing a file") << "full" << QByteArray("old licence\n") << ENOSPC;
+}
+
+// A save that fails leaves what was there as it was, and tells the user why.
+void tst_EulaDialog::saveFails()
+{
+    QFETCH(QString, where);
+    QFETCH(QByteArray, before);
+    QFETCH(int, error);
+
+    std::unique_ptr<wyl::test::FullDisk> disk;
+    QString folder = m_documents;
+    QString target = m_documents + QStringLiteral("/dangling.txt");
+    if (where == QLatin1String("full")) {
+        folder = wyl::test::homePath() + QStringLiteral("/full & <b>disk</b>");
+        disk = std::make_unique<wyl::test::FullDisk>(folder);
+        if (!disk->isMounted())
+            WYL_SERVICE_MISSING(qPrintable("no small file system to fill: " + disk->errorString()));
+        target = folder + QStringLiteral("/eula.txt");
+        if (!before.isEmpty())
+            writeFile(target, before);
+        QVERIFY(disk->fill());
+    } else {
+        QVERIFY(QFile::link(m_documents + QStringLiteral("/no such folder/eula.txt"), target));
+    }
+    const auto listing = [&] {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    };
+    const QStringList filesBefore = listing();
+
+    EulaDialog dialog;
+    dialog.setLicenseText(kEnglish, textOf(kEnglish));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    SaveSeen seen;
+    BoxSeen box;
+    QList<std::function<void(QDialog*)>> answers { saveAnswer(&seen, target, "Text File(*.txt)") };
+    if (!before.isEmpty()) // Qt's own dialog asks before replacing a file; say yes.
+        answers << [](QDialog* question) { clickButton(question, QStringLiteral("Yes")); };
+    answers << [&box](QDialog* shown) { closeMessageBox(&box, shown); };
+    QObject answering;
+    answerInTurn(&answering, answers);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Cannot save")));
     QTest::mouseClick(button(dialog, "m_SaveAsBtn"), Qt::LeftButton);
-    QCOMPARE(QDir(m_documents).entryList(QDir::Files | QDir::Hidden | QDir::System), withLink);
+
+    QVERIFY(seen.shown);
+    QCOMPARE(listing(), filesBefore);
+    QCOMPARE(readAll(target), before);
+    QVERIFY(box.shown);
+    QCOMPARE(box.format, Qt::PlainText);
+    QVERIFY2(box.text.contains(QDir::toNativeSeparators(target)), qPrintable(box.text));
+    QVERIFY2(box.text.contains(qt_error_string(error)), qPrintable(box.text));
     QVERIFY(!QFileInfo::exists(m_documents + QStringLiteral("/no such folder")));
-    QFile::remove(dangling);
+    if (!disk)
+        QFile::remove(target);
     QTRY_COMPARE(QApplication::activeWindow(), &dialog);
 }
 
