@@ -26,7 +26,16 @@ class EulaDialog::Private
 public:
     void showText(const QString& language)
     {
-        ui.m_LicenseView->setText(texts.value(language));
+        // A licence that could not be read cannot be agreed to, printed or saved; the view
+        // says why instead, as plain text, since the reason holds a file name.
+        const bool readable = texts.contains(language) || !failures.contains(language);
+        if (readable)
+            ui.m_LicenseView->setText(texts.value(language));
+        else
+            ui.m_LicenseView->setPlainText(failures.value(language));
+        ui.m_AcceptBtn->setEnabled(readable);
+        ui.m_PrintBtn->setEnabled(readable);
+        ui.m_SaveAsBtn->setEnabled(readable);
         // Setting a text may bring a title of its own; the printed and saved document is "EULA".
         ui.m_LicenseView->document()->setMetaInformation(
             QTextDocument::DocumentTitle, EulaDialog::tr("EULA"));
@@ -35,7 +44,12 @@ public:
     // Lists the languages again and selects @p language, else the first one.
     void listLanguages(const QString& language)
     {
-        const QStringList names = texts.keys();
+        QStringList names = texts.keys();
+        for (auto it = failures.cbegin(); it != failures.cend(); ++it) {
+            if (!texts.contains(it.key()))
+                names << it.key();
+        }
+        names.sort();
         {
             const QSignalBlocker blocker(ui.m_LanguageList);
             ui.m_LanguageList->clear();
@@ -65,6 +79,8 @@ public:
     Ui::EulaDialog ui;
     QString defaultLanguage;
     QMap<QString, QString> texts;
+    // Why the licence file of a language could not be read, until a text replaces it.
+    QMap<QString, QString> failures;
 };
 
 EulaDialog::EulaDialog(QWidget* parent)
@@ -80,6 +96,7 @@ EulaDialog::~EulaDialog() = default;
 void EulaDialog::setLicenseText(const QString& language, const QString& text)
 {
     d->texts.insert(language, text);
+    d->failures.remove(language);
     if (isVisible())
         d->listLanguages(d->ui.m_LanguageList->currentText());
 }
@@ -87,9 +104,17 @@ void EulaDialog::setLicenseText(const QString& language, const QString& text)
 void EulaDialog::setLicenseFile(const QString& language, QFile& file)
 {
     bool ok = false;
-    const QString text = detail::readUtf8(file, false, &ok);
-    if (ok)
+    QString reason;
+    const QString text = detail::readUtf8(file, false, &ok, &reason);
+    if (ok) {
         setLicenseText(language, text);
+        return;
+    }
+    d->failures.insert(language,
+        tr("The licence agreement could not be read from \"%1\":\n%2")
+            .arg(QDir::toNativeSeparators(file.fileName()), reason));
+    if (isVisible())
+        d->listLanguages(d->ui.m_LanguageList->currentText());
 }
 
 void EulaDialog::setLicenseFile(const QString& language, const QString& path, bool isDefault)

@@ -207,6 +207,10 @@ private Q_SLOTS:
     void replaceText();
     void switchLanguage();
     void licenseFiles();
+    void unreadableLicense_data();
+    void unreadableLicense();
+    void brokenSequenceAtTheEnd_data();
+    void brokenSequenceAtTheEnd();
     void answer_data();
     void answer();
     void save_data();
@@ -386,6 +390,107 @@ void tst_EulaDialog::licenseFiles()
     QCOMPARE(view(dialog)->toPlainText(), textOf(kGerman));
     dialog.findChild<QComboBox*>()->setCurrentText(kEnglish);
     QCOMPARE(view(dialog)->toPlainText(), QStringLiteral("License \u2013 agreement"));
+}
+
+void tst_EulaDialog::unreadableLicense_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("otherLanguage");
+    QTest::addColumn<bool>("textLater");
+    QTest::newRow("missing file") << "missing" << false << false;
+    QTest::newRow("a folder") << "folder" << false << false;
+    QTest::newRow("missing, another language readable") << "missing" << true << false;
+    QTest::newRow("missing, then a text for it") << "missing" << false << true;
+}
+
+// A licence that could not be read is not there to agree to: the view says why, and Agree
+// stays disabled while it is shown.
+void tst_EulaDialog::unreadableLicense()
+{
+    QFETCH(QString, what);
+    QFETCH(bool, otherLanguage);
+    QFETCH(bool, textLater);
+    const QString path = wyl::test::homePath() + QStringLiteral("/unreadable <b>") + what;
+    QFile::remove(path);
+    QDir().rmdir(path);
+    if (what == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
+
+    EulaDialog dialog;
+    if (otherLanguage)
+        dialog.setLicenseText(kGerman, textOf(kGerman));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unreadable")));
+    dialog.setLicenseFile(kEnglish, path, true);
+    if (textLater)
+        dialog.setLicenseText(kEnglish, textOf(kEnglish));
+    QCOMPARE(dialog.licenseText(kEnglish), textLater ? textOf(kEnglish) : QString());
+    dialog.show();
+
+    QPushButton* agree = button(dialog, "m_AcceptBtn");
+    QCOMPARE(languageList(dialog)->currentText(), kEnglish);
+    if (textLater) {
+        QVERIFY(agree->isEnabled());
+        QCOMPARE(view(dialog)->toPlainText(), textOf(kEnglish));
+    } else {
+        QVERIFY(!agree->isEnabled());
+        const QString shown = view(dialog)->toPlainText();
+        QVERIFY2(shown.contains(QDir::toNativeSeparators(path)), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("could not be read")), qPrintable(shown));
+        // Clicking the disabled button ends nothing.
+        QTest::mouseClick(agree, Qt::LeftButton);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(button(dialog, "m_DisagreeBtn")->isEnabled());
+    }
+    if (otherLanguage) {
+        // A licence the user can read may be agreed to.
+        languageList(dialog)->setCurrentText(kGerman);
+        QCOMPARE(view(dialog)->toPlainText(), textOf(kGerman));
+        QVERIFY(agree->isEnabled());
+        languageList(dialog)->setCurrentText(kEnglish);
+        QVERIFY(!agree->isEnabled());
+    }
+    dialog.hide();
+    whenModal([](QDialog* shown) {
+        QTest::mouseClick(
+            shown->findChild<QPushButton*>(QStringLiteral("m_AcceptBtn")), Qt::LeftButton);
+        if (shown->isVisible())
+            QTest::mouseClick(
+                shown->findChild<QPushButton*>(QStringLiteral("m_DisagreeBtn")), Qt::LeftButton);
+    });
+    QCOMPARE(dialog.exec(), int(textLater ? QDialog::Accepted : QDialog::Rejected));
+    QDir().rmdir(path);
+}
+
+void tst_EulaDialog::brokenSequenceAtTheEnd_data()
+{
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<bool>("broken");
+    QTest::newRow("first of two bytes") << QByteArray("\xC3") << true;
+    QTest::newRow("two of three bytes") << QByteArray("\xE2\x82") << true;
+    QTest::newRow("three of four bytes") << QByteArray("\xF0\x9F\x98") << true;
+    QTest::newRow("first of four bytes") << QByteArray("\xF0") << true;
+    QTest::newRow("a lone continuation byte") << QByteArray("\x80") << true;
+    QTest::newRow("complete") << QByteArray("\xC3\xA4") << false;
+}
+
+// The same bytes read the same at the very end of the file as before one more character.
+void tst_EulaDialog::brokenSequenceAtTheEnd()
+{
+    QFETCH(QByteArray, tail);
+    QFETCH(bool, broken);
+    const QString atEnd = wyl::test::homePath() + QStringLiteral("/tail-end.txt");
+    const QString inside = wyl::test::homePath() + QStringLiteral("/tail-inside.txt");
+    writeFile(atEnd, "Lizenz " + tail);
+    writeFile(inside, "Lizenz " + tail + '.');
+    EulaDialog dialog;
+    dialog.setLicenseFile(QStringLiteral("end"), atEnd, false);
+    dialog.setLicenseFile(QStringLiteral("inside"), inside, false);
+    const QString end = dialog.licenseText(QStringLiteral("end"));
+    QCOMPARE(end + QLatin1Char('.'), dialog.licenseText(QStringLiteral("inside")));
+    QCOMPARE(end.contains(QChar::ReplacementCharacter), broken);
+    QVERIFY(end.startsWith(QStringLiteral("Lizenz ")));
+    QVERIFY(end.size() > 7);
 }
 
 void tst_EulaDialog::answer_data()
