@@ -47,6 +47,15 @@ public:
     QString errorString() const { return m_error; }
     QString folder() const { return m_folder; }
 
+    /// Mounts the file system again read-only, which no user can write, not even root.
+    bool makeReadOnly()
+    {
+        return m_mounted
+            && ::mount(nullptr, QFile::encodeName(m_folder).constData(), nullptr,
+                   MS_REMOUNT | MS_RDONLY, nullptr)
+            == 0;
+    }
+
     /// Takes the rest of the space with one file, to the last byte, so that the next write of
     /// a new file fails with ENOSPC. False when the disk did not fill up that way.
     bool fill()
@@ -70,6 +79,9 @@ public:
         ::close(fd);
         return ok && probeIsFull();
     }
+
+    /// Frees the space that fill() took.
+    bool makeRoom() { return QFile::remove(m_folder + QStringLiteral("/.filler")); }
 
 private:
     bool probeIsFull() const
