@@ -3,6 +3,8 @@
 
 #include <wyl/fileutils.h>
 
+#include "platform/xdgfolders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -290,9 +292,9 @@ void Settings::setLastFileDirectory(const QString& path)
 
 QString Settings::lastFileDirectory(QStandardPaths::StandardLocation location) const
 {
-    // Qt's own folder, not FileUtils::storageLocation(): the per-kind keys are about the
-    // user's standard folders, which Qt already knows.
-    const QString fallback = QStandardPaths::writableLocation(location);
+    // The user's standard folder of that kind, not FileUtils::storageLocation(): the per-kind
+    // keys are about the folders Qt knows, read from user-dirs.dirs as xdg-user-dirs reads it.
+    const QString fallback = platform::userDirectory(location);
     const QString key = locationKey(location);
     const QString path = value(key.isEmpty() ? kLastDirectoryKey : key, fallback).toString();
     return existingOr(path, fallback);

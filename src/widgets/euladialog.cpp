@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include <wyl/euladialog.h>
 
+#include "platform/xdgfolders.h"
 #include "safesave_p.h"
 #include "textfile_p.h"
 #include "ui_euladialog.h"
@@ -185,7 +186,7 @@ void EulaDialog::on_m_PrintBtn_clicked()
 
 void EulaDialog::on_m_SaveAsBtn_clicked()
 {
-    const QString proposed = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+    const QString proposed = platform::userDirectory(QStandardPaths::DocumentsLocation)
         + QLatin1String("/tarvenEULA.txt");
     const QString filters = tr("Text File(*.txt);;HTML File(*.html)");
     QString chosenFilter;
