@@ -192,6 +192,22 @@
         <source>Save EULA</source>
         <translation>EULA sichern</translation>
     </message>
+    <message>
+        <source>The licence agreement could not be saved as &quot;%1&quot;:
+%2</source>
+        <translation>Der Lizenzvertrag konnte nicht als „%1“ gesichert werden:
+%2</translation>
+    </message>
+    <message>
+        <source>No file was changed.</source>
+        <translation>Es wurde keine Datei verändert.</translation>
+    </message>
+    <message>
+        <source>The licence agreement could not be read from &quot;%1&quot;:
+%2</source>
+        <translation>Der Lizenzvertrag konnte nicht aus „%1“ gelesen werden:
+%2</translation>
+    </message>
 </context>
 <context>
     <name>wyl::HelpManager</name>

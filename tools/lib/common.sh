@@ -27,6 +27,7 @@ WYL_TEST_PACKAGES=(
     tinyproxy-bin gnome-keyring libsecret-tools
     openssl
     shared-mime-info # the MIME database whose glob files the file-system model's type column reads
+    xdg-user-dirs # xdg-user-dir, the reference reader of the user's folders in user-dirs.dirs
 )
 # tools/fuzz: clang with libFuzzer and the sanitizer run-times, and llvm-symbolizer.
 WYL_FUZZ_PACKAGES=(
