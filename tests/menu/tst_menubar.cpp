@@ -557,8 +557,9 @@ void tst_MenuBar::submenusAtAnyDepth()
     MenuBar bar;
     QMenu* file = bar.createMenu(3, QStringLiteral("File"));
     std::unique_ptr<QAction> unowned;
-    QAction* action = ownedByTheBar ? new QAction(QStringLiteral("Item"), &bar)
-                                    : (unowned = std::make_unique<QAction>("Item")).get();
+    QAction* action = ownedByTheBar
+        ? new QAction(QStringLiteral("Item"), &bar)
+        : (unowned = std::make_unique<QAction>(QStringLiteral("Item"))).get();
     action->setData(55);
 
     QMenu* parent = file;
