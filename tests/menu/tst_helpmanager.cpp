@@ -394,7 +394,7 @@ void tst_HelpManager::helpMenuIsBuiltOnce()
     QVERIFY(menu);
     QVERIFY(!menu->parent());
     const QStringList entries = menuTexts(menu.get());
-    QAction* help = storage.action(CommandStorage::ApplicationHelp);
+    QPointer<QAction> help = storage.action(CommandStorage::ApplicationHelp);
     QCOMPARE(manager.helpMenu(nullptr, true), menu.get());
     QVERIFY(!storage.action(CommandStorage::CheckForUpdates));
 
@@ -405,7 +405,8 @@ void tst_HelpManager::helpMenuIsBuiltOnce()
     QVERIFY(inBar != menu.get());
     QCOMPARE(inBar->parent(), &bar);
     QCOMPARE(bar.actions(), QList<QAction*> { inBar->menuAction() });
-    QCOMPARE(storage.action(CommandStorage::ApplicationHelp), help);
+    QVERIFY(help);
+    QCOMPARE(storage.action(CommandStorage::ApplicationHelp), help.data());
     QVERIFY(inBar->actions().contains(help));
     QVERIFY(menuTexts(inBar).contains(QStringLiteral("Check for Updates...")));
     QCOMPARE(menuTexts(menu.get()), entries);
