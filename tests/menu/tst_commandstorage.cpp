@@ -247,10 +247,13 @@ void tst_CommandStorage::idsTaken()
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
     CommandStorage storage;
     Receiver receiver;
+    // action() makes a new separator on every call instead of looking one up.
+    const auto stored
+        = [&storage, id] { return id == CommandStorage::Separator ? nullptr : storage.action(id); };
 
     expectRefusal();
     QCOMPARE(storage.registerCommand(id, &receiver, SLOT(hit())), taken);
-    QCOMPARE(bool(storage.action(id)) && id != CommandStorage::Separator, taken);
+    QCOMPARE(bool(stored()), taken);
     expectRefusal();
     QCOMPARE(storage.registerCommand(id, &receiver, SLOT(hit()), QAction::AboutRole), taken);
     expectRefusal();
@@ -258,7 +261,7 @@ void tst_CommandStorage::idsTaken()
     expectRefusal();
     QCOMPARE(storage.registerCommand(id, &receiver, &Receiver::hit), taken);
     if (taken) {
-        storage.action(id)->trigger();
+        stored()->trigger();
         QCOMPARE(receiver.hits, 1);
     }
 
@@ -268,7 +271,7 @@ void tst_CommandStorage::idsTaken()
     QCOMPARE(storage.registerExtCommand(id, mine), taken);
     QVERIFY(mine);
     QCOMPARE(mine->parent(), &owner);
-    QCOMPARE(storage.action(id) == mine.data(), taken);
+    QCOMPARE(stored() == mine.data(), taken);
 }
 
 void tst_CommandStorage::slotStringForms_data()
