@@ -139,10 +139,11 @@ private:
             const int operation = qFromBigEndian<quint16>(request.constData() + 2);
             const quint32 requestId = qFromBigEndian<quint32>(request.constData() + 4);
             const QByteArray ipp = answer(operation, requestId, m_status);
+            // Counted before the client can read it, so that the test never sees it uncounted.
+            ++m_answered;
             write(connection,
                 "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: "
                     + QByteArray::number(ipp.size()) + "\r\n\r\n" + ipp);
-            ++m_answered;
         }
     }
 
