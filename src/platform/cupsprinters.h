@@ -57,18 +57,18 @@ public:
 namespace cupsanswer {
 
 /// Whether @p status, as the answer carried it, is one of the successful ones.
-bool isSuccess(int status);
+WYL_EXPORT bool isSuccess(int status);
 
 /// The printers of an answer to CUPS-Get-Printers; @p defaultId marks the default one. Nullopt
 /// when the answer reports a failure; "not found" is the scheduler's word for no queues at all.
-std::optional<QList<SystemPrinter>> printers(ipp_t* answer, const QString& defaultId);
+WYL_EXPORT std::optional<QList<SystemPrinter>> printers(ipp_t* answer, const QString& defaultId);
 
 /// The papers of an answer to Get-Printer-Attributes, in the printer's order; nullopt when
 /// the answer reports a failure.
-std::optional<QList<QSizeF>> paperSizes(ipp_t* answer);
+WYL_EXPORT std::optional<QList<QSizeF>> paperSizes(ipp_t* answer);
 
 /// The queues of a class, from the same answer; none for a printer.
-QStringList memberNames(ipp_t* answer);
+WYL_EXPORT QStringList memberNames(ipp_t* answer);
 
 } // namespace cupsanswer
 
