@@ -144,6 +144,13 @@
     </message>
 </context>
 <context>
+    <name>wyl::BoundedRequest</name>
+    <message>
+        <source>The connection closed before the whole answer arrived.</source>
+        <translation>Die Verbindung wurde geschlossen, bevor die ganze Antwort angekommen war.</translation>
+    </message>
+</context>
+<context>
     <name>wyl::BusyIndicator</name>
     <message>
         <source>Busy indicator</source>
@@ -812,6 +819,14 @@ Klicken Sie auf „OK“, um die Produktseite im Web zu besuchen. Dort erhalten 
     <message>
         <source>The update server did not answer in time.</source>
         <translation>Der Update-Server hat nicht rechtzeitig geantwortet.</translation>
+    </message>
+    <message>
+        <source>The update information names no version.</source>
+        <translation>Die Update-Informationen nennen keine Version.</translation>
+    </message>
+    <message>
+        <source>The version in the update information is too long.</source>
+        <translation>Die Version in den Update-Informationen ist zu lang.</translation>
     </message>
 </context>
 </TS>

@@ -428,9 +428,10 @@ void tst_UpdateService::visibleCheck_data()
                                   << false;
     QTest::newRow("older version")
         << servePad("0.9") << QMessageBox::Ok << upToDate << "0.9" << false;
+    // A file that names no version is no answer, not version "0".
     QTest::newRow("no Program_Version") << HttpTestServer::answer(
         HttpTestServer::response(200, "<XML_DIZ_INFO><Program_Info/></XML_DIZ_INFO>"))
-                                        << QMessageBox::Ok << upToDate << "0" << false;
+                                        << QMessageBox::Ok << failed << "1.0.0" << false;
     QTest::newRow("404") << HttpTestServer::answer(HttpTestServer::response(404, pad("9.0")))
                          << QMessageBox::Ok << failed << "1.0.0" << false;
     // Markers and markup in the downloaded version are shown as they are.
