@@ -7,16 +7,24 @@
 #include "platform/trash.h"
 
 #include <QDBusConnection>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +66,102 @@ QString homeTrash()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
         + QStringLiteral("/Trash");
+}
+
+// The names in @p folder as the system has them, byte for byte, without "." and "..".
+QList<QByteArray> rawEntries(const QByteArray& folder)
+{
+    QList<QByteArray> names;
+    DIR* stream = ::opendir(folder.constData());
+    if (!stream)
+        return names;
+    while (const dirent* entry = ::readdir(stream)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    ::closedir(stream);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Every entry below @p folder by its path relative to it, folders with a trailing "/".
+QList<QByteArray> rawTree(const QByteArray& folder, const QByteArray& prefix = QByteArray())
+{
+    QList<QByteArray> tree;
+    for (const QByteArray& name : rawEntries(folder)) {
+        struct stat status
+        {
+        };
+        const QByteArray path = folder + '/' + name;
+        if (::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode)) {
+            tree.append(prefix + name + '/');
+            tree.append(rawTree(path, prefix + name + '/'));
+        } else {
+            tree.append(prefix + name);
+        }
+    }
+    return tree;
+}
+
+bool writeRawFile(const QByteArray& path, const QByteArray& content)
+{
+    const int descriptor = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (descriptor < 0)
+        return false;
+    const bool written = ::write(descriptor, content.constData(), content.size()) == content.size();
+    return ::close(descriptor) == 0 && written;
+}
+
+QByteArray readRawFile(const QByteArray& path)
+{
+    QFile file;
+    const int descriptor = ::open(path.constData(), O_RDONLY);
+    if (descriptor < 0 || !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return QByteArray("<missing>");
+    return file.readAll();
+}
+
+// A small file system of its own below a test folder, for a volume with its own trash, a mount
+// point inside a folder, or a full disk. Needs root; in continuous integration that is given.
+class TmpfsMount
+{
+public:
+    explicit TmpfsMount(const QString& folder, const QByteArray& options = "size=1m")
+        : m_folder(QFile::encodeName(folder))
+    {
+        QDir().mkpath(folder);
+        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, options.constData()) == 0;
+    }
+    ~TmpfsMount()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    bool isMounted() const { return m_mounted; }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+};
+
+// Fills the file system holding @p folder until it takes no more.
+void fillUp(const QString& folder)
+{
+    QFile filler(folder + QStringLiteral("/filler"));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) > 0) { }
+}
+
+// The trash entries of @p trash: the name of each "info" file with its content.
+QMap<QString, QByteArray> trashEntries(const QString& trash)
+{
+    QMap<QString, QByteArray> entries;
+    const QDir info(trash + QStringLiteral("/info"));
+    for (const QString& name : info.entryList(QDir::Files | QDir::Hidden))
+        entries.insert(name, readFile(info.filePath(name)));
+    return entries;
 }
 
 // Restores the working folder and the data home that a test changes.
@@ -135,6 +239,15 @@ private Q_SLOTS:
     void trashPutsBackWhatLandsElsewhere_data();
     void trashPutsBackWhatLandsElsewhere();
     void trashBadInput();
+    void trashEntryAsGLibWritesIt_data();
+    void trashEntryAsGLibWritesIt();
+    void trashOnVolume_data();
+    void trashOnVolume();
+    void trashOnFullDisk_data();
+    void trashOnFullDisk();
+    void trashKeepsWhatIsThere_data();
+    void trashKeepsWhatIsThere();
+    void trashRefusesMountPoint();
     void isInTrash_data();
     void isInTrash();
 
@@ -160,6 +273,8 @@ void tst_FileOperations::init()
     m_dir = std::make_unique<QTemporaryDir>(wyl::test::homePath() + QStringLiteral("/work-XXXXXX"));
     QVERIFY(m_dir->isValid());
     m_root = m_dir->path();
+    // Each test counts the entries it made.
+    QDir(homeTrash()).removeRecursively();
 }
 
 void tst_FileOperations::cleanupTestCase()
@@ -629,6 +744,228 @@ void tst_FileOperations::trashBadInput()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("does not exist"));
     QVERIFY(!FileUtils::moveToTrash(m_root + QStringLiteral("/missing.txt")));
     QVERIFY(!QFileInfo::exists(homeTrash() + QStringLiteral("/files/missing.txt")));
+}
+
+void tst_FileOperations::trashEntryAsGLibWritesIt_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("space") << "space name.txt";
+    QTest::newRow("percent") << "per%cent 100%.txt";
+    QTest::newRow("percent and hex digits") << "%41%ce%2F.txt";
+    QTest::newRow("non-ASCII") << QString::fromUtf8("Äpfel und Müsli ü");
+    QTest::newRow("other script") << QString::fromUtf8("日本語のファイル");
+    QTest::newRow("hash") << "#1 hit";
+    QTest::newRow("question mark") << "why?.txt";
+    QTest::newRow("quotes") << "it's \"quoted\"";
+    QTest::newRow("semicolon") << "a;b";
+    QTest::newRow("ampersand") << "R&D";
+    QTest::newRow("plus and equals") << "1+1=2";
+    QTest::newRow("reserved characters") << "!$()*,:@[]";
+    QTest::newRow("unreserved characters") << "~-._plain";
+    QTest::newRow("backslash") << "a\\b";
+    QTest::newRow("tab") << "tab\there";
+    // Unescaped, it would end the line and add a key of the file's own choosing.
+    QTest::newRow("line break") << "line\nDeletionDate=1970-01-01T00:00:00";
+    QTest::newRow("hidden") << ".hidden file";
+}
+
+void tst_FileOperations::trashEntryAsGLibWritesIt()
+{
+    QFETCH(QString, name);
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (gio.isEmpty())
+        WYL_SERVICE_MISSING("gio (libglib2.0-bin) is not installed");
+    // A zone far from UTC, so that a date written in UTC shows.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "WYL-05:45");
+    const auto restoreZone = qScopeGuard([&] { qputenv("TZ", zone); });
+    const QString path = m_root + QLatin1Char('/') + name;
+    const QString trash = homeTrash();
+
+    writeFile(path, "trashed by gio");
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("GIO_USE_VFS"), QStringLiteral("local"));
+    process.setProcessEnvironment(environment);
+    process.start(gio, { QStringLiteral("trash"), QStringLiteral("--"), path });
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(!QFileInfo::exists(path));
+    const QMap<QString, QByteArray> byGio = trashEntries(trash);
+    QCOMPARE(byGio.size(), 1);
+
+    writeFile(path, "trashed by us");
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    QVERIFY(FileUtils::moveToTrash(path));
+    const QDateTime after = QDateTime::currentDateTimeUtc();
+    QVERIFY(!QFileInfo::exists(path));
+    QMap<QString, QByteArray> ours = trashEntries(trash);
+    for (auto it = byGio.cbegin(); it != byGio.cend(); ++it)
+        ours.remove(it.key());
+    QCOMPARE(ours.size(), 1);
+
+    // The same lines but for the time; ours names the moment of the move in local time.
+    const QByteArray entry = ours.first();
+    const QRegularExpression date(QStringLiteral("\nDeletionDate=([^\n]*)\n"));
+    const QRegularExpressionMatch ourDate = date.match(QString::fromUtf8(entry));
+    QVERIFY2(ourDate.hasMatch(), entry.constData());
+    QCOMPARE(QString::fromUtf8(entry).remove(date), QString::fromUtf8(byGio.first()).remove(date));
+    const QDateTime written
+        = QDateTime::fromString(ourDate.captured(1), QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+    QVERIFY2(written.isValid(), qPrintable(ourDate.captured(1)));
+    const auto local = [](const QDateTime& utc) {
+        return utc.addSecs(5 * 3600 + 45 * 60).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+    };
+    QVERIFY2(ourDate.captured(1) >= local(before.addSecs(-1))
+            && ourDate.captured(1) <= local(after.addSecs(1)),
+        qPrintable(ourDate.captured(1)));
+
+    // The desktop finds the item by the entry's name and puts it back where the entry says.
+    QString inTrash = ours.firstKey();
+    inTrash.chop(int(qstrlen(".trashinfo")));
+    QCOMPARE(readFile(trash + QStringLiteral("/files/") + inTrash), QByteArray("trashed by us"));
+    const qsizetype at = entry.indexOf("\nPath=") + 6;
+    QCOMPARE(QFile::decodeName(
+                 QByteArray::fromPercentEncoding(entry.mid(at, entry.indexOf('\n', at) - at))),
+        path);
+}
+
+void tst_FileOperations::trashOnVolume_data()
+{
+    QTest::addColumn<int>("sharedTrash"); // 0 none, else the mode of ".Trash"
+    QTest::addColumn<bool>("sharedIsLink");
+    QTest::addColumn<QString>("expectedTrash");
+    const QString uid = QString::number(::getuid());
+    QTest::newRow("no shared trash") << 0 << false << ".Trash-" + uid;
+    QTest::newRow("shared trash") << 01777 << false << ".Trash/" + uid;
+    // Without the sticky bit any user could remove another's trash folder.
+    QTest::newRow("shared trash, not sticky") << 0777 << false << ".Trash-" + uid;
+    QTest::newRow("shared trash, a link") << 01777 << true << ".Trash-" + uid;
+}
+
+void tst_FileOperations::trashOnVolume()
+{
+    QFETCH(int, sharedTrash);
+    QFETCH(bool, sharedIsLink);
+    QFETCH(QString, expectedTrash);
+    const QString volume = m_root + QStringLiteral("/volume");
+    const TmpfsMount mount(volume);
+    if (!mount.isMounted())
+        WYL_SERVICE_MISSING("cannot mount a tmpfs (needs root)");
+    if (sharedTrash) {
+        const QString shared = volume + (sharedIsLink ? "/elsewhere" : "/.Trash");
+        QVERIFY(QDir().mkdir(shared));
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), mode_t(sharedTrash)) == 0);
+        if (sharedIsLink)
+            QVERIFY(QFile::link(QStringLiteral("elsewhere"), volume + QStringLiteral("/.Trash")));
+    }
+    const QString path = volume + QStringLiteral("/sub dir/report 100%.txt");
+    writeFile(path, "on the volume");
+
+    QVERIFY(FileUtils::moveToTrash(path));
+    QVERIFY(!QFileInfo::exists(path));
+    const QString trash = volume + QLatin1Char('/') + expectedTrash;
+    QCOMPARE(
+        readFile(trash + QStringLiteral("/files/report 100%.txt")), QByteArray("on the volume"));
+    // Relative to the top of the volume, so that it still holds where the volume is mounted
+    // next time.
+    const QByteArray info = readFile(trash + QStringLiteral("/info/report 100%.txt.trashinfo"));
+    QVERIFY2(info.startsWith("[Trash Info]\nPath=sub%20dir/report%20100%25.txt\nDeletionDate="),
+        info.constData());
+    for (const QString& folder : { trash, trash + "/files", trash + "/info" }) {
+        struct stat status
+        {
+        };
+        QVERIFY(::lstat(QFile::encodeName(folder).constData(), &status) == 0);
+        QCOMPARE(status.st_mode & 07777, mode_t(0700));
+    }
+    QVERIFY(!QFileInfo::exists(homeTrash() + QStringLiteral("/files/report 100%.txt")));
+}
+
+void tst_FileOperations::trashOnFullDisk_data()
+{
+    QTest::addColumn<bool>("homeTrashOnDisk");
+    QTest::newRow("trash of the volume") << false;
+    QTest::newRow("home trash") << true;
+}
+
+void tst_FileOperations::trashOnFullDisk()
+{
+    QFETCH(bool, homeTrashOnDisk);
+    WorkingState restore;
+    const QString disk = m_root + QStringLiteral("/disk");
+    const TmpfsMount mount(disk, "size=16k");
+    if (!mount.isMounted())
+        WYL_SERVICE_MISSING("cannot mount a tmpfs (needs root)");
+    if (homeTrashOnDisk)
+        qputenv("XDG_DATA_HOME", QFile::encodeName(disk + QStringLiteral("/data")));
+    const QString path = disk + QStringLiteral("/precious.txt");
+    writeFile(path, "precious");
+    fillUp(disk);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot write.*No space left"));
+    QVERIFY(!FileUtils::moveToTrash(path));
+    QCOMPARE(readFile(path), QByteArray("precious"));
+    // No entry the desktop would show, and no item in the trash.
+    for (const QByteArray& entry : rawTree(QFile::encodeName(disk))) {
+        QVERIFY2(!entry.endsWith(".trashinfo"), entry.constData());
+        QVERIFY2(!entry.contains("/files/precious"), entry.constData());
+    }
+}
+
+void tst_FileOperations::trashKeepsWhatIsThere_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("leftInTrash"); // an item in "files" whose entry is gone
+    QTest::addColumn<QString>("trashedAs");
+    QTest::newRow("item without its entry") << "report.pdf" << true << "report.2.pdf";
+    QTest::newRow("item without its entry, no extension") << "notes" << true << "notes.2";
+    const QString longName = QString(255, QLatin1Char('n'));
+    QTest::newRow("longest name") << longName << false << longName.left(245);
+    const QString longWide = QString(127, QChar(0x00e9)) + QLatin1Char('x'); // 255 bytes
+    // Cut between characters, never inside one.
+    QTest::newRow("longest name, two bytes each") << longWide << false << longWide.left(122);
+}
+
+void tst_FileOperations::trashKeepsWhatIsThere()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, leftInTrash);
+    QFETCH(QString, trashedAs);
+    const QString trash = homeTrash();
+    if (leftInTrash)
+        writeFile(trash + QStringLiteral("/files/") + name, "already in the trash");
+    const QString path = m_root + QLatin1Char('/') + name;
+    writeFile(path, "trashed now");
+
+    QVERIFY(FileUtils::moveToTrash(path));
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(readFile(trash + QStringLiteral("/files/") + trashedAs), QByteArray("trashed now"));
+    if (leftInTrash)
+        QCOMPARE(
+            readFile(trash + QStringLiteral("/files/") + name), QByteArray("already in the trash"));
+    const QByteArray info
+        = readFile(trash + QStringLiteral("/info/") + trashedAs + QStringLiteral(".trashinfo"));
+    QVERIFY2(
+        info.startsWith("[Trash Info]\nPath=" + QFile::encodeName(m_root) + '/'), info.constData());
+    const qsizetype at = info.indexOf("\nPath=") + 6;
+    QCOMPARE(QFile::decodeName(
+                 QByteArray::fromPercentEncoding(info.mid(at, info.indexOf('\n', at) - at))),
+        path);
+}
+
+void tst_FileOperations::trashRefusesMountPoint()
+{
+    const QString volume = m_root + QStringLiteral("/volume");
+    const TmpfsMount mount(volume);
+    if (!mount.isMounted())
+        WYL_SERVICE_MISSING("cannot mount a tmpfs (needs root)");
+    writeFile(volume + QStringLiteral("/inside.txt"), "inside");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("mount point"));
+    QVERIFY(!FileUtils::moveToTrash(volume));
+    QCOMPARE(readFile(volume + QStringLiteral("/inside.txt")), QByteArray("inside"));
+    QVERIFY(trashEntries(homeTrash()).isEmpty());
+    QVERIFY(!QFileInfo::exists(volume + QStringLiteral("/.Trash-") + QString::number(::getuid())));
 }
 
 void tst_FileOperations::isInTrash_data()

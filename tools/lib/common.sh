@@ -27,6 +27,7 @@ WYL_TEST_PACKAGES=(
     tinyproxy-bin gnome-keyring libsecret-tools
     openssl
     shared-mime-info # the MIME database whose glob files the file-system model's type column reads
+    libglib2.0-bin # gio, whose trash entries the library's are compared with
 )
 # tools/fuzz: clang with libFuzzer and the sanitizer run-times, and llvm-symbolizer.
 WYL_FUZZ_PACKAGES=(
