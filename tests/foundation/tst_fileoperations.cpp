@@ -104,6 +104,21 @@ QList<QByteArray> rawTree(const QByteArray& folder, const QByteArray& prefix = Q
     return tree;
 }
 
+// Removes what QDir cannot: entries whose names are not valid UTF-8.
+void removeRawTree(const QByteArray& path)
+{
+    struct stat status
+    {
+    };
+    if (::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        for (const QByteArray& name : rawEntries(path))
+            removeRawTree(path + '/' + name);
+        ::rmdir(path.constData());
+    } else {
+        ::unlink(path.constData());
+    }
+}
+
 bool writeRawFile(const QByteArray& path, const QByteArray& content)
 {
     const int descriptor = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
@@ -123,17 +138,25 @@ QByteArray readRawFile(const QByteArray& path)
 }
 
 // A small file system of its own below a test folder, for a volume with its own trash, a mount
-// point inside a folder, or a full disk. Needs root; in continuous integration that is given.
-class TmpfsMount
+// point inside a folder, or a full disk; or, with @p bindSource, that folder mounted again.
+// Needs root; in continuous integration that is given.
+class TestMount
 {
 public:
-    explicit TmpfsMount(const QString& folder, const QByteArray& options = "size=1m")
+    explicit TestMount(const QString& folder, const QByteArray& options = "size=1m",
+        const QString& bindSource = QString())
         : m_folder(QFile::encodeName(folder))
     {
         QDir().mkpath(folder);
-        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, options.constData()) == 0;
+        if (bindSource.isEmpty())
+            m_mounted
+                = ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, options.constData()) == 0;
+        else
+            m_mounted = ::mount(QFile::encodeName(bindSource).constData(), m_folder.constData(),
+                            nullptr, MS_BIND, nullptr)
+                == 0;
     }
-    ~TmpfsMount()
+    ~TestMount()
     {
         if (m_mounted)
             ::umount2(m_folder.constData(), MNT_DETACH);
@@ -226,6 +249,10 @@ private Q_SLOTS:
     void removeDirLinks();
     void removeDirRefuses_data();
     void removeDirRefuses();
+    void removeDirKeepsMounts_data();
+    void removeDirKeepsMounts();
+    void rawNames_data();
+    void rawNames();
 
     void duplicate_data();
     void duplicate();
@@ -532,6 +559,123 @@ void tst_FileOperations::removeDirRefuses()
     QCOMPARE(readFile(m_root + QStringLiteral("/kept/file.txt")), QByteArray("x"));
 }
 
+void tst_FileOperations::removeDirKeepsMounts_data()
+{
+    QTest::addColumn<QString>("mountPoint");
+    QTest::addColumn<bool>("bind"); // the same file system mounted again, so the device matches
+    QTest::newRow("tmpfs") << "mnt" << false;
+    QTest::newRow("tmpfs, deeper") << "x/y/mnt" << false;
+    QTest::newRow("a folder of the same file system") << "x/mnt" << true;
+}
+
+void tst_FileOperations::removeDirKeepsMounts()
+{
+    QFETCH(QString, mountPoint);
+    QFETCH(bool, bind);
+    const QString folder = m_root + QStringLiteral("/tree");
+    makeEntries(folder, { "a.txt", "x/other.txt", "x/y/z.txt" });
+    const QString outside = m_root + QStringLiteral("/outside");
+    makeEntries(outside, { "kept/" });
+    const QString point = folder + QLatin1Char('/') + mountPoint;
+    const TestMount mount(point, "size=1m", bind ? outside : QString());
+    if (!mount.isMounted())
+        WYL_SERVICE_MISSING("cannot mount a file system (needs root)");
+    makeEntries(point, { "inside.txt", "deeper/also.txt" });
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("mounted at .*" + mountPoint));
+    QVERIFY(!FileUtils::removeDir(folder));
+    QCOMPARE(readFile(point + QStringLiteral("/inside.txt")), QByteArray("x"));
+    QCOMPARE(readFile(point + QStringLiteral("/deeper/also.txt")), QByteArray("x"));
+    QVERIFY(QFileInfo(point + QStringLiteral("/kept")).isDir() == bind);
+    // The rest of the folder goes as before; only the folders on the way to the mount stay.
+    QSet<QByteArray> left { "inside.txt", "deeper/", "deeper/also.txt" };
+    if (bind)
+        left.insert("kept/");
+    QSet<QByteArray> expected;
+    for (const QByteArray& entry : left)
+        expected.insert(mountPoint.toUtf8() + '/' + entry);
+    for (qsizetype slash = 0; slash >= 0; slash = mountPoint.indexOf(QLatin1Char('/'), slash + 1))
+        expected.insert(mountPoint.left(slash > 0 ? slash : mountPoint.size()).toUtf8() + '/');
+    const QList<QByteArray> tree = rawTree(QFile::encodeName(folder));
+    QCOMPARE(QSet<QByteArray>(tree.cbegin(), tree.cend()), expected);
+}
+
+void tst_FileOperations::rawNames_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("valid"); // valid UTF-8, so a QString path names the entry
+    for (int byte = 0x01; byte <= 0xff; ++byte) {
+        if (byte == '/' || byte == '.')
+            continue; // "/" cannot be in a name; "." is the folder itself
+        QTest::addRow("byte 0x%02x", byte) << QByteArray(1, char(byte)) << (byte < 0x80);
+    }
+    QTest::newRow("U+FFFD itself") << QByteArray("\xef\xbf\xbd") << true;
+    QTest::newRow("four bytes") << QByteArray("\xf0\x9f\x98\x80") << true;
+    QTest::newRow("255 bytes") << QByteArray(255, 'n') << true;
+    QTest::newRow("255 bytes, two each") << QString(127, QChar(0x00e9)).toUtf8() + 'x' << true;
+    QTest::newRow("255 bytes, none valid") << QByteArray(255, '\xff') << false;
+    QTest::newRow("255 bytes, cut at the end") << QByteArray(254, 'n') + '\xc3' << false;
+    QTest::newRow("lead byte alone") << QByteArray("a\xc3z") << false;
+    QTest::newRow("continuation alone, mid-name") << QByteArray("abc\x80"
+                                                                "def")
+                                                  << false;
+    QTest::newRow("three bytes cut short") << QByteArray("\xe2\x82") << false;
+    QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << false;
+    QTest::newRow("overlong, three bytes") << QByteArray("\xe0\x80\xaf") << false;
+    QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << false;
+    QTest::newRow("beyond U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << false;
+    QTest::newRow("Latin-1 text") << QByteArray("M\xfcller.txt") << false;
+}
+
+void tst_FileOperations::rawNames()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, valid);
+    // The entry, in the folder and in a subfolder, beside a file named U+FFFD: the name a QString
+    // path of an invalid name turns into.
+    const QByteArray folder = QFile::encodeName(m_root) + "/album";
+    const QByteArray replacement = "\xef\xbf\xbd";
+    const auto cleanUp = qScopeGuard([&] { removeRawTree(QFile::encodeName(m_root)); });
+    QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+    QVERIFY(::mkdir((folder + "/sub").constData(), 0755) == 0);
+    QVERIFY(writeRawFile(folder + '/' + name, "the entry"));
+    QVERIFY(writeRawFile(folder + "/sub/" + name, "the entry below"));
+    if (name != replacement)
+        QVERIFY(writeRawFile(folder + '/' + replacement, "another file"));
+    const QList<QByteArray> before = rawTree(folder);
+    const QString path = QFile::decodeName(folder);
+
+    if (!valid)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot duplicate.*not valid UTF-8"));
+    QCOMPARE(FileUtils::duplicateFileSystemItem(path), valid);
+    const QByteArray copy = folder + " (copy)";
+    if (valid) {
+        QCOMPARE(rawTree(copy), before);
+        QCOMPARE(readRawFile(copy + '/' + name), QByteArray("the entry"));
+        QCOMPARE(readRawFile(copy + "/sub/" + name), QByteArray("the entry below"));
+    } else {
+        // No partial copy, and the other file neither copied nor touched.
+        QCOMPARE(rawEntries(QFile::encodeName(m_root)), QList<QByteArray> { "album" });
+    }
+    QCOMPARE(rawTree(folder), before);
+    QCOMPARE(readRawFile(folder + '/' + name), QByteArray("the entry"));
+
+    if (!valid)
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression("not removing all of.*not valid UTF-8"));
+    QCOMPARE(FileUtils::removeDir(path), valid);
+    if (valid) {
+        QVERIFY(!QFileInfo::exists(path));
+    } else {
+        // Everything the paths name goes; the entries no path can name stay, with their folders.
+        QList<QByteArray> left { name, "sub/", "sub/" + name };
+        std::sort(left.begin(), left.end());
+        QCOMPARE(rawTree(folder), left);
+        QCOMPARE(readRawFile(folder + '/' + name), QByteArray("the entry"));
+        QCOMPARE(readRawFile(folder + "/sub/" + name), QByteArray("the entry below"));
+    }
+}
+
 // ---- Duplicate -----------------------------------------------------------------------------
 
 void tst_FileOperations::duplicate_data()
@@ -612,8 +756,8 @@ void tst_FileOperations::duplicateFailureLeavesNothing()
     QVERIFY(
         ::mkfifo(QFile::encodeName(folder + QStringLiteral("/sub/pipe")).constData(), 0600) == 0);
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot copy"));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot duplicate"));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression("cannot duplicate.*pipe.* not a file, folder or link"));
     QVERIFY(!FileUtils::duplicateFileSystemItem(folder));
     QCOMPARE(
         QDir(m_root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { "Folder" });
@@ -849,7 +993,7 @@ void tst_FileOperations::trashOnVolume()
     QFETCH(bool, sharedIsLink);
     QFETCH(QString, expectedTrash);
     const QString volume = m_root + QStringLiteral("/volume");
-    const TmpfsMount mount(volume);
+    const TestMount mount(volume);
     if (!mount.isMounted())
         WYL_SERVICE_MISSING("cannot mount a tmpfs (needs root)");
     if (sharedTrash) {
@@ -894,7 +1038,7 @@ void tst_FileOperations::trashOnFullDisk()
     QFETCH(bool, homeTrashOnDisk);
     WorkingState restore;
     const QString disk = m_root + QStringLiteral("/disk");
-    const TmpfsMount mount(disk, "size=16k");
+    const TestMount mount(disk, "size=16k");
     if (!mount.isMounted())
         WYL_SERVICE_MISSING("cannot mount a tmpfs (needs root)");
     if (homeTrashOnDisk)
@@ -957,7 +1101,7 @@ void tst_FileOperations::trashKeepsWhatIsThere()
 void tst_FileOperations::trashRefusesMountPoint()
 {
     const QString volume = m_root + QStringLiteral("/volume");
-    const TmpfsMount mount(volume);
+    const TestMount mount(volume);
     if (!mount.isMounted())
         WYL_SERVICE_MISSING("cannot mount a tmpfs (needs root)");
     writeFile(volume + QStringLiteral("/inside.txt"), "inside");
