@@ -275,6 +275,7 @@ private Q_SLOTS:
     void trashKeepsWhatIsThere_data();
     void trashKeepsWhatIsThere();
     void trashRefusesMountPoint();
+    void trashRefusesWhatIsInTheTrash();
     void isInTrash_data();
     void isInTrash();
 
@@ -1110,6 +1111,20 @@ void tst_FileOperations::trashRefusesMountPoint()
     QCOMPARE(readFile(volume + QStringLiteral("/inside.txt")), QByteArray("inside"));
     QVERIFY(trashEntries(homeTrash()).isEmpty());
     QVERIFY(!QFileInfo::exists(volume + QStringLiteral("/.Trash-") + QString::number(::getuid())));
+}
+
+void tst_FileOperations::trashRefusesWhatIsInTheTrash()
+{
+    const QString path = m_root + QStringLiteral("/once.txt");
+    writeFile(path, "once");
+    QVERIFY(FileUtils::moveToTrash(path));
+    const QString trashed = homeTrash() + QStringLiteral("/files/once.txt");
+    const QMap<QString, QByteArray> entries = trashEntries(homeTrash());
+    // Trashed again, it would lose the entry that says where it came from.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("it is in the trash"));
+    QVERIFY(!FileUtils::moveToTrash(trashed));
+    QCOMPARE(readFile(trashed), QByteArray("once"));
+    QCOMPARE(trashEntries(homeTrash()), entries);
 }
 
 void tst_FileOperations::isInTrash_data()
