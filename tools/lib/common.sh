@@ -28,6 +28,7 @@ WYL_TEST_PACKAGES=(
     openssl
     shared-mime-info # the MIME database whose glob files the file-system model's type column reads
     xdg-user-dirs # xdg-user-dir, the reference reader of the user's folders in user-dirs.dirs
+    libglib2.0-bin # gio, whose trash entries the library's are compared with
 )
 # tools/fuzz: clang with libFuzzer and the sanitizer run-times, and llvm-symbolizer.
 WYL_FUZZ_PACKAGES=(
