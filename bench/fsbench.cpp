@@ -2,7 +2,7 @@
 //
 // Compares wyl::FileSystemModel with QFileSystemModel on one large folder, phase by phase.
 //
-//   fsbench [--runs N] [--files N[,N...]] [--folders N] [--base DIR]
+//   fsbench [--runs N] [--files N[,N...]] [--folders N] [--shape photos|real] [--base DIR]
 //
 // For each file count (default 10000,100000) it builds a folder of that many files and one
 // sub-folder per hundred files (or --folders) in a temporary directory below DIR (default: the
@@ -16,7 +16,11 @@
 //   qfs    QFileSystemModel: the same phases with a folders-first QSortFilterProxyModel, and
 //          the four sorts once more with QFileSystemModel::sort().
 // It prints the medians over the runs, the ratios wyl / QFileSystemModel (against the faster
-// of the two ways QFileSystemModel sorts), and how wyl's times grow with the folder.
+// of the two ways QFileSystemModel sorts), and how wyl's times grow with the folder. Last,
+// each model sees 1 % of the files changed by another program and is timed until it shows it.
+// --shape real names the files as real folders do (no suffix, beyond ASCII, long names,
+// counters) with times spread over decades; photos (the default) names them photo_NNNNNN.jpg
+// and the like, written within a second.
 
 #include <wyl/filesystemitem.h>
 #include <wyl/filesystemmodel.h>
@@ -168,6 +172,54 @@ bool sortAndReadCells(QSortFilterProxyModel& proxy, QAbstractItemModel& model,
     return true;
 }
 
+// Changes 1 % of the files of @p folder as another program would (a hundredth deleted, as many
+// created, as many rewritten), waits until @p shows says the model shows the new state, and
+// puts the folder back as it was. Returns the seconds until shown, or -1.
+template<typename Shows> double followDisk(const QString& folder, Shows shows)
+{
+    QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+    const int n = qMax(1, int(files.size()) / 100);
+    QStringList deleted, created, rewritten;
+    for (int i = 0; i < n; ++i) {
+        deleted << files.at((i * 97) % files.size());
+        rewritten << files.at((i * 97 + 31) % files.size());
+        created << QStringLiteral("created_%1.dat").arg(i);
+    }
+    deleted.removeDuplicates();
+    for (const QString& name : std::as_const(rewritten))
+        deleted.removeAll(name);
+    QElapsedTimer timer;
+    timer.start();
+    for (const QString& name : std::as_const(deleted))
+        QFile::remove(folder + QLatin1Char('/') + name);
+    for (const QString& name : std::as_const(created)) {
+        QFile file(folder + QLatin1Char('/') + name);
+        file.open(QIODevice::WriteOnly);
+        file.write("new");
+    }
+    for (const QString& name : std::as_const(rewritten)) {
+        QFile file(folder + QLatin1Char('/') + name);
+        file.open(QIODevice::WriteOnly | QIODevice::Append);
+        file.write("more bytes");
+    }
+    double shown = -1;
+    while (timer.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (shows(folder + QLatin1Char('/') + deleted.last(),
+                folder + QLatin1Char('/') + created.last())) {
+            shown = seconds(timer);
+            break;
+        }
+    }
+    for (const QString& name : std::as_const(created))
+        QFile::remove(folder + QLatin1Char('/') + name);
+    for (const QString& name : std::as_const(deleted)) {
+        QFile file(folder + QLatin1Char('/') + name);
+        file.open(QIODevice::WriteOnly);
+    }
+    return shown;
+}
+
 int measureWyl(const QString& folder, int expected)
 {
     Figures f;
@@ -198,6 +250,9 @@ int measureWyl(const QString& folder, int expected)
     if (model.rowCount(base) != expected)
         return 1;
     f[QStringLiteral("node_size")] = double(sizeof(wyl::FileSystemItem));
+    f[QStringLiteral("follow")] = followDisk(folder, [&](const QString& gone, const QString& made) {
+        return !model.index(gone, 0).isValid() && model.index(made, 0).isValid();
+    });
     print(f);
     return 0;
 }
@@ -252,11 +307,37 @@ int measureQfs(const QString& folder, int expected)
         model.sort(column, Qt::AscendingOrder);
         f[QStringLiteral("native_sort%1").arg(column)] = seconds(timer);
     }
+    f[QStringLiteral("follow")] = followDisk(folder, [&](const QString& gone, const QString& made) {
+        return !model.index(gone).isValid() && model.index(made).isValid();
+    });
     print(f);
     return 0;
 }
 
-bool buildTree(const QString& folder, int files, int folders)
+// Names as a real folder holds them: without suffix, beyond ASCII, long, with counters, and
+// written over decades rather than within one second.
+QByteArray realName(int i)
+{
+    switch (i % 6) {
+    case 0:
+        return "README_" + QByteArray::number(i);
+    case 1:
+        return "Bild (" + QByteArray::number(i) + ").JPG";
+    case 2:
+        return "\xc3\x9c"
+               "bersicht \xe2\x82\xac "
+            + QByteArray::number(i) + ".txt";
+    case 3:
+        return "a rather long name of a document that someone saved from a mail client version "
+            + QByteArray::number(i) + ".pdf";
+    case 4:
+        return "notes-" + QByteArray::number(i);
+    default:
+        return "\xe5\x86\x99\xe7\x9c\x9f_" + QByteArray::number(i) + ".png";
+    }
+}
+
+bool buildTree(const QString& folder, int files, int folders, bool real)
 {
     static const char* const suffixes[] = { ".jpg", ".png", ".txt", ".pdf", ".tif" };
     QDir dir(folder);
@@ -266,14 +347,21 @@ bool buildTree(const QString& folder, int files, int folders)
     }
     const QByteArray prefix = QFile::encodeName(folder) + '/';
     for (int i = 0; i < files; ++i) {
-        const QByteArray path
-            = prefix + "photo_" + QByteArray::number(i).rightJustified(6, '0') + suffixes[i % 5];
+        const QByteArray path = real
+            ? prefix + realName(i)
+            : prefix + "photo_" + QByteArray::number(i).rightJustified(6, '0') + suffixes[i % 5];
         const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
         if (fd < 0)
             return false;
         // A few bytes, so that sizes differ.
         const QByteArray content(i % 97, 'x');
         const bool written = ::write(fd, content.constData(), content.size()) == content.size();
+        if (real) {
+            // Spread over forty years.
+            const qint64 when = 315532800 + qint64(i) * 7919 * 163 % (40LL * 365 * 86400);
+            const struct timespec times[2] = { { time_t(when), 0 }, { time_t(when), 0 } };
+            ::futimens(fd, times);
+        }
         ::close(fd);
         if (!written)
             return false;
@@ -319,6 +407,7 @@ const Phase phases[] = {
     { "resort0", "sort by Name again" },
     { "cells", "all cells, all roles" },
     { "total", "end to end" },
+    { "follow", "1 % changed on disk, until shown" },
 };
 
 const char* const tzSettings[] = { "unset", ":/etc/localtime" };
@@ -418,6 +507,7 @@ int drive(const QStringList& args)
     int runs = 3;
     QList<int> fileCounts { 10000, 100000 };
     int folders = -1;
+    bool real = false;
     QString baseDir = QDir::tempPath();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args.at(i) == QLatin1String("--runs")) {
@@ -428,6 +518,8 @@ int drive(const QStringList& args)
                 fileCounts.append(count.toInt());
         } else if (args.at(i) == QLatin1String("--folders")) {
             folders = args.at(i + 1).toInt();
+        } else if (args.at(i) == QLatin1String("--shape")) {
+            real = args.at(i + 1) == QLatin1String("real");
         } else if (args.at(i) == QLatin1String("--base")) {
             baseDir = args.at(i + 1);
         }
@@ -445,7 +537,7 @@ int drive(const QStringList& args)
         out << "Building " << files << " files and " << folderCount << " folders in " << folder
             << "\n";
         out.flush();
-        if (!buildTree(folder, files, folderCount)) {
+        if (!buildTree(folder, files, folderCount, real)) {
             qWarning("could not build the folder");
             return 1;
         }

@@ -44,4 +44,22 @@ if ! grep -q 'MinimalApplication' "$work/out/html/index.html"; then
     echo "the main page of the API reference does not show the minimal application"
     exit 1
 fi
+# The main page names every class of the namespace (nested classes are found through theirs).
+missing=""
+for page in "$work"/out/html/classwyl_1_1*.html; do
+    base=$(basename "$page" .html)
+    case "$base" in *-members | classwyl_1_1*_1_1*) continue ;; esac
+    grep -q "href=\"$base.html\"" "$work/out/html/index.html" || missing="$missing $base"
+done
+if [ -n "$missing" ]; then
+    echo "the main page of the API reference does not name these classes:$missing"
+    exit 1
+fi
+# The Qt help file for Qt Creator and Qt Assistant, where the help generator was found.
+if grep -qE '^GENERATE_QHP +=\s*YES' "$doxyfile"; then
+    if ! head -c 16 "$work/out/wylutils.qch" 2> /dev/null | grep -q 'SQLite format 3'; then
+        echo "the Qt help file wylutils.qch was not made"
+        exit 1
+    fi
+fi
 echo "API reference built without warnings: $classes classes"

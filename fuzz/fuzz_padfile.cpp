@@ -41,6 +41,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         document.value(QStringLiteral("Program_Version"), QString()) == version || found == marker,
         "a found element does not depend on the default");
 
+    // Any element of the text lies too deep once the text is wrapped in as many elements as
+    // the reader allows.
+    if (found != marker) {
+        const int depth = wyl::PADFileDocument::MaximumDepth;
+        const wyl::PADFileDocument wrapped(
+            QStringLiteral("<w>").repeated(depth) + text + QStringLiteral("</w>").repeated(depth));
+        wyl::fuzz::check(wrapped.value(QStringLiteral("w"), marker) == marker
+                && wrapped.programVersion() == QStringLiteral("0"),
+            "no element is read below the depth limit");
+    }
+
     // The update service compares what it found with the running version.
     const QString latest = version.trimmed();
     const int order = wyl::Utils::compareVersionStrings(QStringLiteral("1.0.0"), latest);

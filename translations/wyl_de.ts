@@ -96,12 +96,24 @@
         <translation>Internet:</translation>
     </message>
     <message>
-        <source>Acknowledgments</source>
-        <translation>Danksagungen</translation>
+        <source>Product picture</source>
+        <translation>Produktbild</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
+        <source>Credits</source>
+        <translation>Mitwirkende</translation>
+    </message>
+    <message>
+        <source>Logo</source>
+        <translation>Logo</translation>
+    </message>
+    <message>
+        <source>&amp;Acknowledgments</source>
+        <translation>&amp;Danksagungen</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
     </message>
 </context>
 <context>
@@ -137,6 +149,13 @@
     <message>
         <source>Remember this password</source>
         <translation>Dieses Passwort merken</translation>
+    </message>
+</context>
+<context>
+    <name>wyl::BoundedRequest</name>
+    <message>
+        <source>The connection closed before the whole answer arrived.</source>
+        <translation>Die Verbindung wurde geschlossen, bevor die ganze Antwort angekommen war.</translation>
     </message>
 </context>
 <context>
@@ -187,6 +206,22 @@
     <message>
         <source>Save EULA</source>
         <translation>EULA sichern</translation>
+    </message>
+    <message>
+        <source>The licence agreement could not be saved as &quot;%1&quot;:
+%2</source>
+        <translation>Der Lizenzvertrag konnte nicht als „%1“ gesichert werden:
+%2</translation>
+    </message>
+    <message>
+        <source>No file was changed.</source>
+        <translation>Es wurde keine Datei verändert.</translation>
+    </message>
+    <message>
+        <source>The licence agreement could not be read from &quot;%1&quot;:
+%2</source>
+        <translation>Der Lizenzvertrag konnte nicht aus „%1“ gelesen werden:
+%2</translation>
     </message>
 </context>
 <context>
@@ -316,6 +351,13 @@
     <message>
         <source>Network Settings</source>
         <translation>Netzwerkeinstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>wyl::PhotoFormatComboBox</name>
+    <message>
+        <source>Heading</source>
+        <translation>Überschrift</translation>
     </message>
 </context>
 <context>
@@ -582,6 +624,17 @@
     </message>
 </context>
 <context>
+    <name>wyl::PreferencesDialog</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Seiten</translation>
+    </message>
+</context>
+<context>
     <name>wyl::ProxyService</name>
     <message>
         <source>Proxy password of %1</source>
@@ -774,6 +827,14 @@ Klicken Sie auf „OK“, um die Produktseite im Web zu besuchen. Dort erhalten 
     <message>
         <source>The update server did not answer in time.</source>
         <translation>Der Update-Server hat nicht rechtzeitig geantwortet.</translation>
+    </message>
+    <message>
+        <source>The update information names no version.</source>
+        <translation>Die Update-Informationen nennen keine Version.</translation>
+    </message>
+    <message>
+        <source>The version in the update information is too long.</source>
+        <translation>Die Version in den Update-Informationen ist zu lang.</translation>
     </message>
 </context>
 </TS>

@@ -25,22 +25,35 @@ const QColor leaf(0x4c, 0xaf, 0x50);
 
 using Painting = std::function<void(QPainter&, const QRectF&)>;
 
-bool draw(const QString& folder, const QString& name, const QSize& size, const Painting& paint)
+bool drawAt(const QString& path, const QSize& size, int scale, const Painting& paint)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    // The painting is done in the picture's logical coordinates, so that the copy for
+    // high-density screens is drawn afresh rather than blown up from the small one.
+    QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(scale, scale);
         paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
     }
-    const QString path = QDir(folder).filePath(name);
     if (!image.save(path, "PNG")) {
         QTextStream(stderr) << "cannot write " << path << '\n';
         return false;
     }
     QTextStream(stdout) << path << '\n';
     return true;
+}
+
+// Draws NAME.png and, for screens with a scale factor of 2, NAME@2x.png, the name Qt looks for
+// when it loads NAME.png on such a screen.
+bool draw(const QString& folder, const QString& name, const QSize& size, const Painting& paint)
+{
+    const QDir dir(folder);
+    QString doubled = name;
+    doubled.insert(name.lastIndexOf(QLatin1Char('.')), QLatin1String("@2x"));
+    return drawAt(dir.filePath(name), size, 1, paint)
+        & drawAt(dir.filePath(doubled), size, 2, paint);
 }
 
 // A round badge with a soft top light, the background of both preference icons.

@@ -61,8 +61,7 @@ QString FileUtils::storageLocation(Location location)
     case QStandardPaths::MoviesLocation:
     case QStandardPaths::PicturesLocation:
         // The user's own (and possibly translated) folder names from user-dirs.dirs.
-        return QStandardPaths::writableLocation(
-            static_cast<QStandardPaths::StandardLocation>(code));
+        return platform::userDirectory(static_cast<QStandardPaths::StandardLocation>(code));
     case QStandardPaths::TempLocation:
         return QDir::tempPath();
     case QStandardPaths::HomeLocation:

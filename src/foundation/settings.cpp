@@ -3,8 +3,17 @@
 
 #include <wyl/fileutils.h>
 
+#include "platform/xdgfolders.h"
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryFile>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace wyl {
 
@@ -67,6 +76,68 @@ QString nameAfterRestart(const QSettings* settings, const QString& key)
         || group.compare(QLatin1String("general"), Qt::CaseInsensitive) != 0)
         return QString();
     return QLatin1String("General") + key.mid(end);
+}
+
+// QSettings only says that it could not write the file. Asks the file system why, by doing what
+// QSettings does: open the file, and write a new file beside it to rename over the old one.
+// Empty when both work.
+QString writeFailureReason(const QString& path)
+{
+    if (path.isEmpty())
+        return QStringLiteral("the settings are not kept in a file");
+    const QFileInfo info(path);
+    if (info.exists()) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadWrite))
+            return file.errorString();
+    }
+    QTemporaryFile beside(
+        info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1String(".XXXXXX"));
+    if (!beside.open())
+        return beside.errorString();
+    if (beside.write("\n", 1) != 1 || !beside.flush())
+        return beside.errorString();
+    return QString();
+}
+
+// Which file is at a path, and how it was last written: QSettings writes a new file and renames
+// it over the old one, so a write changes at least the file's identity.
+struct FileStamp
+{
+    bool exists = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modified = 0;
+
+    bool operator==(const FileStamp& other) const
+    {
+        return exists == other.exists && device == other.device && inode == other.inode
+            && size == other.size && modified == other.modified;
+    }
+};
+
+FileStamp stampOf(const QString& path)
+{
+    FileStamp stamp;
+    if (path.isEmpty())
+        return stamp;
+#ifdef Q_OS_UNIX
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.device = quint64(info.st_dev);
+    stamp.inode = quint64(info.st_ino);
+    stamp.size = qint64(info.st_size);
+    stamp.modified = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+#else
+    const QFileInfo info(path);
+    stamp.exists = info.exists();
+    stamp.size = info.size();
+    stamp.modified = info.lastModified().toMSecsSinceEpoch();
+#endif
+    return stamp;
 }
 
 } // namespace
@@ -138,10 +209,34 @@ void Settings::setValue(const QString& key, const QVariant& value)
     m_settings->setValue(key, value);
 }
 
-void Settings::sync()
+bool Settings::sync()
 {
-    if (m_settings)
-        m_settings->sync();
+    if (!m_settings)
+        return false;
+    // Once a write failed, QSettings reports that failure for good, even after later writes
+    // succeed; from then on the file itself shows whether this write happened.
+    const bool failedEarlier = m_settings->status() != QSettings::NoError;
+    const QString file = m_settings->fileName();
+    const FileStamp before = failedEarlier ? stampOf(file) : FileStamp();
+    m_settings->sync();
+    const QSettings::Status status = m_settings->status();
+    if (status == QSettings::NoError)
+        return true;
+    QString reason;
+    if (status == QSettings::FormatError) {
+        reason = QStringLiteral("the file is not a settings file of this format");
+    } else {
+        reason = writeFailureReason(file);
+        // A file that changed was written; one that can be written and did not change had
+        // nothing left to write.
+        if (failedEarlier && (reason.isEmpty() || !(stampOf(file) == before)))
+            return true;
+        if (reason.isEmpty())
+            reason = QStringLiteral("the file could not be written");
+    }
+    qWarning("wyl::Settings: the settings did not reach the disk: cannot write \"%s\": %s",
+        qPrintable(QDir::toNativeSeparators(file)), qPrintable(reason));
+    return false;
 }
 
 QString Settings::applicationVersion() const
@@ -197,9 +292,9 @@ void Settings::setLastFileDirectory(const QString& path)
 
 QString Settings::lastFileDirectory(QStandardPaths::StandardLocation location) const
 {
-    // Qt's own folder, not FileUtils::storageLocation(): the per-kind keys are about the
-    // user's standard folders, which Qt already knows.
-    const QString fallback = QStandardPaths::writableLocation(location);
+    // The user's standard folder of that kind, not FileUtils::storageLocation(): the per-kind
+    // keys are about the folders Qt knows, read from user-dirs.dirs as xdg-user-dirs reads it.
+    const QString fallback = platform::userDirectory(location);
     const QString key = locationKey(location);
     const QString path = value(key.isEmpty() ? kLastDirectoryKey : key, fallback).toString();
     return existingOr(path, fallback);

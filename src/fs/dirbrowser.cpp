@@ -55,7 +55,13 @@ void DirBrowser::updateCurrentPath(const QModelIndex& index)
     if (!index.isValid())
         return;
     const QModelIndex source = d->proxy->mapToSource(index);
-    d->model->setCurrentPath(d->model->absolutePath(source));
+    const QString path = d->model->absolutePath(source);
+    // The folder left is no longer shown: it is not followed on disk and is read again when
+    // the browser comes back to it.
+    const QModelIndex left = d->proxy->mapToSource(rootIndex());
+    if (left.isValid())
+        d->model->unwatchFolder(left);
+    d->model->setCurrentPath(path);
     setRootIndex(d->proxy->mapFromSource(d->model->index(d->model->currentPath(), 0)));
 }
 

@@ -26,6 +26,15 @@ void takeStat(ScanEntry& entry, const struct stat& st)
     entry.modified = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
 }
 
+bool survivesDecoding(const char* raw, const QString& decoded)
+{
+    const char* c = raw;
+    while (*c && uchar(*c) < 0x80)
+        ++c;
+    // ASCII, which most names are, always comes back; the rest is checked byte for byte.
+    return !*c || QFile::encodeName(decoded) == raw;
+}
+
 } // namespace
 
 DirScanner::DirScanner(const QString& path)
@@ -50,6 +59,7 @@ bool DirScanner::next(ScanEntry& entry)
         return false;
     entry = ScanEntry();
     entry.name = QFile::decodeName(de->d_name);
+    entry.representable = survivesDecoding(de->d_name, entry.name);
     const int fd = ::dirfd(m_dir);
     struct stat st;
     unsigned char type = de->d_type;

@@ -32,6 +32,9 @@ struct ScanEntry
     qint64 modified = 0;
     // The entry's number among those the reader of the folder lists.
     int number = 0;
+    // False when the name on disk does not come back from its QString: another file's name
+    // (invalid UTF-8 becomes U+FFFD) or none, so no path made from the name reaches it.
+    bool representable = true;
 
     bool isDotOrDotDot() const { return name == QLatin1String(".") || name == QLatin1String(".."); }
     bool exists() const { return kind != Missing; }

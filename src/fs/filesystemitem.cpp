@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QSet>
 
 #include <sys/stat.h>
@@ -297,22 +298,28 @@ bool FileSystemItem::hasChildren() const
     // still see them.
     if (!m_children.isEmpty())
         return true;
-    if (!isDir())
+    // A folder read lists what it holds; one not read is looked at once, as views ask this
+    // for every row at every relayout.
+    if (m_populated || !isDir())
         return false;
+    if (m_state & ChildrenAsked)
+        return m_state & ChildrenFound;
     const QStringList nameFilters = m_model ? m_model->nameFilters() : QStringList();
     const QDir::Filters filters
         = m_model ? m_model->filter() : QDir::Filters(QDir::AllEntries | QDir::NoDotAndDotDot);
     const QString path = absoluteFilePath();
     const detail::EntryFilter filter(nameFilters, filters);
-    if (!filter.isSupported())
-        return QDirIterator(path, nameFilters, filters).hasNext();
-    detail::DirScanner scanner(path);
-    detail::ScanEntry entry;
-    while (scanner.next(entry)) {
-        if (filter.accepts(entry))
-            return true;
+    bool found = false;
+    if (!filter.isSupported()) {
+        found = QDirIterator(path, nameFilters, filters).hasNext();
+    } else {
+        detail::DirScanner scanner(path);
+        detail::ScanEntry entry;
+        while (!found && scanner.next(entry))
+            found = entry.representable && filter.accepts(entry);
     }
-    return false;
+    m_state = quint8((m_state & ~ChildrenFound) | ChildrenAsked | (found ? ChildrenFound : 0));
+    return found;
 }
 
 void FileSystemItem::checkForUpdate() { }
@@ -360,25 +367,74 @@ void FileSystemItem::populate()
     };
     qsizetype inStep = 0;
     bool outOfStep = false;
-    QSet<QString> knownNames;
-    auto isKnown = [&](const QString& name) {
+    QHash<QString, qsizetype> knownRows;
+    // The position in before of the child listed as @p name, or -1 for a new entry.
+    auto knownRow = [&](const QString& name) -> qsizetype {
         if (!outOfStep) {
             if (inStep < before.size()) {
-                if (ownName(before.at(inStep)) == name) {
-                    ++inStep;
-                    return true;
-                }
+                if (ownName(before.at(inStep)) == name)
+                    return inStep++;
             } else {
                 // Every child matched an entry of its own, and a listing names each entry
                 // once: the rest are new.
-                return false;
+                return -1;
             }
             outOfStep = true;
-            knownNames.reserve(before.size());
-            for (const FileSystemItem* child : before)
-                knownNames.insert(ownName(child));
+            knownRows.reserve(before.size());
+            for (qsizetype row = 0; row < before.size(); ++row)
+                knownRows.insert(ownName(before.at(row)), row);
         }
-        return knownNames.contains(name);
+        return knownRows.value(name, -1);
+    };
+    std::vector<char> seen(size_t(before.size()), 0);
+    // Rows of known children whose size, time or kind the reading found changed.
+    QList<int> changedRows;
+    auto refresh = [&](qsizetype row, const detail::ScanEntry& entry) {
+        seen[size_t(row)] = 1;
+        FileSystemItem* child = before.at(row);
+        if (child->m_parent != this || child->m_baseInfo)
+            return;
+        child->m_state |= SeenOnDisk;
+        Kind kind = OtherKind;
+        switch (entry.kind) {
+        case detail::ScanEntry::File:
+            kind = FileKind;
+            break;
+        case detail::ScanEntry::Dir:
+            kind = DirKind;
+            break;
+        case detail::ScanEntry::Other:
+            kind = OtherKind;
+            break;
+        case detail::ScanEntry::Missing:
+            kind = MissingKind;
+            break;
+        }
+        const bool kindChanged = child->m_kind != UnknownKind && child->m_kind != kind;
+        const bool shown = child->m_statDone && !child->m_statFailed;
+        const bool statChanged = entry.statKnown
+            && (!child->m_statDone || child->m_statFailed || child->m_size != entry.size
+                || child->m_modified != entry.modified);
+        if (kindChanged) {
+            child->m_typeIndex = 0;
+            child->m_iconIndex = 0;
+        }
+        // A folder changed inside may have gained or lost its last entry.
+        if (statChanged || kindChanged)
+            child->m_state &= quint8(~(ChildrenAsked | ChildrenFound));
+        child->m_kind = kind;
+        child->m_isLink = entry.isLink;
+        if (entry.statKnown) {
+            child->m_statDone = true;
+            child->m_statFailed = false;
+            child->m_size = entry.size;
+            child->m_modified = entry.modified;
+        } else if (kind == MissingKind) {
+            child->m_statDone = true;
+            child->m_statFailed = true;
+        }
+        if (kindChanged || (shown && statChanged))
+            changedRows.append(child->childNumber());
     };
 
     FileSystemModel::Private* d = m_model ? m_model->d.get() : nullptr;
@@ -403,6 +459,7 @@ void FileSystemItem::populate()
         if (!child)
             return;
         child->m_isLink = entry.isLink;
+        child->m_state |= SeenOnDisk;
         switch (entry.kind) {
         case detail::ScanEntry::File:
             child->m_kind = FileKind;
@@ -437,19 +494,42 @@ void FileSystemItem::populate()
     std::vector<detail::ScanEntry> waiting;
     int total = 0;
     int accepted = 0;
+    // An entry whose name does not survive QString would stand for another file (invalid
+    // UTF-8 becomes U+FFFD, the name of a file that may sit beside it) or for none, so it is
+    // left out. Where QDirIterator lists, it gives such a name as often as the folder holds
+    // it, and only as many of those as have a name of their own there are taken.
+    int leftOut = 0;
+    QSet<QString> clashing;
+    QHash<QString, int> ownNames;
+    bool opened = false;
     {
         const detail::EntryFilter countFilter = detail::EntryFilter::qdirDefault();
         detail::DirScanner scanner(path);
+        opened = scanner.isOpen();
         detail::ScanEntry entry;
         while (scanner.next(entry)) {
             if (countFilter.accepts(entry))
                 ++total;
-            if (!filter.isSupported() || !filter.accepts(entry))
+            if (!entry.representable) {
+                if (countFilter.accepts(entry)) {
+                    ++leftOut;
+                    clashing.insert(entry.name);
+                }
+                continue;
+            }
+            if (!filter.isSupported()) {
+                ++ownNames[entry.name];
+                continue;
+            }
+            if (!filter.accepts(entry))
                 continue;
             entry.number = accepted++;
-            if (isKnown(entry.name))
-                continue;
+            const qsizetype known = knownRow(entry.name);
             scanner.statLast(entry);
+            if (known >= 0) {
+                refresh(known, entry);
+                continue;
+            }
             if (progress)
                 waiting.push_back(std::move(entry));
             else
@@ -473,21 +553,62 @@ void FileSystemItem::populate()
         QDirIterator it(path, nameFilters, filters);
         while (it.hasNext()) {
             it.next();
+            if (clashing.contains(it.fileName()) && ownNames[it.fileName()]-- <= 0)
+                continue;
             if (progress)
                 progress->setProgress(number);
             ++number;
-            if (!isKnown(it.fileName()))
-                makeChild(it.fileInfo());
+            const qsizetype known = knownRow(it.fileName());
+            if (known >= 0) {
+                // The listing tells whether the entry is there, not what changed in it.
+                seen[size_t(known)] = 1;
+                before.at(known)->m_state |= SeenOnDisk;
+            } else if (FileSystemItem* child = makeChild(it.fileInfo())) {
+                child->m_state |= SeenOnDisk;
+            }
         }
+    }
+    if (leftOut > 0) {
+        qWarning("wyl::FileSystemModel: %d entries of %s are left out: their names are not "
+                 "valid in the encoding of file names",
+            leftOut, qPrintable(path));
     }
 
     m_populated = true;
-    if (d) {
-        const QList<FileSystemItem*> added = std::exchange(d->collected, outerCollected);
-        d->collecting = outerCollecting;
-        if (!added.isEmpty())
-            d->appendChildren(this, added);
+    m_state &= quint8(~(ChildrenAsked | ChildrenFound));
+    // Entries listed before and gone now; nodes made for a path and never found stay, and so
+    // does everything of a folder that could not be read at all.
+    QList<int> goneRows;
+    if (opened) {
+        for (qsizetype row = 0; row < before.size(); ++row) {
+            const FileSystemItem* child = before.at(row);
+            if (!seen[size_t(row)] && child->m_parent == this && !child->m_baseInfo
+                && (child->m_state & SeenOnDisk) && child->m_listed)
+                goneRows.append(child->childNumber());
+        }
     }
+    QList<FileSystemItem*> added;
+    if (d) {
+        added = std::exchange(d->collected, outerCollected);
+        d->collecting = outerCollecting;
+        d->childrenChanged(this, changedRows);
+    }
+    if (!goneRows.isEmpty()) {
+        QList<FileSystemItem*> gone;
+        if (d) {
+            gone = d->removeChildRows(this, goneRows);
+        } else {
+            for (int row : std::as_const(goneRows))
+                gone.append(m_children.at(row));
+            for (FileSystemItem* child : std::as_const(gone))
+                removeChild(child);
+        }
+        qDeleteAll(gone);
+    }
+    if (d && !added.isEmpty())
+        d->appendChildren(this, added);
+    if (d)
+        d->watchFolder(this);
 
     if (progress) {
         progress->setProgress(total);

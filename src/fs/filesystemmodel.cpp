@@ -9,11 +9,14 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileIconProvider>
+#include <QFileSystemWatcher>
 #include <QIcon>
 #include <QMimeType>
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
 #include <thread>
 #include <typeinfo>
 
@@ -93,6 +96,107 @@ FileSystemModel::Private::Private(FileSystemModel* model)
     , filter(QDir::AllEntries | QDir::NoDotAndDotDot)
 {
     warmTypeTables();
+    bool ok = false;
+    const int limit = qEnvironmentVariableIntValue("WYL_FS_WATCH_LIMIT", &ok);
+    if (ok && limit >= 0)
+        watchLimit = limit;
+}
+
+void FileSystemModel::Private::watchFolder(FileSystemItem* folder)
+{
+    if (!watching || !folder || folder == root || (folder->m_state & FileSystemItem::Watched)
+        || !isAttached(folder))
+        return;
+    const QString path = folder->absoluteFilePath();
+    if (watched.contains(path))
+        return;
+    if (!watcher) {
+        watcher = std::make_unique<QFileSystemWatcher>();
+        QObject::connect(watcher.get(), &QFileSystemWatcher::directoryChanged, q,
+            [this](const QString& changed) { folderChanged(changed); });
+        changeTimer = std::make_unique<QTimer>();
+        changeTimer->setSingleShot(true);
+        changeTimer->setInterval(100);
+        QObject::connect(changeTimer.get(), &QTimer::timeout, q, [this] { applyChanges(); });
+    }
+    bool added = false;
+    if (!watchesExhausted && (watchLimit < 0 || watched.size() < watchLimit)) {
+        added = watcher->addPath(path);
+        // A folder that exists and cannot be watched means the system has no watches left;
+        // asking again for every folder would only repeat Qt's warning.
+        if (!added && folder->isDir())
+            watchesExhausted = true;
+    }
+    if (added) {
+        watched.insert(path, folder);
+        folder->m_state |= FileSystemItem::Watched;
+        return;
+    }
+    if (folder->isDir() && !std::exchange(toldExhausted, true)) {
+        qDebug("wyl::FileSystemModel: no more folders can be watched for changes; folders "
+               "not watched are read again when they are entered");
+    }
+}
+
+void FileSystemModel::Private::unwatchTree(FileSystemItem* item)
+{
+    if (!item)
+        return;
+    if (item->m_state & FileSystemItem::Watched) {
+        item->m_state &= quint8(~FileSystemItem::Watched);
+        for (auto it = watched.begin(); it != watched.end();) {
+            if (it.value() == item) {
+                if (watcher)
+                    watcher->removePath(it.key());
+                it = watched.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        watchesExhausted = false;
+    }
+    // Only folders read hold folders that may be watched.
+    for (FileSystemItem* child : std::as_const(item->m_children)) {
+        if (child->m_populated || !child->m_children.isEmpty())
+            unwatchTree(child);
+    }
+}
+
+void FileSystemModel::Private::unwatchAll()
+{
+    for (FileSystemItem* node : std::as_const(watched))
+        node->m_state &= quint8(~FileSystemItem::Watched);
+    if (watcher && !watched.isEmpty())
+        watcher->removePaths(watched.keys());
+    watched.clear();
+    changedFolders.clear();
+    watchesExhausted = false;
+}
+
+void FileSystemModel::Private::folderChanged(const QString& path)
+{
+    if (!watched.contains(path))
+        return;
+    changedFolders.insert(path);
+    // Not restarted by later changes, so that a steady stream of them is still shown.
+    if (!changeTimer->isActive())
+        changeTimer->start();
+}
+
+void FileSystemModel::Private::applyChanges()
+{
+    const QSet<QString> folders = std::exchange(changedFolders, {});
+    for (const QString& path : folders) {
+        FileSystemItem* node = watched.value(path);
+        if (!node)
+            continue;
+        if (!QFileInfo(path).isDir()) {
+            // Gone: the watch went with it, and reading its parent removes the node.
+            unwatchTree(node);
+            continue;
+        }
+        node->populate();
+    }
 }
 
 void FileSystemModel::Private::checkTextGeneration() const
@@ -116,8 +220,10 @@ void FileSystemModel::Private::clearTextCaches() const
     ++self->version;
     self->systemLocale = QLocale::system();
     // The cache by second holds only while the format shows no milliseconds.
-    self->datesBySecond
-        = !systemLocale.dateTimeFormat(QLocale::ShortFormat).contains(QLatin1Char('z'));
+    const QString dateFormat = systemLocale.dateTimeFormat(QLocale::ShortFormat);
+    self->datesBySecond = !dateFormat.contains(QLatin1Char('z'));
+    self->localZone = QTimeZone::systemTimeZone();
+    self->datesByZone = localZone.isValid() && !dateFormat.contains(QLatin1Char('t'));
     self->defaultIconProvider = iconProvider && typeid(*iconProvider) == typeid(QFileIconProvider);
     iconOptions = iconProvider ? int(iconProvider->options()) : 0;
     typeTexts.clear();
@@ -193,24 +299,86 @@ void FileSystemModel::Private::appendChildren(
 
 void FileSystemModel::Private::removeChildAt(FileSystemItem* parent, int row)
 {
+    removeChildRows(parent, { row });
+}
+
+QList<FileSystemItem*> FileSystemModel::Private::removeChildRows(
+    FileSystemItem* parent, QList<int> rows)
+{
+    QList<FileSystemItem*> taken;
+    if (rows.isEmpty())
+        return taken;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     ++version;
     const bool announce = !resetting && isAttached(parent);
-    if (announce) {
-        ++announcing;
-        q->beginRemoveRows(indexOf(parent), row, row);
+    const QModelIndex parentIndex = announce ? indexOf(parent) : QModelIndex();
+    QList<FileSystemItem*>& children = parent->m_children;
+    taken.reserve(rows.size());
+    // From the last run to the first, so that the rows still to come stay where they are;
+    // the later siblings are renumbered once at the end, not once per run.
+    qsizetype end = rows.size();
+    while (end > 0) {
+        qsizetype begin = end - 1;
+        while (begin > 0 && rows.at(begin - 1) == rows.at(begin) - 1)
+            --begin;
+        const int first = rows.at(begin);
+        const int last = rows.at(end - 1);
+        if (announce) {
+            ++announcing;
+            q->beginRemoveRows(parentIndex, first, last);
+        }
+        for (int row = first; row <= last; ++row) {
+            FileSystemItem* child = children.at(row);
+            if (child->m_parent == parent) {
+                child->keepOwnPath();
+                child->m_listed = false;
+            }
+            taken.append(child);
+            if (child->m_populated || !child->m_children.isEmpty())
+                unwatchTree(child);
+        }
+        children.remove(first, last - first + 1);
+        // childNumber() relies on the rows the nodes keep, and views ask it at once.
+        for (qsizetype i = first; i < children.size(); ++i)
+            children.at(i)->m_row = int(i);
+        if (announce) {
+            q->endRemoveRows();
+            --announcing;
+        }
+        end = begin;
     }
-    FileSystemItem* child = parent->m_children.takeAt(row);
-    if (child->m_parent == parent) {
-        child->keepOwnPath();
-        child->m_listed = false;
+    std::reverse(taken.begin(), taken.end());
+    return taken;
+}
+
+void FileSystemModel::Private::childrenChanged(FileSystemItem* parent, QList<int> rows)
+{
+    if (rows.isEmpty())
+        return;
+    ++version;
+    if (resetting || !isAttached(parent))
+        return;
+    std::sort(rows.begin(), rows.end());
+    const QModelIndex parentIndex = indexOf(parent);
+    qsizetype begin = 0;
+    while (begin < rows.size()) {
+        qsizetype end = begin + 1;
+        while (end < rows.size() && rows.at(end) <= rows.at(end - 1) + 1)
+            ++end;
+        Q_EMIT q->dataChanged(q->index(rows.at(begin), 0, parentIndex),
+            q->index(rows.at(end - 1), int(headers.size()) - 1, parentIndex));
+        begin = end;
     }
-    // The later siblings move up a row; childNumber() relies on the rows it keeps.
-    for (int i = row; i < parent->m_children.size(); ++i)
-        parent->m_children.at(i)->m_row = i;
-    if (announce) {
-        q->endRemoveRows();
-        --announcing;
-    }
+}
+
+void FileSystemModel::Private::forgetChildAnswers(FileSystemItem* item)
+{
+    if (!item)
+        return;
+    item->m_state &= quint8(~(FileSystemItem::ChildrenAsked | FileSystemItem::ChildrenFound));
+    for (FileSystemItem* child : std::as_const(item->m_children))
+        forgetChildAnswers(child);
 }
 
 namespace {
@@ -380,8 +548,9 @@ QString FileSystemModel::Private::dateText(FileSystemItem* item) const
     if (it == dateTextBySecond.constEnd()) {
         if (dateTextBySecond.size() > 8192)
             dateTextBySecond.clear();
-        it = dateTextBySecond.insert(second,
-            systemLocale.toString(QDateTime::fromMSecsSinceEpoch(ms), QLocale::ShortFormat));
+        const QDateTime time = datesByZone ? QDateTime::fromMSecsSinceEpoch(ms, localZone)
+                                           : QDateTime::fromMSecsSinceEpoch(ms);
+        it = dateTextBySecond.insert(second, systemLocale.toString(time, QLocale::ShortFormat));
     }
     lastDateSecond = second;
     lastDateText = it.value();
@@ -445,6 +614,7 @@ FileSystemModel::FileSystemModel(const QStringList& folders, QObject* parent)
 FileSystemModel::~FileSystemModel()
 {
     d->resetting = true;
+    d->unwatchAll();
     delete d->root;
     delete d->iconProvider;
 }
@@ -455,6 +625,7 @@ void FileSystemModel::setBaseFolders(const QList<QFileInfo>& folders)
     ++d->announcing;
     beginResetModel();
     d->resetting = true;
+    d->unwatchAll();
     delete d->root;
     d->root = nullptr;
     d->root = createItem(QFileInfo(), nullptr);
@@ -512,6 +683,7 @@ QDir::Filters FileSystemModel::filter() const
 void FileSystemModel::setFilter(QDir::Filters filters)
 {
     d->filter = filters;
+    d->forgetChildAnswers(d->root);
 }
 
 QStringList FileSystemModel::nameFilters() const
@@ -522,6 +694,7 @@ QStringList FileSystemModel::nameFilters() const
 void FileSystemModel::setNameFilters(const QStringList& filters)
 {
     d->nameFilters = filters;
+    d->forgetChildAnswers(d->root);
 }
 
 bool FileSystemModel::nameFilterDisabled() const
@@ -532,6 +705,7 @@ bool FileSystemModel::nameFilterDisabled() const
 void FileSystemModel::setNameFilterDisabled(bool disabled)
 {
     d->nameFilterDisabled = disabled;
+    d->forgetChildAnswers(d->root);
 }
 
 QFileIconProvider* FileSystemModel::iconProvider() const
@@ -566,10 +740,45 @@ QModelIndex FileSystemModel::setCurrentPath(const QString& path)
         node = d->root->createSubPath(path);
     if (!node)
         return index(path, 0);
-    // A folder known only through paths below it has not been read yet either.
-    if (node != d->root && (node->childCount() == 0 || !node->isPopulated()))
+    // A folder known only through paths below it has not been read yet either, and one that
+    // could not be watched may have changed.
+    if (node != d->root && (node->childCount() == 0 || !node->isPopulated() || d->isStale(node)))
         node->populate();
     return index(path, 0);
+}
+
+bool FileSystemModel::isWatching() const
+{
+    return d->watching;
+}
+
+void FileSystemModel::setWatching(bool watching)
+{
+    if (watching == d->watching)
+        return;
+    d->watching = watching;
+    if (!watching) {
+        d->unwatchAll();
+        return;
+    }
+    // Every folder read so far, as if it had just been read.
+    std::function<void(FileSystemItem*)> watchRead = [&](FileSystemItem* node) {
+        if (node->m_populated)
+            d->watchFolder(node);
+        for (FileSystemItem* child : std::as_const(node->m_children)) {
+            if (child->m_populated || !child->m_children.isEmpty())
+                watchRead(child);
+        }
+    };
+    if (d->root)
+        watchRead(d->root);
+}
+
+void FileSystemModel::unwatchFolder(const QModelIndex& folder)
+{
+    FileSystemItem* node = item(folder);
+    if (node && node != d->root)
+        d->unwatchTree(node);
 }
 
 QString FileSystemModel::currentPath() const
@@ -698,7 +907,7 @@ bool FileSystemModel::canFetchMore(const QModelIndex& parent) const
     FileSystemItem* node = item(parent);
     if (!node || node == d->root)
         return false;
-    return !node->isPopulated();
+    return !node->isPopulated() || d->isStale(node);
 }
 
 void FileSystemModel::fetchMore(const QModelIndex& parent)

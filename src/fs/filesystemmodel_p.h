@@ -4,13 +4,18 @@
 #include <wyl/filesystemitem.h>
 #include <wyl/filesystemmodel.h>
 
+#include <QFileSystemWatcher>
 #include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QObject>
+#include <QSet>
+#include <QTimeZone>
+#include <QTimer>
 
+#include <memory>
 #include <vector>
 
 class QFileIconProvider;
@@ -59,6 +64,13 @@ public:
     /// Appends @p children to @p parent and tells the views when @p parent is in the tree.
     void appendChildren(FileSystemItem* parent, const QList<FileSystemItem*>& children);
     void removeChildAt(FileSystemItem* parent, int row);
+    /// Takes the children at @p rows out of @p parent and returns them; the views hear of
+    /// each run of adjacent rows once.
+    QList<FileSystemItem*> removeChildRows(FileSystemItem* parent, QList<int> rows);
+    /// Announces new data for the children of @p parent at @p rows, one run at a time.
+    void childrenChanged(FileSystemItem* parent, QList<int> rows);
+    /// Forgets every answer hasChildren() keeps, as after a change of the filters.
+    void forgetChildAnswers(FileSystemItem* item);
 
     /// The type text of @p item, looked up once per node.
     QString typeText(FileSystemItem* item) const;
@@ -79,8 +91,37 @@ public:
     static void forgetType(FileSystemItem* item);
     static void forgetTypes(FileSystemItem* item);
 
+    /// Starts following @p folder, just read, on disk when the model watches.
+    void watchFolder(FileSystemItem* folder);
+    /// Whether @p folder was read and may have changed since without the model knowing.
+    bool isStale(const FileSystemItem* folder) const
+    {
+        return watching && folder->m_populated && !(folder->m_state & FileSystemItem::Watched);
+    }
+    /// Stops following @p item and every folder below it.
+    void unwatchTree(FileSystemItem* item);
+    void unwatchAll();
+    void folderChanged(const QString& path);
+    /// Reads again every folder that changed since the last call.
+    void applyChanges();
+
     FileSystemModel* const q;
     FileSystemItem* root = nullptr;
+
+    // Folders read are followed through inotify; their changes are gathered for a moment and
+    // then read at once, so that a burst of changes costs one reading of each folder.
+    bool watching = true;
+    // Not children of the model, whose QObject children are the application's.
+    std::unique_ptr<QFileSystemWatcher> watcher;
+    QHash<QString, FileSystemItem*> watched;
+    QSet<QString> changedFolders;
+    std::unique_ptr<QTimer> changeTimer;
+    // The most folders watched at once; beyond the system's limit (or this one, which
+    // WYL_FS_WATCH_LIMIT sets for a process that wants to leave watches to others) folders
+    // are read again when entered.
+    int watchLimit = -1;
+    bool watchesExhausted = false;
+    bool toldExhausted = false;
     QString currentPath;
     QStringList headers;
     QFileIconProvider* iconProvider = nullptr;
@@ -111,6 +152,11 @@ public:
     bool defaultIconProvider = true;
     QLocale systemLocale;
     bool datesBySecond = true;
+    // Times in the local zone through Qt's own time-zone data, read once, rather than the C
+    // library's, which looks at /etc/localtime again for every time while TZ is unset. Used
+    // only where the text cannot differ: the format shows no zone name.
+    QTimeZone localZone;
+    bool datesByZone = false;
     mutable int textGeneration = -1;
     // Whether any node holds a position in the tables.
     mutable bool nodesIndexed = false;

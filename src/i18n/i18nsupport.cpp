@@ -41,27 +41,26 @@ QString withLanguage(QString pattern, const QString& language)
     return pattern.replace(QLatin1String("%1"), language);
 }
 
-// The folders where the installed package put the library's own catalogues: first the one
-// beside the library that is actually loaded, so that a tree installed with another prefix (or
-// moved) still finds its catalogues, then the one under the prefix the library was built for.
+// The folder where the installed package put the library's own catalogues, as seen from the
+// library that is actually loaded, so that a tree installed with another prefix (or moved)
+// finds its own catalogues. A library loaded from anywhere else, a build tree say, belongs to
+// no installed package: what lies under the prefix it was built for may be another copy's, of
+// another version. Only when the loaded library cannot be located is that prefix asked.
 QStringList installedCatalogueFolders()
 {
     static const QStringList folders = [] {
-        QStringList result;
         Dl_info info;
         if (dladdr(reinterpret_cast<void*>(&installedCatalogueFolders), &info) != 0
             && info.dli_fname) {
             const QFileInfo library(QFile::decodeName(info.dli_fname));
             const QString libraryFolder = QFileInfo(library.canonicalFilePath()).absolutePath();
             if (!libraryFolder.isEmpty()) {
-                result.append(QDir::cleanPath(libraryFolder
-                    + QLatin1String("/" WYL_LIBDIR_TO_DATADIR "/wylutils/translations")));
+                return QStringList { QDir::cleanPath(libraryFolder
+                    + QLatin1String("/" WYL_LIBDIR_TO_DATADIR "/wylutils/translations")) };
             }
         }
-        result.append(QDir::cleanPath(
-            QStringLiteral(WYL_INSTALL_FULL_DATADIR) + QLatin1String("/wylutils/translations")));
-        result.removeDuplicates();
-        return result;
+        return QStringList { QDir::cleanPath(
+            QStringLiteral(WYL_INSTALL_FULL_DATADIR) + QLatin1String("/wylutils/translations")) };
     }();
     return folders;
 }

@@ -86,28 +86,61 @@ void CommandStorage::storeAction(int id, QAction* action)
         delete previous.data();
 }
 
-void CommandStorage::registerCommand(int id, QObject* receiver, const QString& slot)
+bool CommandStorage::acceptsId(int id)
 {
+    if (id >= FirstApplicationId || id == ApplicationHelp
+        || (id >= MakerWebsite && id <= CheckForUpdates))
+        return true;
+    if (id == Separator)
+        qWarning("wyl::CommandStorage: command id 1 is the separator and cannot be registered");
+    else
+        qWarning("wyl::CommandStorage: command id %d is not an id of the library's commands; an "
+                 "application numbers its own commands from %d up",
+            id, FirstApplicationId);
+    return false;
+}
+
+bool CommandStorage::registerCommand(int id, QObject* receiver, const char* slot)
+{
+    if (!acceptsId(id))
+        return false;
     QAction* action = createAction(id);
     // A slot the receiver lacks gets Qt's warning; the action is kept all the same.
-    QObject::connect(action, SIGNAL(triggered()), receiver, slot.toLocal8Bit().constData());
+    QObject::connect(action, SIGNAL(triggered()), receiver, slot);
     storeAction(id, action);
+    return true;
 }
 
-void CommandStorage::registerCommand(
+bool CommandStorage::registerCommand(
+    int id, QObject* receiver, const char* slot, QAction::MenuRole role)
+{
+    if (!registerCommand(id, receiver, slot))
+        return false;
+    d->actions.value(id)->setMenuRole(role);
+    return true;
+}
+
+bool CommandStorage::registerCommand(int id, QObject* receiver, const QString& slot)
+{
+    return registerCommand(id, receiver, slot.toLocal8Bit().constData());
+}
+
+bool CommandStorage::registerCommand(
     int id, QObject* receiver, const QString& slot, QAction::MenuRole role)
 {
-    registerCommand(id, receiver, slot);
-    d->actions.value(id)->setMenuRole(role);
+    return registerCommand(id, receiver, slot.toLocal8Bit().constData(), role);
 }
 
-void CommandStorage::registerExtCommand(int id, QAction* action)
+bool CommandStorage::registerExtCommand(int id, QAction* action)
 {
+    if (!acceptsId(id))
+        return false;
     if (action) {
         storeAction(id, action);
-        return;
+        return true;
     }
     d->actions.insert(id, nullptr);
+    return true;
 }
 
 QAction* CommandStorage::action(int id)

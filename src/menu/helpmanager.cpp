@@ -15,6 +15,8 @@
 #include <QSettings>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace wyl {
 
 namespace {
@@ -42,10 +44,21 @@ public:
 
     void setDefaults();
     void readDistributorFile(const QString& path);
+    void registerCommands(HelpManager* q, CommandStorage* target, bool withUpdateCheck);
+    QMenu* menuOf(const QMenuBar* menuBar);
 
-    // Guarded: the menu bar that holds the menu deletes it with itself.
-    QPointer<QMenu> menu;
+    struct BarMenu
+    {
+        QPointer<QMenuBar> bar;
+        QPointer<QMenu> menu;
+    };
+    // Guarded: the menu bar that holds a menu deletes it with itself, and the caller deletes the
+    // menu without a bar.
+    QPointer<QMenu> looseMenu;
+    QList<BarMenu> barMenus;
     CommandStorage* storage;
+    // The storage the help commands were last registered with; compared, never followed.
+    const CommandStorage* registeredWith = nullptr;
 
     QString webSite;
     QString webURL;
@@ -223,42 +236,77 @@ void HelpManager::init()
         d->readDistributorFile(path);
 }
 
+QMenu* HelpManager::Private::menuOf(const QMenuBar* menuBar)
+{
+    if (!menuBar)
+        return looseMenu;
+    barMenus.erase(std::remove_if(barMenus.begin(), barMenus.end(),
+                       [](const BarMenu& each) { return !each.bar || !each.menu; }),
+        barMenus.end());
+    for (const BarMenu& each : std::as_const(barMenus)) {
+        if (each.bar == menuBar)
+            return each.menu;
+    }
+    return nullptr;
+}
+
+// Every window's help menu shows the same actions. Registering a command again would delete
+// the action that the other windows' menus show, so after the first menu only the commands the
+// storage lacks (it may be a new one) are registered.
+void HelpManager::Private::registerCommands(
+    HelpManager* q, CommandStorage* target, bool withUpdateCheck)
+{
+    const bool fresh = target != registeredWith;
+    registeredWith = target;
+    const auto wanted = [fresh, target](int id) { return fresh || !target->action(id); };
+    const auto registerOne = [q, target, &wanted](int id, const char* slot) {
+        if (wanted(id))
+            target->registerCommand(id, q, slot);
+    };
+    registerOne(CommandStorage::ApplicationHelp, SLOT(showHelp()));
+    registerOne(CommandStorage::ProductWebsite, SLOT(openProductWebsite()));
+    registerOne(CommandStorage::AdditionalProducts, SLOT(openAdditionalProductFeed()));
+    registerOne(CommandStorage::ServicesAndSupport, SLOT(openSupportWebsite()));
+    registerOne(CommandStorage::ProductFAQs, SLOT(openFAQWebsite()));
+    registerOne(CommandStorage::SendFeedback, SLOT(sendFeedback()));
+    if (wanted(CommandStorage::AboutApplication)) {
+        target->registerCommand(
+            CommandStorage::AboutApplication, q, SLOT(showAbout()), QAction::AboutRole);
+    }
+    registerOne(CommandStorage::Newsletter, SLOT(subscribeNesletter()));
+    if (withUpdateCheck && wanted(CommandStorage::CheckForUpdates)) {
+        target->registerExtCommand(CommandStorage::CheckForUpdates,
+            UpdateService::instance()->checkForUpdateAction(
+                CommandStorage::CheckForUpdates, q, QString::fromLatin1(SLOT(checkForUpdates()))));
+    }
+}
+
 QMenu* HelpManager::helpMenu(QMenuBar* menuBar, bool withUpdateCheck)
 {
-    if (d->menu)
-        return d->menu;
+    if (QMenu* existing = d->menuOf(menuBar))
+        return existing;
 
     const QString title = tr("&Help");
-    d->menu = menuBar ? menuBar->addMenu(title) : new QMenu(title);
+    QMenu* const menu = menuBar ? menuBar->addMenu(title) : new QMenu(title);
+    if (menuBar)
+        d->barMenus.append({ menuBar, menu });
+    else
+        d->looseMenu = menu;
 
     CommandStorage* storage = d->storage ? d->storage : CommandStorage::instance();
-    storage->registerCommand(CommandStorage::ApplicationHelp, this, SLOT(showHelp()));
-    storage->registerCommand(CommandStorage::ProductWebsite, this, SLOT(openProductWebsite()));
-    storage->registerCommand(
-        CommandStorage::AdditionalProducts, this, SLOT(openAdditionalProductFeed()));
-    storage->registerCommand(CommandStorage::ServicesAndSupport, this, SLOT(openSupportWebsite()));
-    storage->registerCommand(CommandStorage::ProductFAQs, this, SLOT(openFAQWebsite()));
-    storage->registerCommand(CommandStorage::SendFeedback, this, SLOT(sendFeedback()));
-    storage->registerCommand(
-        CommandStorage::AboutApplication, this, SLOT(showAbout()), QAction::AboutRole);
-    storage->registerCommand(CommandStorage::Newsletter, this, SLOT(subscribeNesletter()));
-    if (withUpdateCheck) {
-        storage->registerExtCommand(CommandStorage::CheckForUpdates,
-            UpdateService::instance()->checkForUpdateAction(
-                CommandStorage::CheckForUpdates, this, SLOT(checkForUpdates())));
-    }
+    d->registerCommands(this, storage, withUpdateCheck);
 
     // A command the storage does not hold (a subclass may refuse one) is left out rather than
     // added as a null action.
-    const auto add = [this, storage](int id) {
+    const auto add = [menu, storage](int id) {
         if (QAction* action = storage->action(id))
-            d->menu->addAction(action);
+            menu->addAction(action);
     };
-    const auto separator = [this, storage] {
+    const auto separator = [menu, storage] {
         QAction* action = storage->action(CommandStorage::Separator);
         // The menu keeps the separator alive; the storage hands each one out unowned.
-        action->setParent(d->menu);
-        d->menu->addAction(action);
+        action->setParent(menu);
+        menu->addAction(action);
     };
     add(CommandStorage::ApplicationHelp);
     separator();
@@ -274,7 +322,7 @@ QMenu* HelpManager::helpMenu(QMenuBar* menuBar, bool withUpdateCheck)
     add(CommandStorage::SendFeedback);
     separator();
     add(CommandStorage::AboutApplication);
-    return d->menu;
+    return menu;
 }
 
 QString HelpManager::tarven_WebSite() const

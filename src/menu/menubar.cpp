@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QSet>
 
+#include <utility>
+
 namespace wyl {
 
 // Registered as the library loads, in this order, so that both numbers are known before any
@@ -51,8 +53,42 @@ MenuBarEvent* MenuBarEvent::clone() const
 }
 
 namespace {
-// Guarded: the menu bar usually belongs to a main window, which deletes it on its own.
-QPointer<MenuBar> s_sharedMenuBar;
+// The registered menu bars, the shared one last. Guarded: a main window deletes its menu bar
+// on its own.
+QList<QPointer<MenuBar>>& registeredMenuBars()
+{
+    static QList<QPointer<MenuBar>> bars;
+    return bars;
+}
+
+// The ids onActionTriggered() hands to quitApplication() and the help manager.
+bool isHandledByMenuBar(int id)
+{
+    switch (id) {
+    case MenuBar::Quit:
+    case MenuBar::Preferences:
+    case MenuBar::About:
+    case MenuBar::Help:
+    case MenuBar::Tutorials:
+    case MenuBar::CheckForUpdates:
+    case MenuBar::ProductWebsite:
+    case MenuBar::SendFeedback:
+    case MenuBar::ServicesAndSupport:
+    case MenuBar::AdditionalProducts:
+    case MenuBar::Newsletter:
+    case MenuBar::Facebook:
+    case MenuBar::Twitter:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isStandardAction(int id)
+{
+    return isHandledByMenuBar(id) || id == MenuBar::Minimize || id == MenuBar::Zoom
+        || id == MenuBar::BringAllToFront;
+}
 } // namespace
 
 // A QObject, so that the watch on each stored action ends with the map and not only with the
@@ -160,14 +196,29 @@ MenuBar::~MenuBar() = default;
 
 void MenuBar::registerSharedInstance(MenuBar* menuBar)
 {
-    if (s_sharedMenuBar && s_sharedMenuBar != menuBar)
-        delete s_sharedMenuBar.data();
-    s_sharedMenuBar = menuBar;
+    QList<QPointer<MenuBar>>& bars = registeredMenuBars();
+    bars.removeAll(QPointer<MenuBar>());
+    // Taken out before anything is deleted, so that a destructor that registers again finds a
+    // consistent list.
+    const QList<QPointer<MenuBar>> previous = std::exchange(bars, {});
+    for (const QPointer<MenuBar>& bar : previous) {
+        if (bar != menuBar && menuBar && bar->parent())
+            bars.append(bar);
+    }
+    if (menuBar)
+        bars.append(menuBar);
+    for (const QPointer<MenuBar>& bar : previous) {
+        if (bar && bar != menuBar && !bar->parent())
+            delete bar.data();
+    }
 }
 
 MenuBar* MenuBar::sharedMenuBar()
 {
-    return s_sharedMenuBar.data();
+    QList<QPointer<MenuBar>>& bars = registeredMenuBars();
+    while (!bars.isEmpty() && !bars.constLast())
+        bars.removeLast();
+    return bars.isEmpty() ? nullptr : bars.constLast().data();
 }
 
 void MenuBar::registerActions()
@@ -208,12 +259,18 @@ void MenuBar::registerActions()
     connect(front, SIGNAL(triggered()), qApp, SLOT(bringAllToFront()));
 }
 
-void MenuBar::addAction(int id, QAction* action)
+bool MenuBar::addAction(int id, QAction* action)
 {
+    if (!isStandardAction(id) && id < FirstApplicationId) {
+        qWarning("wyl::MenuBar: action id %d is neither a standard action's nor an application's "
+                 "own (from %d up); the action is not stored",
+            id, int(FirstApplicationId));
+        return false;
+    }
     if (QAction* previous = d->actions.take(id); previous && previous != action)
         delete previous;
     if (!action)
-        return;
+        return true;
     action->setData(QVariant(id));
     d->actions.insert(id, action);
     // An action deleted by someone else must not stay in the map.
@@ -222,6 +279,7 @@ void MenuBar::addAction(int id, QAction* action)
         if (p->actions.value(id) == action)
             p->actions.remove(id);
     });
+    return true;
 }
 
 QAction* MenuBar::action(int id)
@@ -280,6 +338,16 @@ void MenuBar::quitApplication()
     QApplication::closeAllWindows();
 }
 
+bool MenuBar::isPostedCommand(int id)
+{
+    if (!isHandledByMenuBar(id))
+        return true;
+    qWarning("wyl::MenuBar: the menu bar handles command %d itself and never posts it; connect "
+             "to HelpManager or notifyApplicationWillQuit() instead",
+        id);
+    return false;
+}
+
 void MenuBar::onActionTriggered(QAction* action)
 {
     if (!action)
@@ -331,6 +399,8 @@ void MenuBar::onActionTriggered(QAction* action)
         return;
     default:
         QCoreApplication::postEvent(qApp, new MenuBarEvent(MenuBarEvent::ActionTriggered, action));
+        // Last: a receiver may close the window and with it this menu bar.
+        Q_EMIT notifyCommandTriggered(data.toInt());
         return;
     }
 }

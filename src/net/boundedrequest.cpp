@@ -51,6 +51,16 @@ void BoundedRequest::setMaximumBodySize(qint64 bytes)
     m_maximumBodySize = bytes;
 }
 
+bool BoundedRequest::isBodyKept() const
+{
+    return m_keepBody;
+}
+
+void BoundedRequest::setBodyKept(bool keep)
+{
+    m_keepBody = keep;
+}
+
 void BoundedRequest::start(QNetworkReply* reply)
 {
     if (m_started || !reply)
@@ -143,9 +153,47 @@ void BoundedRequest::finish(Outcome outcome, bool abortTransfer)
         Q_EMIT finished();
 }
 
+bool BoundedRequest::isHttp() const
+{
+    const QString scheme = m_reply ? m_reply->url().scheme() : QString();
+    return scheme.compare(QLatin1String("http"), Qt::CaseInsensitive) == 0
+        || scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+}
+
+bool BoundedRequest::isAnswerSuccessful() const
+{
+    return isHttp() ? statusCode() == 200 : m_reply && m_reply->error() == QNetworkReply::NoError;
+}
+
+// Qt answers some resets with NoError and a body that stops short; the length the server
+// announced tells. When Qt decompresses a body it drops the header, and nothing is compared.
+bool BoundedRequest::isBodyComplete() const
+{
+    const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    return !isHttp() || !announced.isValid() || m_received >= announced.toLongLong();
+}
+
+void BoundedRequest::finishAfterError(Outcome outcome)
+{
+    // Aborting is not allowed inside the reply's error signal, and a reply may report an
+    // error and then wait for a body that never comes (one that does not decompress), so the
+    // abort follows once the signal has returned.
+    finish(outcome, false);
+    if (m_reply && m_reply->isRunning()) {
+        QNetworkReply* reply = m_reply;
+        QMetaObject::invokeMethod(
+            reply,
+            [reply] {
+                if (reply->isRunning())
+                    reply->abort();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
 void BoundedRequest::handleMetaData()
 {
-    if (isDone() || statusCode() != 200)
+    if (isDone() || !m_keepBody || !isAnswerSuccessful())
         return;
     const qint64 announced = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     if (announced > m_maximumBodySize)
@@ -158,12 +206,15 @@ void BoundedRequest::handleReadyRead()
         return;
     // Only the answer to a successful request is kept; any other body is read and dropped so
     // that the transfer can end.
-    const bool keep = statusCode() == 200;
+    const bool successful = isAnswerSuccessful();
     while (m_reply->bytesAvailable() > 0) {
         const QByteArray chunk = m_reply->read(ReadChunkSize);
         if (chunk.isEmpty())
             break;
-        if (!keep)
+        if (!successful)
+            continue;
+        m_received += chunk.size();
+        if (!m_keepBody)
             continue;
         if (m_body.size() + chunk.size() > m_maximumBodySize) {
             finish(Outcome::TooLarge);
@@ -177,12 +228,16 @@ void BoundedRequest::handleError()
 {
     if (isDone() || !m_reply)
         return;
-    // An HTTP answer with an error status (404, 500, ...) is told by its status code once the
-    // reply has finished; everything else (refused, host not found, TLS) ends here.
-    if (statusCode() != 0)
+    // An answer with an error status (404, 500, ...) is told by its status code; everything
+    // else (refused, host not found, TLS, a body that breaks off or does not decompress, even
+    // under status 200) by Qt's text.
+    const int status = statusCode();
+    if (isHttp() && status != 0 && status != 200) {
+        finishAfterError(Outcome::HttpStatus);
         return;
+    }
     m_errorString = m_reply->errorString();
-    finish(Outcome::NetworkError, false);
+    finishAfterError(Outcome::NetworkError);
 }
 
 void BoundedRequest::handleFinished()
@@ -191,23 +246,27 @@ void BoundedRequest::handleFinished()
         return;
     const int status = statusCode();
     const bool failed = m_reply->error() != QNetworkReply::NoError;
-    if (status == 0) {
-        if (failed)
-            m_errorString = m_reply->errorString();
-        finish(failed ? Outcome::NetworkError : Outcome::HttpStatus);
-        return;
-    }
-    if (status != 200) {
-        finish(Outcome::HttpStatus);
-        return;
-    }
     if (failed) {
-        // A 200 whose body broke off (connection reset, ...): the text is incomplete.
+        if (isHttp() && status != 0 && status != 200) {
+            finish(Outcome::HttpStatus);
+            return;
+        }
         m_errorString = m_reply->errorString();
         finish(Outcome::NetworkError);
         return;
     }
+    if (isHttp() && status != 200) {
+        finish(Outcome::HttpStatus);
+        return;
+    }
     handleReadyRead();
+    if (isDone())
+        return;
+    if (!isBodyComplete()) {
+        m_errorString = tr("The connection closed before the whole answer arrived.");
+        finish(Outcome::NetworkError);
+        return;
+    }
     finish(Outcome::Succeeded);
 }
 

@@ -11,9 +11,14 @@ class QTimer;
 
 namespace wyl {
 
-/// Follows one HTTP request of the library to its end: the whole transfer has a time limit,
-/// the answer's body is capped, and finished() is emitted exactly once, unless the owner ended
-/// the request first with abort() or giveUp(). Whatever the reply reports afterwards is ignored.
+/// Follows one request of the library to its end: the whole transfer has a time limit, the
+/// answer's body is capped, and finished() is emitted exactly once, unless the owner ended the
+/// request first with abort() or giveUp(). Whatever the reply reports afterwards is ignored.
+///
+/// The first error the reply reports ends the request, whatever status came with it. An HTTP
+/// body shorter than its Content-Length is a failure even when Qt reports none. Addresses that
+/// are not HTTP (file:, qrc:) have no status: their bytes are the answer unless Qt reports an
+/// error.
 class BoundedRequest : public QObject
 {
     Q_OBJECT
@@ -21,11 +26,13 @@ public:
     enum class Outcome
     {
         Running,
-        /// Status 200, the body complete and within the limit.
+        /// Status 200 (or, for an address that is not HTTP, no error), the body complete and
+        /// within the limit.
         Succeeded,
         /// The server answered with another status (statusCode(); 0 when it sent none).
         HttpStatus,
-        /// No usable answer: refused, host not found, TLS, reset, a login left unanswered.
+        /// No usable answer: refused, host not found, TLS, reset, a body cut short or that
+        /// does not decompress, a login left unanswered.
         NetworkError,
         /// The transfer took longer than transferTimeout().
         TimedOut,
@@ -47,6 +54,10 @@ public:
     void setTransferTimeout(int msecs);
     qint64 maximumBodySize() const;
     void setMaximumBodySize(qint64 bytes);
+    /// Whether the body of a successful answer is kept for body() (the default). A body that is
+    /// not kept is read and dropped, and has no size limit: only its being complete counts.
+    bool isBodyKept() const;
+    void setBodyKept(bool keep);
 
     /// Follows @p reply, which becomes a child of this object, and starts the clock. Once only.
     void start(QNetworkReply* reply);
@@ -66,7 +77,7 @@ public:
     Outcome outcome() const;
     /// The HTTP status of the answer; 0 before or without one.
     int statusCode() const;
-    /// The body of a successful answer.
+    /// The body of a successful answer, when it is kept.
     QByteArray body() const;
     /// Qt's text for a network error.
     QString errorString() const;
@@ -85,6 +96,10 @@ private:
     void handleFinished();
     void handleDownloadProgress(qint64 bytesReceived, qint64 bytesTotal);
     void stopTransfer(bool abortTransfer);
+    void finishAfterError(Outcome outcome);
+    bool isHttp() const;
+    bool isAnswerSuccessful() const;
+    bool isBodyComplete() const;
 
     QPointer<QNetworkReply> m_reply;
     QTimer* m_timer;
@@ -94,6 +109,9 @@ private:
     int m_status = 0;
     int m_transferTimeout = DefaultTransferTimeout;
     qint64 m_maximumBodySize = DefaultMaximumBodySize;
+    // The bytes of the body read so far, kept or not.
+    qint64 m_received = 0;
+    bool m_keepBody = true;
     bool m_started = false;
 };
 

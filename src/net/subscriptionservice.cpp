@@ -166,6 +166,9 @@ void SubscriptionService::subscribe(const QString& email, const QString& name)
     delete d->request;
     d->request = new BoundedRequest(this);
     d->request->setTransferTimeout(d->transferTimeout);
+    // The status says whether the server took the subscription; what it writes besides is of
+    // no use, however long, as long as it arrives whole.
+    d->request->setBodyKept(false);
     connect(d->request, &BoundedRequest::finished, this, [this] { d->handleFinished(); });
     d->request->start(d->manager->post(request, body));
 }

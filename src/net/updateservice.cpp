@@ -5,25 +5,30 @@
 #include <wyl/updatesession.h>
 #include <wyl/utils.h>
 
+#include "updateschedule_p.h"
+
 #include <QAction>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QSettings>
 #include <QTimer>
 
+#include <functional>
+
 namespace wyl {
 
 namespace {
 UpdateService* s_serviceInstance = nullptr;
 
-const QString keyAutomatic = QStringLiteral("/update/isAutomatic");
-const QString keyInterval = QStringLiteral("/update/checkInterval");
-const QString keyNextCheck = QStringLiteral("/update/nextCheck");
-
 // A due automatic check waits this long, so that it does not slow down the start.
 constexpr int DelayBeforeCheck = 60000;
+
+// No program has a longer version; a longer one is no PAD file of ours, and showing a huge
+// text in a message box takes seconds.
+constexpr int MaximumVersionLength = 100;
 } // namespace
 
 class UpdateService::Private
@@ -37,6 +42,7 @@ public:
 
     void readSettings();
     void writeSettings();
+    void changeSchedule(const std::function<void(UpdateSchedule&)>& change);
     void calculateNextCheckDate(bool force);
     void scheduleUpdatesCheck();
     void createUpdateSession();
@@ -53,13 +59,11 @@ public:
 
     UpdateService* const q;
     QPointer<QWidget> parentWidget;
-    QSettings* settings = nullptr;
+    QPointer<QSettings> settings;
     QTimer* timer = nullptr;
     QPointer<UpdateSession> session;
     QPointer<QProgressDialog> progressDialog;
-    bool automatic = true;
-    UpdateInterval interval = Monthly;
-    QDateTime nextCheck;
+    UpdateSchedule schedule;
     bool checking = false;
     bool silent = true;
     QString latestVersion;
@@ -71,46 +75,32 @@ public:
 
 void UpdateService::Private::readSettings()
 {
-    if (!settings)
-        return;
-    automatic = settings->value(keyAutomatic, automatic).toBool();
-    interval = UpdateInterval(settings->value(keyInterval, int(interval)).toInt());
-    nextCheck = settings->value(keyNextCheck).toDateTime();
+    if (settings)
+        schedule.read(*settings);
 }
 
 void UpdateService::Private::writeSettings()
 {
-    if (!settings)
-        return;
-    settings->setValue(keyAutomatic, automatic);
-    settings->setValue(keyInterval, int(interval));
-    if (automatic && nextCheck.isValid())
-        settings->setValue(keyNextCheck, nextCheck);
-    else
-        settings->remove(keyNextCheck);
-    settings->sync();
+    if (settings)
+        schedule.write(*settings);
+}
+
+// Stored at once: the application may never destroy the service, or crash.
+void UpdateService::Private::changeSchedule(const std::function<void(UpdateSchedule&)>& change)
+{
+    const UpdateSchedule before = schedule;
+    change(schedule);
+    if (schedule != before)
+        writeSettings();
 }
 
 void UpdateService::Private::calculateNextCheckDate(bool force)
 {
     const QDateTime now = QDateTime::currentDateTime();
-    if (automatic && (!nextCheck.isValid() || force)) {
-        switch (interval) {
-        case Daily:
-        case Weekly:
-            nextCheck = now.addDays(int(interval));
-            break;
-        case Monthly:
-            nextCheck = now.addMonths(1);
-            break;
-        default:
-            nextCheck = now;
-            break;
-        }
-    }
-    if (!nextCheck.isValid() || nextCheck <= now)
+    changeSchedule([&](UpdateSchedule& changed) { changed.advance(now, force); });
+    if (schedule.isDue(now))
         scheduleUpdatesCheck();
-    else if (!automatic && timer)
+    else if (!schedule.isAutomatic() && timer)
         timer->stop();
 }
 
@@ -121,7 +111,7 @@ void UpdateService::Private::scheduleUpdatesCheck()
         // The default arguments make it a silent check without parent widget.
         connect(timer, &QTimer::timeout, q, [this] { q->checkForUpdates(); });
     }
-    if (!automatic) {
+    if (!schedule.isAutomatic()) {
         timer->stop();
         return;
     }
@@ -180,9 +170,17 @@ QMessageBox* UpdateService::Private::newMessageBox(
 {
     auto* box = new QMessageBox(
         QMessageBox::Information, QCoreApplication::applicationName(), text, buttons, parentWidget);
-    // The version comes from the web: show it as it is, never as markup.
-    box->setTextFormat(Qt::PlainText);
     box->setInformativeText(informative);
+    // The version comes from the web: show it as it is, never as markup, and open no link it
+    // may hold. setTextFormat() reaches the main text only, so every label is set alike.
+    box->setTextFormat(Qt::PlainText);
+    const QList<QLabel*> labels = box->findChildren<QLabel*>();
+    for (QLabel* label : labels) {
+        label->setTextFormat(Qt::PlainText);
+        label->setOpenExternalLinks(false);
+        label->setTextInteractionFlags(label->textInteractionFlags()
+            & ~(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard));
+    }
     return box;
 }
 
@@ -250,10 +248,17 @@ void UpdateService::Private::updateSessionFinished(bool success)
         = Outcome::Error;
     if (success) {
         padDocument = std::make_unique<PADFileDocument>(text);
-        latestVersion = padDocument->programVersion().trimmed();
-        outcome = q->compareVersions(QCoreApplication::applicationVersion(), latestVersion)
-            ? Outcome::UpdateAvailable
-            : Outcome::UpToDate;
+        const QString version = padDocument->programVersion().trimmed();
+        if (version.size() <= MaximumVersionLength) {
+            latestVersion = version;
+            outcome = q->compareVersions(QCoreApplication::applicationVersion(), latestVersion)
+                ? Outcome::UpdateAvailable
+                : Outcome::UpToDate;
+        } else {
+            qWarning("UpdateService: the PAD file's version has %lld characters, more than any "
+                     "version has; the check failed",
+                static_cast<long long>(version.size()));
+        }
     }
     if (!silent) {
         if (outcome == Outcome::UpToDate)
@@ -335,32 +340,32 @@ QString UpdateService::latestVersion() const
 
 UpdateService::UpdateInterval UpdateService::checkInterval() const
 {
-    return d->interval;
+    return d->schedule.interval();
 }
 
 void UpdateService::setCheckInterval(UpdateInterval interval)
 {
-    d->interval = interval;
+    d->changeSchedule([=](UpdateSchedule& schedule) { schedule.setInterval(interval); });
 }
 
 bool UpdateService::isAutomaticCheckEnabled() const
 {
-    return d->automatic;
+    return d->schedule.isAutomatic();
 }
 
 void UpdateService::setIsAutomaticCheckEnabled(bool enabled)
 {
-    d->automatic = enabled;
+    d->changeSchedule([=](UpdateSchedule& schedule) { schedule.setAutomatic(enabled); });
 }
 
 QDateTime UpdateService::nextCheckDate() const
 {
-    return d->nextCheck;
+    return d->schedule.nextCheck();
 }
 
 void UpdateService::setNextCheckDate(const QDateTime& date)
 {
-    d->nextCheck = date;
+    d->changeSchedule([&](UpdateSchedule& schedule) { schedule.setNextCheck(date); });
 }
 
 bool UpdateService::isChecking() const
@@ -402,8 +407,11 @@ QList<int> UpdateService::splitVersionString(const QString& version) const
 
 void UpdateService::serviceSettingsDidChange(bool isAutomaticEnabled, UpdateInterval checkInterval)
 {
-    d->automatic = isAutomaticEnabled;
-    d->interval = checkInterval;
+    // One write for both choices; calculateNextCheckDate() writes again if the date moves.
+    d->changeSchedule([=](UpdateSchedule& schedule) {
+        schedule.setAutomatic(isAutomaticEnabled);
+        schedule.setInterval(checkInterval);
+    });
     d->calculateNextCheckDate(true);
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include <wyl/helpmanager.h>
+#include <wyl/padfiledocument.h>
 #include <wyl/proxyservice.h>
 #include <wyl/updatesession.h>
 
@@ -22,6 +23,7 @@ public:
     }
 
     void handleFinished();
+    bool takePadFile(const QByteArray& body);
     void requestProxyAuthentication();
 
     UpdateSession* const q;
@@ -40,13 +42,9 @@ void UpdateSession::Private::handleFinished()
     done = true;
     bool success = false;
     switch (request->outcome()) {
-    case BoundedRequest::Outcome::Succeeded: {
-        const QByteArray body = request->body();
-        const qsizetype zero = body.indexOf('\0');
-        result = QString::fromUtf8(zero < 0 ? body : body.left(zero));
-        success = true;
+    case BoundedRequest::Outcome::Succeeded:
+        success = takePadFile(request->body());
         break;
-    }
     case BoundedRequest::Outcome::HttpStatus:
         result = UpdateSession::tr("The operation failed (%1).").arg(request->statusCode());
         break;
@@ -63,6 +61,27 @@ void UpdateSession::Private::handleFinished()
         break;
     }
     Q_EMIT q->notifySessionFinished(success);
+}
+
+// A status 200 says nothing about what came: a captive portal's login page, an empty body or
+// a file in another encoding would otherwise read as version "0", which is never newer. Only
+// a file that names a version of sensible length is an answer.
+bool UpdateSession::Private::takePadFile(const QByteArray& body)
+{
+    const qsizetype zero = body.indexOf('\0');
+    const QString text = QString::fromUtf8(zero < 0 ? body : body.left(zero));
+    const QString version
+        = PADFileDocument(text).value(QStringLiteral("Program_Version"), QString()).trimmed();
+    if (version.isEmpty()) {
+        result = UpdateSession::tr("The update information names no version.");
+        return false;
+    }
+    if (version.size() > MaximumVersionLength) {
+        result = UpdateSession::tr("The version in the update information is too long.");
+        return false;
+    }
+    result = text;
+    return true;
 }
 
 void UpdateSession::Private::requestProxyAuthentication()

@@ -15,8 +15,8 @@ namespace {
 
 // A scheduler that does not answer must not freeze the application for long: neither when
 // connecting nor while it owes the answer to a request (libcups waits a minute by default).
-constexpr int connectTimeoutMs = 5000;
-constexpr double requestTimeoutSeconds = 3.0;
+static_assert(CupsPrinterBackend::connectTimeout.count() > 0);
+static_assert(CupsPrinterBackend::answerTimeout.count() > 0);
 
 struct HttpCloser
 {
@@ -33,15 +33,20 @@ using Ipp = std::unique_ptr<ipp_t, IppDeleter>;
 Http connectToScheduler()
 {
     Http http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-        connectTimeoutMs, nullptr));
-    if (http)
-        httpSetTimeout(http.get(), requestTimeoutSeconds, nullptr, nullptr);
+        int(CupsPrinterBackend::connectTimeout.count()), nullptr));
+    if (http) {
+        httpSetTimeout(http.get(),
+            std::chrono::duration<double>(CupsPrinterBackend::answerTimeout).count(), nullptr,
+            nullptr);
+    }
     return http;
 }
 
-bool isError(ipp_status_t status)
+// The status travels as two bytes, so any of 0 to 0xffff arrives, most of them outside the
+// values that ipp_status_t names: it stays an int, never that enum.
+int statusOf(ipp_t* answer)
 {
-    return status > IPP_STATUS_OK_EVENTS_COMPLETE;
+    return ippGetStatusCode(answer);
 }
 
 QString textOf(ipp_attribute_t* attribute)
@@ -63,42 +68,37 @@ std::optional<QList<QSizeF>> queuePaperSizes(http_t* http, const QString& queue,
 
 } // namespace
 
-std::optional<QList<SystemPrinter>> CupsPrinterBackend::printers()
-{
-    Http http = connectToScheduler();
-    if (!http)
-        return std::nullopt;
+namespace cupsanswer {
 
-    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
-    static const char* const wanted[] = { "printer-name", "printer-info" };
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-        int(sizeof(wanted) / sizeof(wanted[0])), nullptr, wanted);
-    Ipp response(cupsDoRequest(http.get(), request, "/"));
-    if (!response)
+// IPP gives each class of status a range of its own; a client treats a code it does not know
+// as the first of its range, so every code below the informational ones is a success.
+bool isSuccess(int status)
+{
+    constexpr int firstInformational = 0x0100;
+    return status >= IPP_STATUS_OK && status < firstInformational;
+}
+
+std::optional<QList<SystemPrinter>> printers(ipp_t* answer, const QString& defaultId)
+{
+    if (!answer)
         return std::nullopt;
-    const ipp_status_t status = ippGetStatusCode(response.get());
-    // The scheduler answers "not found" when it has no queues at all.
+    const int status = statusOf(answer);
     if (status == IPP_STATUS_ERROR_NOT_FOUND)
         return QList<SystemPrinter>();
-    if (isError(status))
+    if (!isSuccess(status))
         return std::nullopt;
 
-    // The user's own default (lpoptions, LPDEST, PRINTER) comes before the scheduler's. It may
-    // name an instance of a queue ("beta/draft"), which prints on that queue.
-    const char* defaultName = cupsGetDefault2(http.get());
-    const QString defaultId = defaultName ? queueOf(QString::fromUtf8(defaultName)) : QString();
-
     QList<SystemPrinter> result;
-    ipp_attribute_t* attribute = ippFirstAttribute(response.get());
+    ipp_attribute_t* attribute = ippFirstAttribute(answer);
     while (attribute) {
         while (attribute && ippGetGroupTag(attribute) != IPP_TAG_PRINTER)
-            attribute = ippNextAttribute(response.get());
+            attribute = ippNextAttribute(answer);
         if (!attribute)
             break;
         QString id;
         QString info;
         for (; attribute && ippGetGroupTag(attribute) == IPP_TAG_PRINTER;
-             attribute = ippNextAttribute(response.get())) {
+             attribute = ippNextAttribute(answer)) {
             const char* name = ippGetName(attribute);
             if (!name)
                 continue;
@@ -112,6 +112,69 @@ std::optional<QList<SystemPrinter>> CupsPrinterBackend::printers()
         result.append(SystemPrinter { id, info.isEmpty() ? id : info, id == defaultId });
     }
     return result;
+}
+
+std::optional<QList<QSizeF>> paperSizes(ipp_t* answer)
+{
+    if (!answer || !isSuccess(statusOf(answer)))
+        return std::nullopt;
+
+    // One entry per paper, a paper listed twice (say with and without borders) included;
+    // custom size ranges are not papers and are skipped.
+    QList<QSizeF> sizes;
+    ipp_attribute_t* supported
+        = ippFindAttribute(answer, "media-size-supported", IPP_TAG_BEGIN_COLLECTION);
+    const int count = supported ? ippGetCount(supported) : 0;
+    for (int i = 0; i < count; ++i) {
+        ipp_t* size = ippGetCollection(supported, i);
+        ipp_attribute_t* x = ippFindAttribute(size, "x-dimension", IPP_TAG_INTEGER);
+        ipp_attribute_t* y = ippFindAttribute(size, "y-dimension", IPP_TAG_INTEGER);
+        if (!x || !y)
+            continue;
+        // IPP gives hundredths of a millimetre.
+        sizes.append(
+            QSizeF(mmToPoint(ippGetInteger(x, 0) / 100.0), mmToPoint(ippGetInteger(y, 0) / 100.0)));
+    }
+    return sizes;
+}
+
+QStringList memberNames(ipp_t* answer)
+{
+    QStringList names;
+    ipp_attribute_t* members
+        = answer ? ippFindAttribute(answer, "member-names", IPP_TAG_NAME) : nullptr;
+    const int count = members ? ippGetCount(members) : 0;
+    for (int i = 0; i < count; ++i) {
+        if (const char* member = ippGetString(members, i, nullptr))
+            names.append(QString::fromUtf8(member));
+    }
+    return names;
+}
+
+} // namespace cupsanswer
+
+std::optional<QList<SystemPrinter>> CupsPrinterBackend::printers()
+{
+    Http http = connectToScheduler();
+    if (!http)
+        return std::nullopt;
+
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    static const char* const wanted[] = { "printer-name", "printer-info" };
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+        int(sizeof(wanted) / sizeof(wanted[0])), nullptr, wanted);
+    Ipp response(cupsDoRequest(http.get(), request, "/"));
+    if (!response)
+        return std::nullopt;
+    // Only a list is worth asking for the default.
+    if (!cupsanswer::isSuccess(statusOf(response.get())))
+        return cupsanswer::printers(response.get(), QString());
+
+    // The user's own default (lpoptions, LPDEST, PRINTER) comes before the scheduler's. It may
+    // name an instance of a queue ("beta/draft"), which prints on that queue.
+    const char* defaultName = cupsGetDefault2(http.get());
+    const QString defaultId = defaultName ? queueOf(QString::fromUtf8(defaultName)) : QString();
+    return cupsanswer::printers(response.get(), defaultId);
 }
 
 std::optional<QList<QSizeF>> CupsPrinterBackend::paperSizes(const QString& id)
@@ -142,38 +205,17 @@ std::optional<QList<QSizeF>> queuePaperSizes(http_t* http, const QString& queue,
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
         int(sizeof(wanted) / sizeof(wanted[0])), nullptr, wanted);
     Ipp response(cupsDoRequest(http, request, "/"));
-    if (!response || isError(ippGetStatusCode(response.get())))
-        return std::nullopt;
-
-    // One entry per paper, a paper listed twice (say with and without borders) included;
-    // custom size ranges are not papers and are skipped.
-    QList<QSizeF> sizes;
-    ipp_attribute_t* supported
-        = ippFindAttribute(response.get(), "media-size-supported", IPP_TAG_BEGIN_COLLECTION);
-    const int count = supported ? ippGetCount(supported) : 0;
-    for (int i = 0; i < count; ++i) {
-        ipp_t* size = ippGetCollection(supported, i);
-        ipp_attribute_t* x = ippFindAttribute(size, "x-dimension", IPP_TAG_INTEGER);
-        ipp_attribute_t* y = ippFindAttribute(size, "y-dimension", IPP_TAG_INTEGER);
-        if (!x || !y)
-            continue;
-        // IPP gives hundredths of a millimetre.
-        sizes.append(
-            QSizeF(mmToPoint(ippGetInteger(x, 0) / 100.0), mmToPoint(ippGetInteger(y, 0) / 100.0)));
-    }
-    if (!sizes.isEmpty() || depth >= maximumClassDepth)
+    const std::optional<QList<QSizeF>> sizes = cupsanswer::paperSizes(response.get());
+    if (!sizes || !sizes->isEmpty() || depth >= maximumClassDepth)
         return sizes;
 
     // The scheduler lists no papers for a class: its jobs print on its members, so the papers
     // are those of the first member that has any.
-    ipp_attribute_t* members = ippFindAttribute(response.get(), "member-names", IPP_TAG_NAME);
-    const int memberCount = members ? ippGetCount(members) : 0;
-    for (int i = 0; i < memberCount; ++i) {
-        const char* member = ippGetString(members, i, nullptr);
-        if (!member || queue == QString::fromUtf8(member))
+    const QStringList members = cupsanswer::memberNames(response.get());
+    for (const QString& member : members) {
+        if (member == queue)
             continue;
-        const std::optional<QList<QSizeF>> memberSizes
-            = queuePaperSizes(http, QString::fromUtf8(member), depth + 1);
+        const std::optional<QList<QSizeF>> memberSizes = queuePaperSizes(http, member, depth + 1);
         if (memberSizes && !memberSizes->isEmpty())
             return memberSizes;
     }

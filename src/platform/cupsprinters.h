@@ -6,8 +6,12 @@
 #include <QList>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
+#include <chrono>
 #include <optional>
+
+typedef struct _ipp_s ipp_t;
 
 namespace wyl::platform {
 
@@ -39,9 +43,34 @@ public:
 class WYL_EXPORT CupsPrinterBackend : public PrinterBackend
 {
 public:
+    /// How long a question may wait for the scheduler to take the connection, and then for
+    /// each part of the answer it owes.
+    static constexpr std::chrono::milliseconds connectTimeout { 5000 };
+    static constexpr std::chrono::milliseconds answerTimeout { 3000 };
+
     std::optional<QList<SystemPrinter>> printers() override;
     std::optional<QList<QSizeF>> paperSizes(const QString& id) override;
 };
+
+/// Reading the scheduler's answers. The answer is whatever the peer sent, so nothing in it is
+/// trusted: a status outside every range, attributes of any type, in any group and number.
+namespace cupsanswer {
+
+/// Whether @p status, as the answer carried it, is one of the successful ones.
+WYL_EXPORT bool isSuccess(int status);
+
+/// The printers of an answer to CUPS-Get-Printers; @p defaultId marks the default one. Nullopt
+/// when the answer reports a failure; "not found" is the scheduler's word for no queues at all.
+WYL_EXPORT std::optional<QList<SystemPrinter>> printers(ipp_t* answer, const QString& defaultId);
+
+/// The papers of an answer to Get-Printer-Attributes, in the printer's order; nullopt when
+/// the answer reports a failure.
+WYL_EXPORT std::optional<QList<QSizeF>> paperSizes(ipp_t* answer);
+
+/// The queues of a class, from the same answer; none for a printer.
+WYL_EXPORT QStringList memberNames(ipp_t* answer);
+
+} // namespace cupsanswer
 
 /// The backend in use: CUPS unless another one was installed.
 WYL_EXPORT PrinterBackend* printerBackend();

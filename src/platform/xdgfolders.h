@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
+#include <QByteArray>
+#include <QStandardPaths>
 #include <QString>
 
 namespace wyl::platform {
@@ -26,5 +28,16 @@ enum class Domain
 /// The first folder the system names for @p directory in @p domain, following the XDG base
 /// directory rules; empty when it names none.
 QString searchPath(Directory directory, Domain domain);
+
+/// The user's own folder of @p location as ~/.config/user-dirs.dirs names it (desktop,
+/// documents, music, videos, pictures, downloads, templates, public share), else Qt's default
+/// folder of that kind in the home folder; for other kinds Qt's writable location.
+QString userDirectory(QStandardPaths::StandardLocation location);
+
+/// The folder that the user-dirs.dirs text @p content names for @p name ("DESKTOP",
+/// "DOCUMENTS", ...), read as xdg-user-dirs reads it: the last line XDG_<name>_DIR="..." wins,
+/// the value starts with "$HOME/" (relative to @p home) or "/", and a backslash takes the next
+/// character as it is. Empty when no line names one.
+QString userDirectoryIn(const QByteArray& content, const QByteArray& name, const QString& home);
 
 } // namespace wyl::platform

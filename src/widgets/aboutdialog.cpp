@@ -4,6 +4,7 @@
 #include <wyl/fileutils.h>
 #include <wyl/uistylehandler.h>
 
+#include "picture_p.h"
 #include "textfile_p.h"
 #include "ui_aboutdialog.h"
 
@@ -35,6 +36,16 @@ public:
             copyrightTemplate.arg(years, QStringLiteral(WYL_COPYRIGHT_HOLDER)));
     }
 
+    // The maker's home page, shown by its host name in the palette's link colour, so that it
+    // reads on dark themes as well as light ones.
+    void showSite(const QPalette& palette)
+    {
+        const QUrl site(QStringLiteral(WYL_DEFAULT_WEB_URL));
+        const QString host = site.host().isEmpty() ? site.toString() : site.host();
+        ui.m_tarvenUrl->setText(UIStyleHandler::makeLink(site.toString(), host.toHtmlEscaped(),
+            ui.m_tarvenUrl->font(), palette.color(QPalette::Link).name(), false));
+    }
+
     Ui::AboutDialog ui;
     QString nameTemplate;
     QString versionTemplate;
@@ -52,6 +63,8 @@ AboutDialog::AboutDialog(QWidget* parent, Qt::WindowFlags flags)
 {
     d->ui.setupUi(this);
     d->readTemplates();
+    d->ui.label_3->setPixmap(
+        detail::picture(QStringLiteral(":/wyl/images/logo.png"), devicePixelRatioF()));
     setProductName(QCoreApplication::applicationName());
     setProductVersion(QCoreApplication::applicationVersion());
     setCopyrightYears(QDate::currentDate().toString(QStringLiteral("yyyy")));
@@ -64,11 +77,7 @@ AboutDialog::AboutDialog(QWidget* parent, Qt::WindowFlags flags)
     d->ui.m_internet->setFont(small);
     d->ui.m_tarvenUrl->setFont(small);
 
-    // The maker's home page, shown by its host name.
-    const QUrl site(QStringLiteral(WYL_DEFAULT_WEB_URL));
-    const QString host = site.host().isEmpty() ? site.toString() : site.host();
-    d->ui.m_tarvenUrl->setText(UIStyleHandler::makeLink(
-        site.toString(), host.toHtmlEscaped(), small, QStringLiteral("#000000"), false));
+    d->showSite(palette());
 }
 
 AboutDialog::~AboutDialog() = default;
@@ -151,6 +160,8 @@ void AboutDialog::changeEvent(QEvent* event)
         d->showVersion();
         d->showCopyright();
     }
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
+        d->showSite(palette());
 }
 
 void AboutDialog::on_m_Acknowledgement_clicked()

@@ -15,13 +15,28 @@ namespace {
 // Assistive technology sees a progress bar without a value (the indeterminate kind) that is
 // busy while the animation runs. While it is stopped and paints nothing it is invisible too,
 // so that a screen reader does not announce an empty square.
-class BusyIndicatorAccessible : public QAccessibleWidget
+// Like a busy QProgressBar, it offers the value interface with minimum, maximum and value 0,
+// which is how screen readers recognise an indeterminate progress bar.
+class BusyIndicatorAccessible : public QAccessibleWidget, public QAccessibleValueInterface
 {
 public:
     explicit BusyIndicatorAccessible(QWidget* widget)
         : QAccessibleWidget(widget, QAccessible::ProgressBar)
     {
     }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QVariant currentValue() const override { return 0; }
+    void setCurrentValue(const QVariant&) override { }
+    QVariant maximumValue() const override { return 0; }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 0; }
 
     QString text(QAccessible::Text t) const override
     {
@@ -76,7 +91,9 @@ struct RingGeometry
 class BusyIndicator::Private
 {
 public:
-    QColor color = Qt::black;
+    // Unset, the bars take the text colour of the widget's palette, so that they show on dark
+    // themes as well as light ones.
+    QColor color;
     int animationDelay = 154;
     bool hideWhenStopped = true;
     int timerId = -1;
@@ -100,7 +117,7 @@ BusyIndicator::~BusyIndicator() = default;
 
 QColor BusyIndicator::color() const
 {
-    return d->color;
+    return d->color.isValid() ? d->color : palette().color(QPalette::WindowText);
 }
 
 int BusyIndicator::animationDelay() const
@@ -228,8 +245,9 @@ void BusyIndicator::paintEvent(QPaintEvent* /*event*/)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const QPoint centre = rect().center();
+    const QColor head = color();
     for (int i = 0; i < 12; ++i) {
-        QColor color = d->color;
+        QColor color = head;
         color.setAlphaF(1.0f - float(i) / 12.0f);
         painter.setBrush(color);
         painter.save();

@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include <wyl/euladialog.h>
 
+#include "platform/xdgfolders.h"
+#include "safesave_p.h"
 #include "textfile_p.h"
 #include "ui_euladialog.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QMap>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStandardPaths>
@@ -24,7 +27,16 @@ class EulaDialog::Private
 public:
     void showText(const QString& language)
     {
-        ui.m_LicenseView->setText(texts.value(language));
+        // A licence that could not be read cannot be agreed to, printed or saved; the view
+        // says why instead, as plain text, since the reason holds a file name.
+        const bool readable = texts.contains(language) || !failures.contains(language);
+        if (readable)
+            ui.m_LicenseView->setText(texts.value(language));
+        else
+            ui.m_LicenseView->setPlainText(failures.value(language));
+        ui.m_AcceptBtn->setEnabled(readable);
+        ui.m_PrintBtn->setEnabled(readable);
+        ui.m_SaveAsBtn->setEnabled(readable);
         // Setting a text may bring a title of its own; the printed and saved document is "EULA".
         ui.m_LicenseView->document()->setMetaInformation(
             QTextDocument::DocumentTitle, EulaDialog::tr("EULA"));
@@ -33,7 +45,12 @@ public:
     // Lists the languages again and selects @p language, else the first one.
     void listLanguages(const QString& language)
     {
-        const QStringList names = texts.keys();
+        QStringList names = texts.keys();
+        for (auto it = failures.cbegin(); it != failures.cend(); ++it) {
+            if (!texts.contains(it.key()))
+                names << it.key();
+        }
+        names.sort();
         {
             const QSignalBlocker blocker(ui.m_LanguageList);
             ui.m_LanguageList->clear();
@@ -45,9 +62,26 @@ public:
         showText(ui.m_LanguageList->currentText());
     }
 
+    // Plain text: a file name may look like markup.
+    static void tellSaveFailed(EulaDialog* dialog, const QString& path, const QString& reason)
+    {
+        const QPointer<QMessageBox> box(new QMessageBox(dialog));
+        box->setIcon(QMessageBox::Critical);
+        box->setWindowTitle(EulaDialog::tr("Save EULA"));
+        box->setTextFormat(Qt::PlainText);
+        box->setText(EulaDialog::tr("The licence agreement could not be saved as \"%1\":\n%2")
+                         .arg(QDir::toNativeSeparators(path), reason));
+        box->setInformativeText(EulaDialog::tr("No file was changed."));
+        box->setStandardButtons(QMessageBox::Ok);
+        box->exec();
+        delete box.data();
+    }
+
     Ui::EulaDialog ui;
     QString defaultLanguage;
     QMap<QString, QString> texts;
+    // Why the licence file of a language could not be read, until a text replaces it.
+    QMap<QString, QString> failures;
 };
 
 EulaDialog::EulaDialog(QWidget* parent)
@@ -63,6 +97,7 @@ EulaDialog::~EulaDialog() = default;
 void EulaDialog::setLicenseText(const QString& language, const QString& text)
 {
     d->texts.insert(language, text);
+    d->failures.remove(language);
     if (isVisible())
         d->listLanguages(d->ui.m_LanguageList->currentText());
 }
@@ -70,9 +105,17 @@ void EulaDialog::setLicenseText(const QString& language, const QString& text)
 void EulaDialog::setLicenseFile(const QString& language, QFile& file)
 {
     bool ok = false;
-    const QString text = detail::readUtf8(file, false, &ok);
-    if (ok)
+    QString reason;
+    const QString text = detail::readUtf8(file, false, &ok, &reason);
+    if (ok) {
         setLicenseText(language, text);
+        return;
+    }
+    d->failures.insert(language,
+        tr("The licence agreement could not be read from \"%1\":\n%2")
+            .arg(QDir::toNativeSeparators(file.fileName()), reason));
+    if (isVisible())
+        d->listLanguages(d->ui.m_LanguageList->currentText());
 }
 
 void EulaDialog::setLicenseFile(const QString& language, const QString& path, bool isDefault)
@@ -143,7 +186,7 @@ void EulaDialog::on_m_PrintBtn_clicked()
 
 void EulaDialog::on_m_SaveAsBtn_clicked()
 {
-    const QString proposed = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+    const QString proposed = platform::userDirectory(QStandardPaths::DocumentsLocation)
         + QLatin1String("/tarvenEULA.txt");
     const QString filters = tr("Text File(*.txt);;HTML File(*.html)");
     QString chosenFilter;
@@ -157,11 +200,13 @@ void EulaDialog::on_m_SaveAsBtn_clicked()
         const QTextDocument* document = d->ui.m_LicenseView->document();
         const QByteArray bytes = (html ? document->toHtml() : document->toPlainText()).toUtf8();
         // Written whole or not at all, so a failed save never leaves half a file behind.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
-            || !file.commit()) {
+        QString reason;
+        if (!detail::saveWhole(path, bytes, &reason)) {
             qWarning("Cannot save the licence agreement as \"%s\": %s", qPrintable(path),
-                qPrintable(file.errorString()));
+                qPrintable(reason));
+            d->tellSaveFailed(this, path, reason);
+            if (!self)
+                return;
         }
     }
     activateWindow();

@@ -176,7 +176,7 @@ PhotoFormatComboBox::PhotoFormatComboBox(QWidget* parent)
     auto* standardModel = qobject_cast<QStandardItemModel*>(model());
     const QList<int> headings = d->table->descriptionIndices();
     for (int index : headings) {
-        setItemText(index, QStringLiteral("----- %1 -----").arg(itemText(index)));
+        showHeading(index, itemText(index));
         setItemData(index, QSize(10, 24), Qt::SizeHintRole);
         if (standardModel) {
             if (QStandardItem* item = standardModel->item(index))
@@ -295,10 +295,20 @@ void PhotoFormatComboBox::showNames()
     const QList<int> headings = d->table->descriptionIndices();
     for (int position = 0; position < count(); ++position) {
         const int index = indexOfPosition(position);
-        const QString name = names.at(index);
-        setItemText(
-            position, headings.contains(index) ? QStringLiteral("----- %1 -----").arg(name) : name);
+        if (headings.contains(index))
+            showHeading(position, names.at(index));
+        else
+            setItemText(position, names.at(index));
     }
+}
+
+// A heading is set off by dashes on screen; a screen reader reads its name alone, and that it
+// is a heading.
+void PhotoFormatComboBox::showHeading(int position, const QString& name)
+{
+    setItemText(position, QStringLiteral("----- %1 -----").arg(name));
+    setItemData(position, name, Qt::AccessibleTextRole);
+    setItemData(position, tr("Heading"), Qt::AccessibleDescriptionRole);
 }
 
 } // namespace wyl

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include "wyl/preferencespage.h"
 
+#include <wyl/preferencesdialog.h>
+
 #include <QListWidgetItem>
+#include <QWidget>
 
 namespace wyl {
 
@@ -42,6 +45,24 @@ void PreferencesPage::init() { }
 bool PreferencesPage::apply()
 {
     return true;
+}
+
+void PreferencesPage::restoreDefaults() { }
+
+bool PreferencesPage::hasDefaults() const
+{
+    return false;
+}
+
+void PreferencesPage::notifyChanged()
+{
+    // The page has no state of its own: the window it belongs to is found through its widget.
+    for (auto* widget = dynamic_cast<QWidget*>(this); widget; widget = widget->parentWidget()) {
+        if (auto* dialog = qobject_cast<PreferencesDialog*>(widget)) {
+            dialog->pageChanged(this);
+            return;
+        }
+    }
 }
 
 } // namespace wyl

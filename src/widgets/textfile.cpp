@@ -17,15 +17,22 @@ QString fileSystemPath(const QString& path)
     return QFileInfo(path).absoluteFilePath();
 }
 
-QString readUtf8(QFile& file, bool stopAtNul, bool* ok)
+QString readUtf8(QFile& file, bool stopAtNul, bool* ok, QString* reason)
 {
-    if (!file.open(QIODevice::ReadOnly)) {
+    const auto fail = [&] {
         qWarning(
             "Cannot read \"%s\": %s", qPrintable(file.fileName()), qPrintable(file.errorString()));
+        if (reason)
+            *reason = file.errorString();
         *ok = false;
+        file.close();
         return QString();
-    }
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return fail();
     QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return fail();
     file.close();
     if (stopAtNul) {
         const qsizetype end = bytes.indexOf('\0');
@@ -33,7 +40,9 @@ QString readUtf8(QFile& file, bool stopAtNul, bool* ok)
             bytes.truncate(end);
     }
     *ok = true;
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    // Stateless: a sequence cut off by the end of the file becomes U+FFFD, as the same bytes
+    // do before any other character, instead of waiting for bytes that never come.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     return decoder(bytes);
 }
 

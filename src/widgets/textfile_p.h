@@ -13,8 +13,9 @@ namespace wyl::detail {
 QString fileSystemPath(const QString& path);
 
 /// The text of @p file, which this opens read-only and closes again, decoded as UTF-8 (a byte
-/// order mark at the start is dropped); with @p stopAtNul only the text before the first NUL
-/// byte. False in @p ok, and an empty text, when the file cannot be opened.
-QString readUtf8(QFile& file, bool stopAtNul, bool* ok);
+/// order mark at the start is dropped, a broken sequence becomes U+FFFD wherever it is); with
+/// @p stopAtNul only the text before the first NUL byte. False in @p ok, an empty text and the
+/// system's reason in @p reason (when given), with a warning, when the file cannot be read.
+QString readUtf8(QFile& file, bool stopAtNul, bool* ok, QString* reason = nullptr);
 
 } // namespace wyl::detail

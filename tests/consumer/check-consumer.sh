@@ -15,6 +15,7 @@ echo "== installing into a temporary prefix"
 "$cmake_bin" --install "$build_dir" --prefix "$prefix" > "$work/install.log"
 test -f "$prefix/include/wyl/settings.h"
 test -f "$prefix/include/wyl/wyl_export.h"
+test -f "$prefix/include/wyl/version.h"
 libdir=$(dirname "$(find "$prefix" -name 'libWYLUtils.so' -print -quit)")
 test -n "$libdir"
 
@@ -28,6 +29,11 @@ echo "== find_package(WYLUtils CONFIG)"
 echo "== pkg-config wylutils"
 export PKG_CONFIG_PATH="$libdir/pkgconfig${PKG_CONFIG_PATH:+:$PKG_CONFIG_PATH}"
 pkg-config --exists wylutils
+# What a static or a careful build needs beyond the public requirements.
+pkg-config --print-requires-private wylutils | grep -qx libsecret-1
+# The package names its include folder once.
+targets=$(find "$prefix" -name WYLUtilsTargets.cmake -print -quit)
+grep -q 'INTERFACE_INCLUDE_DIRECTORIES "${_IMPORT_PREFIX}/include"$' "$targets"
 # shellcheck disable=SC2046,SC2086
 g++ -std=c++17 $sanitize "$consumer_dir/main.cpp" -o "$work/wylconsumer-pc" \
     $(pkg-config --cflags --libs wylutils) -Wl,-rpath,"$libdir"

@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 // Stores every value of wyl::Settings in one run and reports them in the next, so that the
-// tests see what survives a restart: "settingsprobe ini|native write|change|read FILE FOLDER";
-// "change" stores another language over the one read from the file.
-// Both modes print what Settings reads back, one "key=value" per line.
+// tests see what survives a restart: "settingsprobe ini|native write|change|sync|read FILE FOLDER
+// [UID]"; "change" stores another language over the one read from the file, "sync" does too
+// and prints whether Settings::sync() said it reached the disk ("synced=1" or "synced=0").
+// With UID (as root), the probe runs as that user, to see files it may not write.
+// All modes print what Settings reads back, one "key=value" per line.
 #include <wyl/settings.h>
 
 #include <QCoreApplication>
 #include <QSettings>
 #include <QTextStream>
 
+#include <cstdlib>
 #include <memory>
+
+#include <grp.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,13 +43,19 @@ void report(const wyl::Settings& s)
 
 int main(int argc, char** argv)
 {
+    if (argc == 6) {
+        const auto user = uid_t(std::atoi(argv[5]));
+        if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)
+            return 3;
+    }
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 5)
+    if (args.size() != 5 && args.size() != 6)
         return 2;
     const bool ini = args.at(1) == QLatin1String("ini");
     const bool write = args.at(2) == QLatin1String("write");
-    const bool change = args.at(2) == QLatin1String("change");
+    const bool sync = args.at(2) == QLatin1String("sync");
+    const bool change = sync || args.at(2) == QLatin1String("change");
     const QString folder = args.at(4);
     std::unique_ptr<QSettings> store = ini
         ? std::make_unique<QSettings>(args.at(3), QSettings::IniFormat)
@@ -67,10 +79,13 @@ int main(int argc, char** argv)
         settings.setValue(QStringLiteral("/general/custom/deeper"), QStringLiteral("nested"));
         settings.sync();
     }
+    bool synced = true;
     if (change) {
         settings.setLanguage(QStringLiteral("fr"));
-        settings.sync();
+        synced = settings.sync();
     }
     report(settings);
+    if (sync)
+        QTextStream(stdout) << "synced=" << synced << '\n';
     return store->status() == QSettings::NoError ? 0 : 1;
 }

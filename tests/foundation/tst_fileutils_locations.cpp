@@ -2,6 +2,7 @@
 #include "wyltest.h"
 
 #include <wyl/fileutils.h>
+#include <wyl/settings.h>
 
 #include "platform/propertylist.h"
 
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using wyl::FileUtils;
@@ -56,6 +58,8 @@ private Q_SLOTS:
     void storageLocation();
     void bundleNameWithoutIdentifier_data();
     void bundleNameWithoutIdentifier();
+    void userDirectories_data();
+    void userDirectories();
 
     void supportFolders();
     void foldersAreComputedOnce();
@@ -83,6 +87,7 @@ void tst_FileUtilsLocations::initTestCase()
 
 void tst_FileUtilsLocations::cleanup()
 {
+    QFile::remove(home(".config/user-dirs.dirs"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("example.org"));
     QCoreApplication::setApplicationName(QStringLiteral("tst_fileutils_locations"));
 }
@@ -235,6 +240,104 @@ void tst_FileUtilsLocations::bundleNameWithoutIdentifier()
     QCOMPARE(FileUtils::storageLocation(QStandardPaths::AppLocalDataLocation),
         home(".local/share/") + expected);
     QCOMPARE(FileUtils::storageLocation(QStandardPaths::CacheLocation), home(".cache/") + expected);
+}
+
+void tst_FileUtilsLocations::userDirectories_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("expected"); // relative to the home folder unless it starts with "/"
+    // Whether `xdg-user-dir` gives the same. It is a shell script that sources the file and
+    // echoes the value unquoted, so it differs from xdg-user-dirs' own reader (which GLib and
+    // the desktop follow) for two spaces in a row, blanks around "=" or a value without quotes.
+    QTest::addColumn<bool>("asReference");
+
+    QTest::newRow("escaped quotes")
+        << QByteArray("XDG_DOCUMENTS_DIR=\"$HOME/with \\\"quote\\\"\"\n") << 1 << "with \"quote\""
+        << true;
+    QTest::newRow("escaped backslash")
+        << QByteArray("XDG_MUSIC_DIR=\"$HOME/back\\\\slash\"\n") << 4 << "back\\slash" << true;
+    QTest::newRow("escaped dollar")
+        << QByteArray("XDG_PICTURES_DIR=\"$HOME/cost \\$5\"\n") << 6 << "cost $5" << true;
+    QTest::newRow("spaces") << QByteArray("XDG_VIDEOS_DIR=\"$HOME/My Home Videos\"\n") << 5
+                            << "My Home Videos" << true;
+    QTest::newRow("non-ASCII") << QByteArray(
+        "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch \xC3\xA4\xC3\xB6\xC3\xBC \xE6\x97\xA5\"\n")
+                               << 0 << QStringLiteral("Schreibtisch äöü 日") << true;
+    QTest::newRow("absolute, escaped")
+        << QByteArray("XDG_DOCUMENTS_DIR=\"/srv/shared \\\"docs\\\" \\$x\"\n") << 1
+        << "/srv/shared \"docs\" $x" << true;
+    QTest::newRow("among the others, the last one wins")
+        << QByteArray("# written by hand\nXDG_DESKTOP_DIR=\"$HOME/Desk\"\n"
+                      "XDG_DOCUMENTS_DIR=\"$HOME/First\"\nXDG_DOCUMENTS_DIR=\"$HOME/Second\"\n"
+                      "XDG_MUSIC_DIR=\"$HOME/Music\"\n")
+        << 1 << "Second" << true;
+    QTest::newRow("the home folder itself")
+        << QByteArray("XDG_PICTURES_DIR=\"$HOME/\"\n") << 6 << "" << true;
+    QTest::newRow("leading blanks")
+        << QByteArray(" \tXDG_MUSIC_DIR=\"$HOME/Tunes\"\n") << 4 << "Tunes" << true;
+    QTest::newRow("a longer name is another key")
+        << QByteArray("XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\nXDG_DOCUMENTSX_DIR=\"$HOME/Other\"\n") << 1
+        << "Docs" << true;
+
+    QTest::newRow("blanks around =")
+        << QByteArray("XDG_MUSIC_DIR = \"$HOME/Tunes\"\n") << 4 << "Tunes" << false;
+    QTest::newRow("two spaces in a row")
+        << QByteArray("XDG_MUSIC_DIR=\"$HOME/a  b\"\n") << 4 << "a  b" << false;
+    QTest::newRow("no closing quote")
+        << QByteArray("XDG_MUSIC_DIR=\"$HOME/open\n") << 4 << "open" << false;
+    QTest::newRow("a NUL byte ends the line")
+        << QByteArray("XDG_MUSIC_DIR=\"$HOME/cut\0off\"\n", 30) << 4 << "cut" << false;
+    QTest::newRow("without quotes: Qt's folder")
+        << QByteArray("XDG_MUSIC_DIR=$HOME/Tunes\n") << 4 << "Music" << false;
+    QTest::newRow("relative: Qt's folder")
+        << QByteArray("XDG_VIDEOS_DIR=\"Films\"\n") << 5 << "Videos" << false;
+    QTest::newRow("$HOME without a slash: Qt's folder")
+        << QByteArray("XDG_DESKTOP_DIR=\"$HOMEDesk\"\n") << 0 << "Desktop" << false;
+    QTest::newRow("no file: Qt's folder") << QByteArray() << 1 << "Documents" << false;
+}
+
+// The user's folders as xdg-user-dirs reads ~/.config/user-dirs.dirs, where the desktop and its
+// file managers look for them.
+void tst_FileUtilsLocations::userDirectories()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, code);
+    QFETCH(QString, expected);
+    QFETCH(bool, asReference);
+    if (!file.isEmpty())
+        QVERIFY(writeFile(home(".config/user-dirs.dirs"), file));
+    const QString folder = expected.startsWith(QLatin1Char('/')) ? expected
+        : expected.isEmpty()                                     ? wyl::test::homePath()
+                                                                 : home(expected);
+    const auto location = QStandardPaths::StandardLocation(code);
+
+    QCOMPARE(FileUtils::storageLocation(location), folder);
+    // With nothing remembered, the file dialogs start in the same folder.
+    QCOMPARE(wyl::Settings::instance()->lastFileDirectory(location), folder);
+
+    if (!asReference)
+        return;
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-user-dir"));
+    if (program.isEmpty())
+        WYL_SERVICE_MISSING("xdg-user-dir is not installed (Debian package xdg-user-dirs)");
+    static const char* const names[]
+        = { "DESKTOP", "DOCUMENTS", "", "", "MUSIC", "VIDEOS", "PICTURES" };
+    QProcess reference;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), wyl::test::homePath());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home(".config"));
+    reference.setProcessEnvironment(environment);
+    reference.start(program, { QLatin1String(names[code]) });
+    QVERIFY(reference.waitForFinished(10000));
+    QCOMPARE(reference.exitCode(), 0);
+    QByteArray answer = reference.readAllStandardOutput();
+    if (answer.endsWith('\n'))
+        answer.chop(1);
+    // It keeps the slash after the home folder that "$HOME/" leaves.
+    if (answer.size() > 1 && answer.endsWith('/'))
+        answer.chop(1);
+    QCOMPARE(QFile::decodeName(answer), folder);
 }
 
 void tst_FileUtilsLocations::supportFolders()

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
+#include "fulldisk.h"
 #include "wyltest.h"
 
 #include <wyl/fileutils.h>
@@ -7,6 +8,12 @@
 #include <QDir>
 #include <QPointer>
 #include <QProcess>
+
+#include <cerrno>
+#include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using wyl::Settings;
 
@@ -46,6 +53,9 @@ private Q_SLOTS:
     void survivesRestart_data();
     void survivesRestart();
     void readsEarlierFiles();
+    void syncReportsFailure_data();
+    void syncReportsFailure();
+    void syncOnceTheDiskHasRoomAgain();
 
 private:
     QSettings* store() const { return wyl::test::TestApplication::testSettings(); }
@@ -84,7 +94,7 @@ void tst_Settings::typedValuesRoundTrip()
     s->setIsMainWindowMaximized(true);
     s->setMainWindowGeometry(QByteArray("\x01\x00\xff", 3));
     s->setMainWindowState(QByteArray("state"));
-    s->sync();
+    QVERIFY(s->sync());
 
     // Read back through a fresh QSettings on the same file, so that the stored types count.
     QSettings reread(store()->fileName(), QSettings::IniFormat);
@@ -285,6 +295,175 @@ void tst_Settings::readsEarlierFiles()
     QVERIFY(report.contains(QStringLiteral("language=fr")));
     QVERIFY(report.contains(QStringLiteral("hasSubscribed=1")));
     QVERIFY(report.contains(QStringLiteral("recentFiles=/x.png|/y.png")));
+}
+
+namespace {
+
+// What one run of the settings probe printed and warned.
+struct ProbeRun
+{
+    bool finished = false;
+    QStringList report;
+    QString warnings;
+};
+
+ProbeRun runProbeAs(const QStringList& arguments)
+{
+    ProbeRun run;
+    QProcess probe;
+    probe.start(QStringLiteral(WYL_SETTINGS_PROBE), arguments);
+    run.finished = probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit
+        && probe.exitCode() != 2 && probe.exitCode() != 3;
+    run.report = QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'));
+    run.warnings = QString::fromLocal8Bit(probe.readAllStandardError());
+    return run;
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const uid_t kNobody = 65534;
+
+} // namespace
+
+void tst_Settings::syncReportsFailure_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("error");
+    QTest::newRow("full disk") << "full" << ENOSPC;
+    QTest::newRow("read-only file system") << "read-only mount" << EROFS;
+    QTest::newRow("read-only file") << "read-only file" << EACCES;
+    QTest::newRow("file of another user") << "other user" << EACCES;
+    QTest::newRow("writable file") << "writable" << 0;
+}
+
+// sync() says whether the values reached the disk; when they did not, a warning names the file
+// and the reason, and the next run reads what was there before.
+void tst_Settings::syncReportsFailure()
+{
+    QFETCH(QString, how);
+    QFETCH(int, error);
+    const bool root = ::geteuid() == 0;
+    // Root writes any file whatever its mode, so the probe drops to an ordinary user for those.
+    const bool asOtherUser
+        = root && (how == QLatin1String("read-only file") || how == "other user");
+    if (how == QLatin1String("other user") && !root)
+        WYL_SERVICE_MISSING("a file of another user needs root to be made");
+
+    // Outside the temporary home, which no other user may enter.
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/wylsettings-XXXXXX"));
+    QVERIFY(dir.isValid());
+    QVERIFY(QFile::setPermissions(dir.path(),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+            | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    std::unique_ptr<wyl::test::FullDisk> disk;
+    QString folder = dir.filePath(QStringLiteral("settings"));
+    if (how == QLatin1String("full") || how == QLatin1String("read-only mount")) {
+        disk = std::make_unique<wyl::test::FullDisk>(folder);
+        if (!disk->isMounted())
+            WYL_SERVICE_MISSING(qPrintable("no small file system to fill: " + disk->errorString()));
+    } else {
+        QVERIFY(QDir().mkpath(folder));
+    }
+    const QString file = folder + QStringLiteral("/app.ini");
+    const QStringList written = runProbe({ "ini", "write", file, folder });
+    QVERIFY(written.contains(QStringLiteral("language=de")));
+    const QByteArray before = contentOf(file);
+    QVERIFY(!before.isEmpty());
+
+    const QByteArray nativeFile = QFile::encodeName(file);
+    const QByteArray nativeFolder = QFile::encodeName(folder);
+    if (how == QLatin1String("full")) {
+        QVERIFY(disk->fill());
+    } else if (how == QLatin1String("read-only mount")) {
+        QVERIFY(disk->makeReadOnly());
+    } else if (how == QLatin1String("read-only file")) {
+        QCOMPARE(::chmod(nativeFile.constData(), 0444), 0);
+        if (asOtherUser) {
+            QCOMPARE(::chown(nativeFile.constData(), kNobody, kNobody), 0);
+            QCOMPARE(::chown(nativeFolder.constData(), kNobody, kNobody), 0);
+        }
+    } else if (how == QLatin1String("other user")) {
+        // The folder lets anyone write, so that only the file's owner and mode stand in the way.
+        QCOMPARE(::chmod(nativeFile.constData(), 0600), 0);
+        QCOMPARE(::chmod(nativeFolder.constData(), 0777), 0);
+    }
+
+    QStringList arguments { "ini", "sync", file, folder };
+    if (asOtherUser)
+        arguments << QString::number(kNobody);
+    const ProbeRun run = runProbeAs(arguments);
+    QVERIFY2(run.finished, qPrintable(run.warnings));
+    const bool synced = error == 0;
+    QVERIFY2(run.report.contains(QStringLiteral("synced=%1").arg(int(synced))),
+        qPrintable(run.report.join(QLatin1Char('\n')) + run.warnings));
+    if (synced) {
+        QVERIFY2(run.warnings.isEmpty(), qPrintable(run.warnings));
+        QVERIFY(contentOf(file) != before);
+        QVERIFY(runProbe({ "ini", "read", file, folder }).contains(QStringLiteral("language=fr")));
+        return;
+    }
+    QVERIFY2(run.warnings.contains(file), qPrintable(run.warnings));
+    QVERIFY2(run.warnings.contains(qt_error_string(error)), qPrintable(run.warnings));
+    // What was on the disk is still there, whole.
+    QCOMPARE(contentOf(file), before);
+    QVERIFY(runProbe({ "ini", "read", file, folder }).contains(QStringLiteral("language=de")));
+    if (disk && how == QLatin1String("full")) {
+        QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        left.sort();
+        QCOMPARE(left, (QStringList { ".filler", "app.ini" }));
+    }
+}
+
+// QSettings goes on reporting a failed write after later writes succeed; sync() does not.
+void tst_Settings::syncOnceTheDiskHasRoomAgain()
+{
+    wyl::test::FullDisk disk(wyl::test::homePath() + QStringLiteral("/room"));
+    if (!disk.isMounted())
+        WYL_SERVICE_MISSING(qPrintable("no small file system to fill: " + disk.errorString()));
+    const QString file = disk.folder() + QStringLiteral("/app.ini");
+    // From the bytes: another QSettings on the file in this process would share the values
+    // that the first one holds in memory.
+    const auto onDisk = [&] {
+        const QByteArray bytes = contentOf(file);
+        const qsizetype start = bytes.indexOf("UILanguage=");
+        return start < 0 ? QString()
+                         : QString::fromUtf8(bytes.mid(start + 11).split('\n').value(0));
+    };
+    {
+        QSettings store(file, QSettings::IniFormat);
+        Settings settings(&store);
+        settings.setLanguage(QStringLiteral("de"));
+        QVERIFY(settings.sync());
+        QVERIFY(disk.fill());
+
+        settings.setLanguage(QStringLiteral("fr"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No space left")));
+        QVERIFY(!settings.sync());
+        QCOMPARE(onDisk(), QStringLiteral("de"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No space left")));
+        QVERIFY(!settings.sync());
+
+        // The value kept in memory reaches the disk once there is room.
+        QVERIFY(disk.makeRoom());
+        QVERIFY(settings.sync());
+        QCOMPARE(onDisk(), QStringLiteral("fr"));
+        settings.setLanguage(QStringLiteral("it"));
+        QVERIFY(settings.sync());
+        QCOMPARE(onDisk(), QStringLiteral("it"));
+
+        // Full again: the failure is seen again.
+        QVERIFY(disk.fill());
+        settings.setLanguage(QStringLiteral("es"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No space left")));
+        QVERIFY(!settings.sync());
+        QCOMPARE(onDisk(), QStringLiteral("it"));
+    }
+    // Without a settings object nothing reaches any disk.
+    QVERIFY(!Settings(nullptr).sync());
 }
 
 WYL_TEST_MAIN(tst_Settings)

@@ -58,6 +58,7 @@ private Q_SLOTS:
     void doubleClick();
     void backspace();
     void otherKeys();
+    void followsShownFolder();
 
 private:
     void openFolder(DirBrowser& browser, const QString& path);
@@ -205,6 +206,33 @@ void tst_DirBrowser::otherKeys()
         QTest::keyClick(handle, key);
     QCOMPARE(edit->text(), QStringLiteral("typed"));
     QCOMPARE(window.keys.size(), 3);
+}
+
+// The browser follows the folder it shows on disk, and the folder it left only once it comes
+// back there.
+void tst_DirBrowser::followsShownFolder()
+{
+    DirBrowser browser;
+    browser.show();
+    const QString top = m_dir->path() + QStringLiteral("/top");
+    openFolder(browser, top);
+    if (QTest::currentTestFailed())
+        return;
+    QFile made(top + QStringLiteral("/c.txt"));
+    QVERIFY(made.open(QIODevice::WriteOnly));
+    made.close();
+    QTRY_COMPARE(
+        shownNames(browser), (QStringList { "alpha", "inner", "a.txt", "b.txt", "c.txt" }));
+
+    doubleClickRow(browser, QStringLiteral("inner"));
+    QCOMPARE(shownFolder(browser), top + QStringLiteral("/inner"));
+    wyl::FileSystemModel* model = browser.fileSystemModel();
+    QVERIFY(model->canFetchMore(model->index(top, 0)));
+    QVERIFY(QFile::remove(top + QStringLiteral("/c.txt")));
+    QVERIFY(QFile::remove(top + QStringLiteral("/inner/deep.txt")));
+    QTRY_COMPARE(shownNames(browser), QStringList());
+    QTest::keyClick(&browser, Qt::Key_Backspace);
+    QCOMPARE(shownNames(browser), (QStringList { "alpha", "inner", "a.txt", "b.txt" }));
 }
 
 WYL_TEST_MAIN(tst_DirBrowser)

@@ -9,8 +9,14 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTreeView>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -56,12 +62,16 @@ private Q_SLOTS:
     void populateMatchesDirIterator_data();
     void populateMatchesDirIterator();
     void populateAgain();
+    void removalsInRuns_data();
+    void removalsInRuns();
     void progressCalls();
     void itemData();
     void structure();
     void removedNode();
     void movedNode();
     void rowsAfterRemoval();
+    void namesOutsideTheEncoding_data();
+    void namesOutsideTheEncoding();
 };
 
 void tst_FileSystemItem::checkPath_data()
@@ -375,21 +385,94 @@ void tst_FileSystemItem::populateAgain()
     QTemporaryDir dir;
     QVERIFY(fsfixture::make(dir.path(), { "a.txt", "b.txt", "c/" }));
     FileSystemModel model(QStringList { dir.path() });
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     FileSystemItem* base = model.getItem(QModelIndex())->childAt(0);
     base->populate();
     const QList<FileSystemItem*> first = base->children();
     QCOMPARE(first.size(), 3);
+    FileSystemItem* a = nullptr;
+    for (FileSystemItem* child : first) {
+        if (child->fileName() == "a.txt")
+            a = child;
+    }
+    QVERIFY(a);
+    QCOMPARE(model.index(a, 1).data().toLongLong(), 1);
+    // A node made for a path the disk does not hold is the application's, not the disk's.
+    FileSystemItem* madeUp = base->createSubPath(dir.path() + "/not/there");
+    QVERIFY(madeUp);
 
     QVERIFY(QFile::remove(dir.path() + QStringLiteral("/b.txt")));
     QVERIFY(fsfixture::make(dir.path(), { "d.txt", "e/" }));
+    QVERIFY(fsfixture::make(dir.path(), { "a.txt" }, "longer"));
+    bool announced = false;
+    connect(&model, &QAbstractItemModel::dataChanged, this,
+        [&](const QModelIndex& from, const QModelIndex& to) {
+            announced |= from.parent() == model.index(base, 0) && from.row() <= a->childNumber()
+                && a->childNumber() <= to.row() && from.column() == 0 && to.column() == 3;
+        });
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
     base->populate();
-    // The earlier nodes stay first, the deleted file's node included; new ones follow.
-    QCOMPARE(base->children().mid(0, 3), first);
-    QCOMPARE(base->childCount(), 5);
-    QCOMPARE(
-        fsfixture::childNameSet(base), (QSet<QString> { "a.txt", "b.txt", "c", "d.txt", "e" }));
+    // The deleted file's node goes; the others stay, and new ones follow.
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(fsfixture::childNameSet(base), (QSet<QString> { "a.txt", "c", "not", "d.txt", "e" }));
+    QVERIFY(base->children().contains(a));
+    QVERIFY(base->matchPath(dir.path() + "/not/there") == madeUp);
     const QStringList added = fsfixture::childNames(base).mid(3);
     QCOMPARE(QSet<QString>(added.begin(), added.end()), (QSet<QString> { "d.txt", "e" }));
+    // The rewritten file shows its new size, and the views heard of it.
+    QCOMPARE(model.index(a, 1).data().toLongLong(), 6);
+    QVERIFY(announced);
+}
+
+void tst_FileSystemItem::removalsInRuns_data()
+{
+    QTest::addColumn<QList<int>>("gone");
+    QTest::addColumn<int>("runs");
+    QTest::newRow("one") << QList<int> { 7 } << 1;
+    QTest::newRow("one run") << QList<int> { 3, 4, 5, 6 } << 1;
+    QTest::newRow("first and last") << QList<int> { 0, 19 } << 2;
+    QTest::newRow("every other") << QList<int> { 1, 3, 5, 7, 9, 11 } << 6;
+    QTest::newRow("two runs and one") << QList<int> { 0, 1, 2, 10, 15, 16 } << 3;
+    QTest::newRow("all") << QList<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+        17, 18, 19 } << 1;
+}
+
+// Entries gone from disk leave the views in one removal per run of adjacent rows, behind the
+// sort proxy and a view as well.
+void tst_FileSystemItem::removalsInRuns()
+{
+    QFETCH(QList<int>, gone);
+    QFETCH(int, runs);
+    QTemporaryDir dir;
+    FileSystemModel model(QStringList { dir.path() });
+    wyl::FileSystemSortProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(0, Qt::DescendingOrder);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester proxyTester(
+        &proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTreeView view;
+    view.setModel(&proxy);
+    view.show();
+    for (int i = 0; i < 20; ++i)
+        QVERIFY(fsfixture::make(dir.path(), { QStringLiteral("f%1").arg(i, 2, 10, QChar('0')) }));
+    FileSystemItem* base = model.getItem(QModelIndex())->childAt(0);
+    view.expand(proxy.index(0, 0));
+    base->populate();
+    QCOMPARE(base->childCount(), 20);
+    QStringList names = fsfixture::childNames(base);
+    QStringList left = names;
+    for (int row : std::as_const(gone)) {
+        QVERIFY(QFile::remove(dir.path() + '/' + names.at(row)));
+        left.removeAll(names.at(row));
+    }
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    base->populate();
+    QCOMPARE(removed.size(), runs);
+    QCOMPARE(fsfixture::childNames(base), left);
+    for (int row = 0; row < base->childCount(); ++row)
+        QCOMPARE(base->childAt(row)->childNumber(), row);
+    QCOMPARE(proxy.rowCount(proxy.index(0, 0)), int(left.size()));
 }
 
 void tst_FileSystemItem::progressCalls()
@@ -604,6 +687,106 @@ void tst_FileSystemItem::rowsAfterRemoval()
         qPrintable(QStringLiteral("%1 ns before, %2 ns after").arg(before).arg(after)));
     for (int row = 0; row < folder->childCount(); ++row)
         QCOMPARE(folder->childAt(row)->childNumber(), row);
+}
+
+void tst_FileSystemItem::namesOutsideTheEncoding_data()
+{
+    QTest::addColumn<QList<QByteArray>>("names");
+    QTest::addColumn<QDir::Filters>("filters");
+    QList<QByteArray> everyByte;
+    for (int byte = 1; byte < 256; ++byte) {
+        if (byte != '/' && byte != '.')
+            everyByte << QByteArray(1, char(byte));
+    }
+    everyByte << QByteArray("..."); // the only name of dots the folder may hold besides these
+    const QList<QByteArray> replacement { "\xff", "\xef\xbf\xbd", "a\xff", "a\xef\xbf\xbd" };
+    QList<QByteArray> longNames { QByteArray(255, 'a'), QByteArray(254, 'b') + "\xff",
+        QByteArray(253, 'c') + "\xe2\x82", QByteArray(253, 'd') + "\xc3\xa4" };
+    QByteArray euros;
+    for (int i = 0; i < 85; ++i)
+        euros += "\xe2\x82\xac";
+    // A character cut in two by the limit.
+    longNames << euros << euros.left(254) + "x" << euros.left(253) + "\xe2\x82";
+    const QList<QByteArray> broken { "\xc3", "\xe2\x82", "\xc0\xaf", "\xed\xa0\x80",
+        "\xf4\x90\x80\x80", "\xf8\x88\x80\x80\x80", "x\x80y", "\xfe\xff", "ok-\xc3\xa4",
+        "\xf0\x9f\x98\x80" };
+    const QDir::Filters plain
+        = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden;
+    // A permission filter makes the folder go through QDirIterator instead.
+    const QDir::Filters readable = plain | QDir::Readable;
+    for (const auto& [tag, filters] :
+        { std::pair { "", plain }, std::pair { ", readable only", readable } }) {
+        QTest::addRow("every byte%s", tag) << everyByte << filters;
+        QTest::addRow("invalid byte beside U+FFFD%s", tag) << replacement << filters;
+        QTest::addRow("255-byte names%s", tag) << longNames << filters;
+        QTest::addRow("broken sequences%s", tag) << broken << filters;
+    }
+}
+
+// A name on disk that QString cannot hold must never lead to another file: each listed node's
+// path reaches the very file it was listed for (told by its inode), and the others are left
+// out, with one warning for the folder.
+void tst_FileSystemItem::namesOutsideTheEncoding()
+{
+    QFETCH(QList<QByteArray>, names);
+    QFETCH(QDir::Filters, filters);
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path()) + '/';
+    QHash<ino_t, QByteArray> nameByInode;
+    QSet<QString> expected;
+    int foreign = 0;
+    // QTemporaryDir removes through QString names, which miss these files.
+    auto removeRaw = qScopeGuard([&] {
+        for (const QByteArray& raw : std::as_const(names))
+            ::unlink((folder + raw).constData());
+    });
+    for (int i = 0; i < names.size(); ++i) {
+        const QByteArray raw = names.at(i);
+        QVERIFY2(raw.size() <= 255, raw.toHex().constData());
+        const int fd = ::open((folder + raw).constData(), O_CREAT | O_WRONLY | O_EXCL, 0644);
+        QVERIFY2(fd >= 0, raw.toHex().constData());
+        // Each file has a size of its own, so a path that reaches another file shows.
+        const QByteArray content(i + 1, 'x');
+        QCOMPARE(::write(fd, content.constData(), size_t(content.size())), ssize_t(content.size()));
+        ::close(fd);
+        struct stat st;
+        QCOMPARE(::lstat((folder + raw).constData(), &st), 0);
+        nameByInode.insert(st.st_ino, raw);
+        if (QFile::encodeName(QFile::decodeName(raw)) == raw)
+            expected.insert(QFile::decodeName(raw));
+        else
+            ++foreign;
+    }
+    QVERIFY(!expected.isEmpty());
+
+    FileSystemModel model(QStringList { dir.path() });
+    model.setFilter(filters);
+    if (foreign > 0) {
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(
+                QStringLiteral("^wyl::FileSystemModel: %1 entries of .* are left out")
+                    .arg(foreign)));
+    }
+    FileSystemItem* base = model.getItem(QModelIndex())->childAt(0);
+    base->populate();
+    QCOMPARE(base->childCount(), int(expected.size()));
+    QCOMPARE(fsfixture::childNameSet(base), expected);
+    for (FileSystemItem* child : base->children()) {
+        const QByteArray native = QFile::encodeName(child->absoluteFilePath());
+        struct stat st;
+        QVERIFY2(::lstat(native.constData(), &st) == 0, native.toHex().constData());
+        QVERIFY2(
+            nameByInode.value(st.st_ino) == native.mid(folder.size()), native.toHex().constData());
+        const QModelIndex size = model.index(child, 1);
+        QCOMPARE(size.data().toLongLong(), qint64(st.st_size));
+    }
+    // Read again: nothing is added, and the warning comes once per reading.
+    if (foreign > 0) {
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("^wyl::FileSystemModel: %1 entries").arg(foreign)));
+    }
+    base->populate();
+    QCOMPARE(base->childCount(), int(expected.size()));
 }
 
 WYL_TEST_MAIN(tst_FileSystemItem)

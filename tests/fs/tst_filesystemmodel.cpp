@@ -13,6 +13,7 @@
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 #include <QTranslator>
 #include <QTreeView>
 
+#include <time.h>
 #include <utime.h>
 
 #include <atomic>
@@ -151,6 +153,15 @@ private Q_SLOTS:
     void providerAskedOncePerNode();
     void languageChange();
     void namesWithColon();
+    void hasChildrenKept_data();
+    void hasChildrenKept();
+    void followsDisk_data();
+    void followsDisk();
+    void burstIsOneBatch();
+    void watchingLimits_data();
+    void watchingLimits();
+    void datesInEveryZone_data();
+    void datesInEveryZone();
     void churn_data();
     void churn();
 
@@ -880,6 +891,277 @@ void tst_FileSystemModel::namesWithColon()
     QCOMPARE(rowNames(relative, relative.index(0, 0)), QStringList { ":inner.txt" });
     QVERIFY(!relative.hasChildren(relative.index(1, 0)));
     QCOMPARE(relative.rowCount(relative.index(1, 0)), 0);
+}
+
+void tst_FileSystemModel::hasChildrenKept_data()
+{
+    QTest::addColumn<QStringList>("inside");
+    QTest::addColumn<bool>("gainsOrLoses");
+    QTest::newRow("loses its last child") << QStringList { "only.txt" } << false;
+    QTest::newRow("gains its first child") << QStringList() << true;
+}
+
+// A folder not read answers hasChildren() from the disk once and keeps that answer, as views
+// ask for every row at each relayout; it holds until the parent, read again, finds the folder
+// changed, or the filters change.
+void tst_FileSystemModel::hasChildrenKept()
+{
+    QFETCH(QStringList, inside);
+    QFETCH(bool, gainsOrLoses);
+    QVERIFY(QDir().mkpath(path("box")));
+    QVERIFY(fsfixture::make(path("box"), inside));
+    // An old time, so that any change inside shows as a new one.
+    struct utimbuf old = { 1234567890, 1234567890 };
+    QVERIFY(::utime(QFile::encodeName(path("box")).constData(), &old) == 0);
+
+    FileSystemModel model(QStringList { m_dir->path() });
+    model.setWatching(false);
+    FileSystemSortProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(0);
+    QTreeView view;
+    view.setModel(&proxy);
+    view.show();
+    const QModelIndex base = model.setCurrentPath(m_dir->path());
+    view.expand(proxy.mapFromSource(base));
+    QCoreApplication::processEvents();
+    const QModelIndex box = model.index(path("box"), 0);
+    QCOMPARE(model.hasChildren(box), !gainsOrLoses);
+    QCOMPARE(proxy.hasChildren(proxy.mapFromSource(box)), !gainsOrLoses);
+
+    if (gainsOrLoses)
+        QVERIFY(fsfixture::make(path("box"), { "new.txt" }));
+    else
+        QVERIFY(QFile::remove(path("box/only.txt")));
+    // Kept: nothing read the folder or its parent since.
+    QCOMPARE(model.hasChildren(box), !gainsOrLoses);
+    view.doItemsLayout();
+    QCOMPARE(model.hasChildren(box), !gainsOrLoses);
+
+    // Reading the parent again finds the folder changed.
+    model.populateItem(model.item(base));
+    QCOMPARE(model.hasChildren(box), gainsOrLoses);
+    QCOMPARE(proxy.hasChildren(proxy.mapFromSource(box)), gainsOrLoses);
+
+    // New filters ask again.
+    model.setNameFilters({ "*.none" });
+    QVERIFY(!model.hasChildren(box));
+    model.setNameFilters({});
+    QCOMPARE(model.hasChildren(box), gainsOrLoses);
+
+    // Once read, the folder answers from its rows. (The testers read every folder they see,
+    // so they come only now.)
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester proxyTester(
+        &proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    view.expand(proxy.mapFromSource(box));
+    QCoreApplication::processEvents();
+    model.populateItem(model.item(box));
+    QCOMPARE(model.rowCount(box), gainsOrLoses ? 1 : 0);
+    QCOMPARE(model.hasChildren(box), gainsOrLoses);
+}
+
+void tst_FileSystemModel::followsDisk_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList pics { "2009", "b.jpg", "c.png" };
+    QTest::newRow("create") << "create" << (pics + QStringList { "new.txt" });
+    QTest::newRow("delete") << "delete" << QStringList { "2009", "c.png" };
+    QTest::newRow("rename") << "rename" << QStringList { "2009", "c.png", "renamed.jpg" };
+    QTest::newRow("modify") << "modify" << pics;
+    QTest::newRow("watched folder removed") << "remove folder" << QStringList { "b.jpg", "c.png" };
+}
+
+// Another program changes a folder the model has read: the model and the proxy show it soon,
+// without the application asking.
+void tst_FileSystemModel::followsDisk()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, expected);
+    FileSystemModel model(QStringList { m_dir->path() });
+    QVERIFY(model.isWatching());
+    FileSystemSortProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(0);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester proxyTester(
+        &proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTreeView view;
+    view.setModel(&proxy);
+    view.show();
+    view.expandAll();
+    const QModelIndex pics = model.setCurrentPath(path("pics"));
+    model.setCurrentPath(path("pics/2009"));
+    QCOMPARE(model.rowCount(pics), 3);
+    const QModelIndex jpg = model.index(path("pics/b.jpg"), 1);
+    QCOMPARE(jpg.data().toLongLong(), 1);
+
+    if (change == "create") {
+        QVERIFY(fsfixture::make(path("pics"), { "new.txt" }));
+    } else if (change == "delete") {
+        QVERIFY(QFile::remove(path("pics/b.jpg")));
+    } else if (change == "rename") {
+        QVERIFY(QFile::rename(path("pics/b.jpg"), path("pics/renamed.jpg")));
+    } else if (change == "modify") {
+        // As programs save: a new file put in the old one's place.
+        QSaveFile save(path("pics/b.jpg"));
+        QVERIFY(save.open(QIODevice::WriteOnly));
+        QCOMPARE(save.write("twelve bytes"), 12);
+        QVERIFY(save.commit());
+    } else {
+        QVERIFY(QDir(path("pics/2009")).removeRecursively());
+    }
+    QTRY_COMPARE(QSet<QString>(fsfixture::childNameSet(model.item(pics))),
+        QSet<QString>(expected.begin(), expected.end()));
+    QStringList shown = rowNames(proxy, proxy.mapFromSource(pics));
+    QCOMPARE(shown, expected);
+    if (change == "modify")
+        QTRY_COMPARE(model.index(path("pics/b.jpg"), 1).data().toLongLong(), 12);
+    if (change == "rename")
+        QCOMPARE(model.index(path("pics/renamed.jpg"), 1).data().toLongLong(), 1);
+
+    // Switched off, the model keeps what it shows.
+    model.setWatching(false);
+    QVERIFY(fsfixture::make(path("pics"), { "unseen.txt" }));
+    QTest::qWait(400);
+    QVERIFY(!fsfixture::childNameSet(model.item(pics)).contains("unseen.txt"));
+    // Switched on again, it follows the folders it has read.
+    model.setWatching(true);
+    QVERIFY(fsfixture::make(path("pics"), { "seen.txt" }));
+    QTRY_VERIFY(fsfixture::childNameSet(model.item(pics)).contains("seen.txt"));
+}
+
+// Thousands of files created at once reach the views in a few batches, not one per file.
+void tst_FileSystemModel::burstIsOneBatch()
+{
+    FileSystemModel model(QStringList { m_dir->path() });
+    FileSystemSortProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(1);
+    QAbstractItemModelTester proxyTester(
+        &proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QModelIndex docs = model.setCurrentPath(path("docs"));
+    QCOMPARE(model.rowCount(docs), 1);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    const int burst = 5000;
+    for (int i = 0; i < burst; ++i)
+        QVERIFY(fsfixture::make(path("docs"), { QStringLiteral("burst-%1.txt").arg(i) }));
+    for (int i = 0; i < burst; i += 2)
+        QVERIFY(QFile::remove(path("docs/burst-%1.txt").arg(i)));
+    QTRY_COMPARE(model.rowCount(docs), 1 + burst / 2);
+    QVERIFY2(inserted.size() <= 3, qPrintable(QString::number(inserted.size())));
+    // Rows created and removed within one batch never reach the views at all.
+    QVERIFY2(removed.size() <= 3 * burst / 2, qPrintable(QString::number(removed.size())));
+    QCOMPARE(proxy.rowCount(proxy.mapFromSource(docs)), 1 + burst / 2);
+}
+
+void tst_FileSystemModel::watchingLimits_data()
+{
+    QTest::addColumn<bool>("limitReached");
+    QTest::newRow("limit reached") << true;
+    QTest::newRow("folder no longer shown") << false;
+}
+
+// A folder the model cannot follow, or no longer follows, is read again when it is entered,
+// and the model says once that it ran out of watches.
+void tst_FileSystemModel::watchingLimits()
+{
+    QFETCH(bool, limitReached);
+    if (limitReached)
+        qputenv("WYL_FS_WATCH_LIMIT", "1");
+    auto unset = qScopeGuard([] { qunsetenv("WYL_FS_WATCH_LIMIT"); });
+    FileSystemModel model(QStringList { m_dir->path() });
+    unset.dismiss();
+    qunsetenv("WYL_FS_WATCH_LIMIT");
+    FileSystemSortProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(0);
+    QTreeView view;
+    view.setModel(&proxy);
+    view.show();
+    if (limitReached) {
+        QTest::ignoreMessage(QtDebugMsg,
+            QRegularExpression(QStringLiteral("^wyl::FileSystemModel: no more folders can be "
+                                              "watched")));
+    }
+    const QModelIndex base = model.setCurrentPath(m_dir->path());
+    const QModelIndex pics = model.setCurrentPath(path("pics"));
+    const QModelIndex docs = model.setCurrentPath(path("docs"));
+    QCOMPARE(model.rowCount(pics), 3);
+    QVERIFY(!model.canFetchMore(base));
+    if (!limitReached) {
+        view.expand(proxy.mapFromSource(pics));
+        model.unwatchFolder(pics);
+    }
+    QCOMPARE(model.canFetchMore(pics), true);
+    QCOMPARE(model.canFetchMore(docs), limitReached);
+
+    QVERIFY(fsfixture::make(path("pics"), { "later.txt" }));
+    QVERIFY(fsfixture::make(m_dir->path(), { "top.txt" }));
+    // The base folder is followed; the other is not.
+    QTRY_VERIFY(fsfixture::childNameSet(model.item(base)).contains("top.txt"));
+    QTest::qWait(300);
+    QVERIFY(!fsfixture::childNameSet(model.item(pics)).contains("later.txt"));
+    // Entered again, it is read again.
+    model.setCurrentPath(path("pics"));
+    QVERIFY(fsfixture::childNameSet(model.item(pics)).contains("later.txt"));
+    QCOMPARE(model.canFetchMore(pics), limitReached);
+    QCOMPARE(proxy.rowCount(proxy.mapFromSource(pics)), 4);
+}
+
+void tst_FileSystemModel::datesInEveryZone_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::newRow("TZ unset") << QByteArray();
+    QTest::newRow("Europe/Berlin") << QByteArray("Europe/Berlin");
+    QTest::newRow("America/New_York") << QByteArray("America/New_York");
+    QTest::newRow("Australia/Lord_Howe") << QByteArray("Australia/Lord_Howe");
+    QTest::newRow("POSIX rule") << QByteArray("XST3XDT,M3.2.0,M11.1.0");
+    QTest::newRow("UTC") << QByteArray("UTC");
+}
+
+// The date column shows what QLocale shows for the local time, for times spread over decades
+// and around the changes to and from summer time, whatever TZ says.
+void tst_FileSystemModel::datesInEveryZone()
+{
+    QFETCH(QByteArray, zone);
+    const QByteArray before = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    auto restore = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", before);
+        else
+            qunsetenv("TZ");
+        tzset();
+    });
+    if (zone.isEmpty())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
+    QTemporaryDir dir;
+    QList<qint64> times;
+    // Every 97 days over forty years, and each hour around some changes of summer time.
+    for (qint64 t = 315532800; t < 1577836800; t += 97 * 86400 + 3607)
+        times << t;
+    for (qint64 change : { 1616893200LL, 1635642000LL, 1678604400LL, 1699164000LL, 1712421600LL })
+        for (int h = -3; h <= 3; ++h)
+            times << change + h * 1800;
+    for (int i = 0; i < times.size(); ++i) {
+        const QString file = dir.path() + QStringLiteral("/f%1").arg(i);
+        QVERIFY(fsfixture::make(dir.path(), { QStringLiteral("f%1").arg(i) }));
+        struct utimbuf when = { time_t(times.at(i)), time_t(times.at(i)) };
+        QVERIFY(::utime(QFile::encodeName(file).constData(), &when) == 0);
+    }
+    FileSystemModel model(QStringList { dir.path() });
+    const QModelIndex base = model.setCurrentPath(dir.path());
+    QCOMPARE(model.rowCount(base), int(times.size()));
+    for (int row = 0; row < model.rowCount(base); ++row) {
+        const QString file = dir.path() + '/' + model.index(row, 0, base).data().toString();
+        QCOMPARE(model.index(row, 3, base).data().toString(), expectedDate(file));
+    }
 }
 
 void tst_FileSystemModel::churn_data()

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 
+#include <limits>
+
 using wyl::CommandStorage;
 
 namespace {
@@ -49,7 +51,7 @@ public:
     {
         return id == Crop ? QKeySequence(Qt::CTRL | Qt::Key_K) : CommandStorage::getShortcut(id);
     }
-    static constexpr int Crop = 500;
+    static constexpr int Crop = CommandStorage::FirstApplicationId + 500;
 
 private:
     bool* m_destroyed;
@@ -70,6 +72,10 @@ private Q_SLOTS:
     void ampersandsShow();
     void registerCommand_data();
     void registerCommand();
+    void idsTaken_data();
+    void idsTaken();
+    void slotStringForms_data();
+    void slotStringForms();
     void registeringAgainReplacesTheAction();
     void menuRole();
     void functorForms();
@@ -169,7 +175,8 @@ void tst_CommandStorage::registerCommand_data()
     QTest::newRow("library feedback") << 10 << "Send Feedback..." << QKeySequence() << false;
     QTest::newRow("application's own")
         << int(AppStorage::Crop) << "Crop..." << QKeySequence(Qt::CTRL | Qt::Key_K) << true;
-    QTest::newRow("unknown id") << 77 << "N/A" << QKeySequence() << false;
+    QTest::newRow("application's, not looked up")
+        << CommandStorage::FirstApplicationId + 77 << "N/A" << QKeySequence() << false;
 }
 
 void tst_CommandStorage::registerCommand()
@@ -195,10 +202,123 @@ void tst_CommandStorage::registerCommand()
     action->trigger();
     QCOMPARE(receiver.hits, 1);
     // The string form as written by hand, without the macro.
-    storage.registerCommand(id + 1, &receiver, QStringLiteral("1hit()"));
-    storage.action(id + 1)->trigger();
+    const int other = CommandStorage::FirstApplicationId + 1;
+    storage.registerCommand(other, &receiver, QStringLiteral("1hit()"));
+    storage.action(other)->trigger();
     QCOMPARE(receiver.hits, 2);
-    QVERIFY(storage.action(id) != storage.action(id + 1));
+    QVERIFY(storage.action(id) != storage.action(other));
+}
+
+void tst_CommandStorage::idsTaken_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("0, no id") << 0 << false;
+    QTest::newRow("1, the separator") << 1 << false;
+    QTest::newRow("2, help") << 2 << true;
+    QTest::newRow("3, reserved") << 3 << false;
+    QTest::newRow("4, reserved") << 4 << false;
+    QTest::newRow("5, maker") << 5 << true;
+    QTest::newRow("12, about Qt") << 12 << true;
+    QTest::newRow("13, about") << 13 << true;
+    QTest::newRow("14, updates") << 14 << true;
+    QTest::newRow("15, reserved") << 15 << false;
+    QTest::newRow("999, reserved") << 999 << false;
+    QTest::newRow("1004, the menu bar's about") << 1004 << false;
+    QTest::newRow("1017, the menu bar's minimize") << 1017 << false;
+    QTest::newRow("1999, reserved") << 1999 << false;
+    QTest::newRow("2000, the application's first") << 2000 << true;
+    QTest::newRow("largest") << std::numeric_limits<int>::max() << true;
+    QTest::newRow("negative") << -5 << false;
+}
+
+// An application's id that a library command or action owns, or may own later, is refused in
+// every form of registering, and nothing is stored or taken from the caller.
+void tst_CommandStorage::idsTaken()
+{
+    QFETCH(int, id);
+    QFETCH(bool, taken);
+    const auto expectRefusal = [taken, id] {
+        if (taken)
+            return;
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("command id %1 ").arg(id)));
+    };
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    CommandStorage storage;
+    Receiver receiver;
+    // action() makes a new separator on every call instead of looking one up.
+    const auto stored
+        = [&storage, id] { return id == CommandStorage::Separator ? nullptr : storage.action(id); };
+
+    expectRefusal();
+    QCOMPARE(storage.registerCommand(id, &receiver, SLOT(hit())), taken);
+    QCOMPARE(bool(stored()), taken);
+    expectRefusal();
+    QCOMPARE(storage.registerCommand(id, &receiver, SLOT(hit()), QAction::AboutRole), taken);
+    expectRefusal();
+    QCOMPARE(storage.registerCommand(id, &receiver, QStringLiteral("1hit()")), taken);
+    expectRefusal();
+    QCOMPARE(storage.registerCommand(id, &receiver, &Receiver::hit), taken);
+    if (taken) {
+        stored()->trigger();
+        QCOMPARE(receiver.hits, 1);
+    }
+
+    QObject owner;
+    QPointer<QAction> mine = new QAction(QStringLiteral("Mine"), &owner);
+    expectRefusal();
+    QCOMPARE(storage.registerExtCommand(id, mine), taken);
+    QVERIFY(mine);
+    QCOMPARE(mine->parent(), &owner);
+    QCOMPARE(stored() == mine.data(), taken);
+}
+
+void tst_CommandStorage::slotStringForms_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QAction::MenuRole>("role");
+    QTest::newRow("SLOT()") << 0 << QAction::TextHeuristicRole;
+    QTest::newRow("SLOT() with role") << 1 << QAction::AboutRole;
+    QTest::newRow("char string by hand") << 2 << QAction::TextHeuristicRole;
+    QTest::newRow("QString") << 3 << QAction::TextHeuristicRole;
+    QTest::newRow("QString with role") << 4 << QAction::PreferencesRole;
+}
+
+// This file is built with QT_NO_CAST_FROM_ASCII, so a SLOT() string reaches the storage as a
+// char string, never through QString and never as a functor.
+void tst_CommandStorage::slotStringForms()
+{
+    QFETCH(int, form);
+    QFETCH(QAction::MenuRole, role);
+    const int id = CommandStorage::AboutApplication;
+    CommandStorage storage;
+    Receiver receiver;
+    bool registered = false;
+    switch (form) {
+    case 0:
+        registered = storage.registerCommand(id, &receiver, SLOT(hit()));
+        break;
+    case 1:
+        registered = storage.registerCommand(id, &receiver, SLOT(hit()), role);
+        break;
+    case 2:
+        registered = storage.registerCommand(id, &receiver, "1hit()");
+        break;
+    case 3:
+        registered = storage.registerCommand(id, &receiver, QStringLiteral("1hit()"));
+        break;
+    case 4:
+        registered = storage.registerCommand(id, &receiver, QStringLiteral("1hit()"), role);
+        break;
+    }
+    QVERIFY(registered);
+    QAction* action = storage.action(id);
+    QVERIFY(action);
+    QCOMPARE(action->menuRole(), role);
+    QCOMPARE(action->data(), QVariant(id));
+    action->trigger();
+    QCOMPARE(receiver.hits, 1);
 }
 
 void tst_CommandStorage::registeringAgainReplacesTheAction()

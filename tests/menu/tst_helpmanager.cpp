@@ -86,6 +86,7 @@ private Q_SLOTS:
     void helpMenu_data();
     void helpMenu();
     void helpMenuIsBuiltOnce();
+    void helpMenuRegistersWhatIsMissing();
     void updateAction();
     void registerInstance();
 
@@ -393,22 +394,71 @@ void tst_HelpManager::helpMenuIsBuiltOnce()
     QVERIFY(menu);
     QVERIFY(!menu->parent());
     const QStringList entries = menuTexts(menu.get());
-    QAction* help = storage.action(CommandStorage::ApplicationHelp);
-
-    QMenuBar bar;
-    QCOMPARE(manager.helpMenu(&bar, true), menu.get());
-    QCOMPARE(storage.action(CommandStorage::ApplicationHelp), help);
+    QPointer<QAction> help = storage.action(CommandStorage::ApplicationHelp);
+    QCOMPARE(manager.helpMenu(nullptr, true), menu.get());
     QVERIFY(!storage.action(CommandStorage::CheckForUpdates));
-    QCOMPARE(menuTexts(menu.get()), entries);
-    QVERIFY(bar.actions().isEmpty());
 
-    // Once its owner has deleted it, the next window's menu bar gets a new menu.
+    // A menu bar gets a menu of its own, with the same actions: nothing is registered again.
+    QMenuBar bar;
+    QMenu* inBar = manager.helpMenu(&bar, true);
+    QVERIFY(inBar);
+    QVERIFY(inBar != menu.get());
+    QCOMPARE(inBar->parent(), &bar);
+    QCOMPARE(bar.actions(), QList<QAction*> { inBar->menuAction() });
+    QVERIFY(help);
+    QCOMPARE(storage.action(CommandStorage::ApplicationHelp), help.data());
+    QVERIFY(inBar->actions().contains(help));
+    QVERIFY(menuTexts(inBar).contains(QStringLiteral("Check for Updates...")));
+    QCOMPARE(menuTexts(menu.get()), entries);
+    QCOMPARE(manager.helpMenu(&bar, false), inBar);
+    QCOMPARE(bar.actions().size(), 1);
+
+    // Once its owner has deleted it, the next call builds a new one; the other menu keeps its
+    // entries.
+    const QStringList barEntries = menuTexts(inBar);
     menu.reset();
-    QMenu* second = manager.helpMenu(&bar, true);
+    QCOMPARE(menuTexts(inBar), barEntries);
+    std::unique_ptr<QMenu> second(manager.helpMenu(nullptr, false));
     QVERIFY(second);
-    QVERIFY(bar.actions().contains(second->menuAction()));
-    QVERIFY(menuTexts(second).contains(QStringLiteral("Check for Updates...")));
-    QCOMPARE(manager.helpMenu(nullptr, false), second);
+    QVERIFY(!second->parent());
+    QCOMPARE(menuTexts(second.get()), entries);
+    QCOMPARE(manager.helpMenu(nullptr, true), second.get());
+}
+
+// A storage that lost the help commands (a new one, or the actions deleted by their users)
+// gets them again with the next menu; those it still holds stay.
+void tst_HelpManager::helpMenuRegistersWhatIsMissing()
+{
+    CommandStorage storage;
+    HelpManager manager(&storage);
+    QMenuBar first;
+    manager.helpMenu(&first, true);
+    QPointer<QAction> about = storage.action(CommandStorage::AboutApplication);
+    QPointer<QAction> update = storage.action(CommandStorage::CheckForUpdates);
+    delete storage.action(CommandStorage::ProductFAQs);
+    QVERIFY(!storage.action(CommandStorage::ProductFAQs));
+
+    QMenuBar second;
+    QMenu* menu = manager.helpMenu(&second, true);
+    QVERIFY(about);
+    QVERIFY(update);
+    QCOMPARE(storage.action(CommandStorage::AboutApplication), about.data());
+    QCOMPARE(storage.action(CommandStorage::CheckForUpdates), update.data());
+    QAction* faqs = storage.action(CommandStorage::ProductFAQs);
+    QVERIFY(faqs);
+    QVERIFY(menu->actions().contains(faqs));
+    m_catcher.urls.clear();
+    faqs->trigger();
+    QCOMPARE(m_catcher.urls, QList<QUrl> { QUrl(manager.tarven_FAQsPageURL()) });
+
+    // Another manager connects the commands to itself, since the first may go away.
+    HelpManager other(&storage);
+    QMenuBar third;
+    other.helpMenu(&third, false);
+    QVERIFY(about.isNull());
+    QSignalSpy spy(&other, &HelpManager::requestAboutDialog);
+    storage.action(CommandStorage::AboutApplication)->trigger();
+    QCOMPARE(spy.count(), 1);
 }
 
 void tst_HelpManager::updateAction()

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
+#include <wyl/commandstorage.h>
 #include <wyl/helpmanager.h>
 #include <wyl/menubar.h>
 
@@ -7,9 +8,11 @@
 #include "wyltest.h"
 
 #include <QDesktopServices>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QUrl>
 
@@ -47,6 +50,53 @@ void expectWindowSlotWarnings()
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QLatin1String(slot)));
 }
 
+// A main window's menu bar as an application builds it: File, Window and Help menus.
+class WindowMenuBar : public MenuBar
+{
+public:
+    explicit WindowMenuBar(QWidget* parent)
+        : MenuBar(parent)
+    {
+        expectWindowSlotWarnings();
+        registerActions();
+        auto* open = new QAction(QStringLiteral("Open"), this);
+        addAction(Open, open);
+        QMenu* file = createMenu(1, QStringLiteral("&File"));
+        file->addAction(action(Open));
+        file->addAction(action(Quit));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("aboutToShowWindowMenu")));
+        QMenu* window = createWindowMenu();
+        window->addAction(action(Minimize));
+        HelpManager::instance()->helpMenu(this, true);
+    }
+    static constexpr int Open = FirstApplicationId + 1;
+};
+
+// The titles of a menu bar's menus, and each menu's entries after its title.
+QStringList menuBarTexts(QMenuBar* bar)
+{
+    QStringList texts;
+    const QList<QAction*> menus = bar->actions();
+    for (const QAction* menuAction : menus) {
+        QStringList entries { menuAction->text() };
+        if (const QMenu* menu = menuAction->menu()) {
+            const QList<QAction*> actions = menu->actions();
+            for (const QAction* action : actions)
+                entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        }
+        texts << entries.join(QLatin1Char('|'));
+    }
+    return texts;
+}
+
+class Target : public QObject
+{
+public:
+    int opened = 0;
+    void open() { ++opened; }
+};
+
 } // namespace
 
 class tst_MenuBar : public QObject
@@ -61,8 +111,12 @@ private Q_SLOTS:
     void ampersandsShow_data();
     void ampersandsShow();
     void addActionAndLookup();
+    void addActionIds_data();
+    void addActionIds();
     void enableDefaultActions();
     void sharedInstance();
+    void twoMainWindows_data();
+    void twoMainWindows();
     void menus();
     void actionInTwoRoutedMenus();
     void submenusAtAnyDepth_data();
@@ -71,6 +125,7 @@ private Q_SLOTS:
     void routedToHelpManager();
     void postedAsEvents_data();
     void postedAsEvents();
+    void connectCommand();
     void quitClosesWindowsAfterTheSignal();
 
 private:
@@ -237,6 +292,48 @@ void tst_MenuBar::addActionAndLookup()
     QVERIFY(bar.actions().contains(plain));
 }
 
+void tst_MenuBar::addActionIds_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("0, no id") << 0 << false;
+    QTest::newRow("13, the storage's about") << 13 << false;
+    QTest::newRow("999, the storage's") << 999 << false;
+    QTest::newRow("1000, no action") << 1000 << false;
+    QTest::newRow("1001, the separator") << 1001 << false;
+    QTest::newRow("1002, quit") << 1002 << true;
+    QTest::newRow("1004, about") << 1004 << true;
+    QTest::newRow("1007, reserved") << 1007 << false;
+    QTest::newRow("1009, reserved") << 1009 << false;
+    QTest::newRow("1016, twitter") << 1016 << true;
+    QTest::newRow("1019, bring all to front") << 1019 << true;
+    QTest::newRow("1020, reserved") << 1020 << false;
+    QTest::newRow("1999, reserved") << 1999 << false;
+    QTest::newRow("2000, the application's first") << 2000 << true;
+    QTest::newRow("negative") << -1 << false;
+}
+
+// An application's own id must not be one the library owns or may own later: such an action is
+// refused, and neither it nor the action stored before is touched.
+void tst_MenuBar::addActionIds()
+{
+    QFETCH(int, id);
+    QFETCH(bool, taken);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    MenuBar bar;
+    QPointer<QAction> action = new QAction(QStringLiteral("Mine"), &bar);
+    action->setData(QStringLiteral("kept"));
+    if (!taken) {
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("action id %1 ").arg(id)));
+    }
+    QCOMPARE(bar.addAction(id, action), taken);
+    QVERIFY(action);
+    QCOMPARE(bar.action(id) == action.data(), taken);
+    QCOMPARE(bar.allActions().size(), taken ? 1 : 0);
+    QCOMPARE(action->data(), taken ? QVariant(id) : QVariant(QStringLiteral("kept")));
+}
+
 void tst_MenuBar::enableDefaultActions()
 {
     MenuBar bar;
@@ -275,6 +372,101 @@ void tst_MenuBar::sharedInstance()
     QVERIFY(!MenuBar::sharedMenuBar());
     MenuBar::registerSharedInstance(nullptr);
     QVERIFY(!MenuBar::sharedMenuBar());
+
+    // A window's menu bar belongs to its window: registering another, or null, keeps it, and
+    // it is the shared one again once the one registered after it is gone.
+    QWidget window;
+    QPointer<MenuBar> owned = new MenuBar(&window);
+    MenuBar::registerSharedInstance(owned);
+    auto* loose = new MenuBar;
+    MenuBar::registerSharedInstance(loose);
+    QVERIFY(owned);
+    QCOMPARE(MenuBar::sharedMenuBar(), loose);
+    delete loose;
+    QCOMPARE(MenuBar::sharedMenuBar(), owned.data());
+    MenuBar::registerSharedInstance(nullptr);
+    QVERIFY(owned);
+    QVERIFY(!MenuBar::sharedMenuBar());
+}
+
+void tst_MenuBar::twoMainWindows_data()
+{
+    QTest::addColumn<bool>("firstCloses");
+    QTest::newRow("the first window closes") << true;
+    QTest::newRow("the second window closes") << false;
+}
+
+// On Linux every main window has its own menu bar: each gets the standard menus and a help
+// menu, and closing one leaves the other's menus working.
+void tst_MenuBar::twoMainWindows()
+{
+    QFETCH(bool, firstCloses);
+    wyl::CommandStorage::registerInstance(new wyl::CommandStorage);
+    HelpManager::registerInstance(new HelpManager);
+    QPointer<QMainWindow> windows[2];
+    QPointer<MenuBar> bars[2];
+    std::unique_ptr<QMainWindow> third;
+    const auto cleanup = qScopeGuard([&windows, &third] {
+        for (const QPointer<QMainWindow>& window : windows)
+            delete window.data();
+        third.reset();
+        MenuBar::registerSharedInstance(nullptr);
+        HelpManager::registerInstance(nullptr);
+        wyl::CommandStorage::registerInstance(nullptr);
+    });
+
+    for (int i = 0; i < 2; ++i) {
+        windows[i] = new QMainWindow;
+        windows[i]->setAttribute(Qt::WA_DeleteOnClose);
+        bars[i] = new WindowMenuBar(windows[i]);
+        windows[i]->setMenuBar(bars[i]);
+        MenuBar::registerSharedInstance(bars[i]);
+        windows[i]->show();
+    }
+    // Registering the second window's menu bar leaves the first window's alone.
+    QVERIFY(bars[0]);
+    QCOMPARE(windows[0]->menuBar(), bars[0].data());
+    const QStringList menus = menuBarTexts(bars[0]);
+    QCOMPARE(menus.size(), 3);
+    QVERIFY(menus.at(0).startsWith(QLatin1String("&File|Open|Exit")));
+    QVERIFY(menus.at(2).startsWith(QLatin1String("&Help|Photo Tool &Help...")));
+    QVERIFY(menus.at(2).contains(QLatin1String("|Check for Updates...|")));
+    QVERIFY(menus.at(2).endsWith(QLatin1String("|About Photo Tool")));
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(bars[i]);
+        QCOMPARE(windows[i]->menuBar(), bars[i].data());
+        QCOMPARE(menuBarTexts(bars[i]), menus);
+    }
+    QCOMPARE(MenuBar::sharedMenuBar(), bars[1].data());
+
+    const int closing = firstCloses ? 0 : 1;
+    const int staying = 1 - closing;
+    windows[closing]->close();
+    QTRY_VERIFY(windows[closing].isNull());
+    QVERIFY(bars[closing].isNull());
+    QVERIFY(bars[staying]);
+    QCOMPARE(windows[staying]->menuBar(), bars[staying].data());
+    QCOMPARE(menuBarTexts(bars[staying]), menus);
+    QCOMPARE(MenuBar::sharedMenuBar(), bars[staying].data());
+
+    // The remaining window's commands still reach their receivers.
+    QMenu* help = bars[staying]->actions().constLast()->menu();
+    QSignalSpy about(HelpManager::instance(), &HelpManager::requestAboutDialog);
+    help->actions().constLast()->trigger();
+    QCOMPARE(about.count(), 1);
+    EventRecorder recorder;
+    bars[staying]->action(WindowMenuBar::Open)->trigger();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(recorder.ids, QList<int> { WindowMenuBar::Open });
+
+    // A window opened later gets the same menus.
+    third = std::make_unique<QMainWindow>();
+    auto* bar = new WindowMenuBar(third.get());
+    third->setMenuBar(bar);
+    MenuBar::registerSharedInstance(bar);
+    QCOMPARE(menuBarTexts(bar), menus);
+    QVERIFY(bars[staying]);
+    QCOMPARE(menuBarTexts(bars[staying]), menus);
 }
 
 void tst_MenuBar::menus()
@@ -365,8 +557,9 @@ void tst_MenuBar::submenusAtAnyDepth()
     MenuBar bar;
     QMenu* file = bar.createMenu(3, QStringLiteral("File"));
     std::unique_ptr<QAction> unowned;
-    QAction* action = ownedByTheBar ? new QAction(QStringLiteral("Item"), &bar)
-                                    : (unowned = std::make_unique<QAction>("Item")).get();
+    QAction* action = ownedByTheBar
+        ? new QAction(QStringLiteral("Item"), &bar)
+        : (unowned = std::make_unique<QAction>(QStringLiteral("Item"))).get();
     action->setData(55);
 
     QMenu* parent = file;
@@ -482,10 +675,12 @@ void tst_MenuBar::routedToHelpManager()
     if (!signal.isEmpty())
         spy = std::make_unique<QSignalSpy>(help, signal.constData());
     EventRecorder recorder;
+    QSignalSpy commands(&bar, &MenuBar::notifyCommandTriggered);
     m_catcher.urls.clear();
 
     bar.action(id)->trigger();
     QCoreApplication::sendPostedEvents();
+    QCOMPARE(commands.count(), 0);
     if (spy)
         QCOMPARE(spy->count(), 1);
     QCOMPARE(m_catcher.urls, url.isEmpty() ? QList<QUrl> {} : QList<QUrl> { QUrl(url) });
@@ -518,9 +713,14 @@ void tst_MenuBar::postedAsEvents()
     action->setData(data);
     EventRecorder recorder;
     QSignalSpy quit(&bar, &MenuBar::notifyApplicationWillQuit);
+    QSignalSpy commands(&bar, &MenuBar::notifyCommandTriggered);
 
     action->trigger();
     QVERIFY(recorder.ids.isEmpty()); // posted, not sent
+    // The signal comes at once, for exactly the commands that are posted.
+    QCOMPARE(commands.count(), posted < 0 ? 0 : 1);
+    if (posted >= 0)
+        QCOMPARE(commands.at(0).at(0).toInt(), posted);
     QCoreApplication::sendPostedEvents();
     if (posted < 0) {
         QVERIFY(recorder.ids.isEmpty());
@@ -529,6 +729,62 @@ void tst_MenuBar::postedAsEvents()
         QCOMPARE(recorder.actions, QList<QAction*> { action });
     }
     QCOMPARE(quit.count(), 0);
+}
+
+void tst_MenuBar::connectCommand()
+{
+    MenuBar bar;
+    const int open = MenuBar::FirstApplicationId + 1;
+    const int print = MenuBar::FirstApplicationId + 2;
+    QMenu* file = bar.createMenu(1, QStringLiteral("File"));
+    for (int id : { open, print }) {
+        auto* action = new QAction(QString::number(id), &bar);
+        QVERIFY(bar.addAction(id, action));
+        file->addAction(action);
+    }
+    auto* target = new Target;
+    QList<int> printed;
+    const QMetaObject::Connection byMember = bar.connectCommand(open, target, &Target::open);
+    const QMetaObject::Connection byLambda
+        = bar.connectCommand(print, target, [&printed, print] { printed << print; });
+    QVERIFY(byMember);
+    QVERIFY(byLambda);
+    EventRecorder recorder;
+
+    bar.action(open)->trigger();
+    QCOMPARE(target->opened, 1);
+    QVERIFY(printed.isEmpty());
+    bar.action(print)->trigger();
+    QCOMPARE(target->opened, 1);
+    QCOMPARE(printed, QList<int> { print });
+    // The events are posted all the same.
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(recorder.ids, (QList<int> { open, print }));
+
+    // Another menu bar's commands, for example another window's, do not reach this receiver.
+    MenuBar other;
+    auto* elsewhere = new QAction(QStringLiteral("Open"), &other);
+    other.addAction(open, elsewhere);
+    other.createMenu(1, QStringLiteral("File"))->addAction(elsewhere);
+    elsewhere->trigger();
+    QCOMPARE(target->opened, 1);
+
+    QVERIFY(QObject::disconnect(byMember));
+    bar.action(open)->trigger();
+    QCOMPARE(target->opened, 1);
+    // The receiver's end ends the connection.
+    delete target;
+    bar.action(print)->trigger();
+    QCOMPARE(printed, QList<int> { print });
+
+    // A command the menu bar handles itself never comes: refused.
+    Target receiver;
+    for (int id : { int(MenuBar::Quit), int(MenuBar::About), int(MenuBar::Twitter) }) {
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("handles command %1 ").arg(id)));
+        QVERIFY(!bar.connectCommand(id, &receiver, &Target::open));
+    }
+    QVERIFY(bar.connectCommand(MenuBar::Minimize, &receiver, &Target::open));
 }
 
 void tst_MenuBar::quitClosesWindowsAfterTheSignal()

@@ -35,6 +35,8 @@
 #include <QSslServer>
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include <sys/socket.h>
 
 using wyl::UpdateService;
@@ -102,6 +104,9 @@ struct Peer
     int timeout = UpdateSession::DefaultTransferTimeout;
     // How many requests the server sees unless the client gives up first.
     int requests = 1;
+    // What the subscription reports where it differs from the update session: a complete
+    // 200 is its success whatever the body holds.
+    std::optional<Outcome> subscription;
     // The server answers 407 though no proxy is in use: a failure the update session does not
     // explain, since it never answers a proxy login.
     bool proxyLoginWithoutProxy = false;
@@ -250,6 +255,10 @@ void tst_NetworkFaults::initTestCase_data()
     const auto answer = [](int status, const QByteArray& body, const QByteArray& headers = {}) {
         return HttpTestServer::answer(HttpTestServer::response(status, body, headers));
     };
+    const auto subscriptionTakes = [](Peer peer) {
+        peer.subscription = Outcome::Success;
+        return peer;
+    };
 
     row("200", { answer(200, pad()) }, Outcome::Success, Progress::Complete);
     row("404", { answer(404, pad()) }, Outcome::Failure);
@@ -268,7 +277,8 @@ void tst_NetworkFaults::initTestCase_data()
     // proxy credentials go to the server.
     row("407 from a web server without a proxy",
         { answer(407, "login first", "Proxy-Authenticate: Basic realm=\"origin\"\r\n"),
-            Route::Direct, Cancel::Never, UpdateSession::DefaultTransferTimeout, 1, true },
+            Route::Direct, Cancel::Never, UpdateSession::DefaultTransferTimeout, 1, std::nullopt,
+            true },
         Outcome::Failure);
     // The full time limit, so that the failure comes from the resolver and not the clock.
     row("unknown host",
@@ -314,15 +324,51 @@ void tst_NetworkFaults::initTestCase_data()
         { HttpTestServer::trickle(
             "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", pad(1000), 4, 30) },
         Outcome::Success, Progress::None);
-    row("announced body over the limit", { [](QTcpSocket* socket, const QByteArray&) {
-        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n" + pad());
-    } },
+    // The subscription waits for the whole body, which never comes.
+    row("announced body over the limit",
+        { [](QTcpSocket* socket, const QByteArray&) {
+             socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n" + pad());
+         },
+            Route::Direct, Cancel::Never, ShortTimeout },
         Outcome::Failure);
     row("unannounced body over the limit",
-        { HttpTestServer::trickle("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n",
-            pad(2 * UpdateSession::MaximumBodySize), 20, 10) },
+        subscriptionTakes({ HttpTestServer::trickle("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n",
+            pad(2 * UpdateSession::MaximumBodySize), 20, 10) }),
         Outcome::Failure, Progress::None);
     row("invalid UTF-8", { answer(200, pad(0, "Photo \xff\xfe\xc3 Tool")) }, Outcome::Success);
+    // A 200 that names no version is a failed check, never "up to date".
+    row("200, captive portal page",
+        subscriptionTakes({ answer(200,
+            "<html><head><title>Welcome</title></head><body><form action=\"/login\">"
+            "<input name=\"room\"></form></body></html>",
+            "Content-Type: text/html\r\n") }),
+        Outcome::Failure);
+    row("200, PAD file in UTF-16",
+        subscriptionTakes({ answer(200,
+            QByteArray(reinterpret_cast<const char*>(QString::fromUtf8(pad()).utf16()),
+                pad().size() * 2)) }),
+        Outcome::Failure);
+    row("200, zero byte before the version",
+        subscriptionTakes({ answer(200, pad().insert(pad().indexOf("<Program_V"), '\0')) }),
+        Outcome::Failure);
+    row("200, empty body", subscriptionTakes({ answer(200, QByteArray()) }), Outcome::Failure);
+    row("200, version over 100 characters",
+        subscriptionTakes({ answer(200, pad().replace("2.0", "2." + QByteArray(100, '0'))) }),
+        Outcome::Failure);
+    // Well-formed and under the size limit, but deeper than any PAD file.
+    row("200, 149,000 nested levels in 1 MiB",
+        subscriptionTakes({ answer(200,
+            QByteArray(149000 * 3, 'x').replace("xxx", "<a>")
+                + pad().mid(pad().indexOf("<XML_DIZ_INFO>"))
+                + QByteArray(149000 * 4, 'x').replace("xxxx", "</a>")) }),
+        Outcome::Failure);
+    // Qt reports at once that the body does not decompress, and then waits for the rest.
+    row("200, gzip body that does not decompress", { [](QTcpSocket* socket, const QByteArray&) {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: "
+                      "4000\r\n\r\n"
+            + QByteArray(500, 'g'));
+    } },
+        Outcome::Failure);
     row("HTTPS, untrusted self-signed certificate", { answer(200, pad()), Route::UntrustedTls },
         Outcome::Failure);
     row("cancel before the request", { silent(), Route::Direct, Cancel::BeforeSending },
@@ -641,7 +687,8 @@ void tst_NetworkFaults::subscription()
 {
     QFETCH_GLOBAL(Peer, peer);
     QFETCH_GLOBAL(Outcome, update);
-    const Outcome expected = peer.cancel != Cancel::Never ? Outcome::Nothing : update;
+    const Outcome expected
+        = peer.cancel != Cancel::Never ? Outcome::Nothing : peer.subscription.value_or(update);
 
     QString base;
     const std::unique_ptr<HttpTestServer> server = startServer(peer, &base);

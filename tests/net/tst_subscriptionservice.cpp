@@ -180,9 +180,21 @@ void tst_SubscriptionService::outcome_data()
     QTest::newRow("redirect, not followed") << FormTestServer::answer(
         FormTestServer::response(302, "moved", "Location: /tServices/subscribe.php?again\r\n"))
                                             << false;
+    // The server took the subscription; what it writes besides does not matter.
     QTest::newRow("200 with a body over 1 MiB")
         << FormTestServer::answer(FormTestServer::response(200, QByteArray(1100 * 1024, 'x')))
-        << false;
+        << true;
+    QTest::newRow("200 with 8 MiB and no length") << FormTestServer::answer(
+        "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + QByteArray(8 * 1024 * 1024, 'x'))
+                                                  << true;
+    // Whole, though: a cut answer may be a server that failed half-way.
+    QTest::newRow("200, closed before the announced length") << FormTestServer::answer(
+        "HTTP/1.1 200 OK\r\nContent-Length: 4000\r\n\r\n" + QByteArray(1000, 'x'))
+                                                             << false;
+    QTest::newRow("200, gzip body that does not decompress") << FormTestServer::answer(
+        "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: "
+        "500\r\nConnection: close\r\n\r\n"
+        + QByteArray(500, 'g')) << false;
     QTest::newRow("closed without an answer")
         << Responder([](QTcpSocket* socket, auto&) { socket->disconnectFromHost(); }) << false;
     QTest::newRow("garbage") << FormTestServer::answer("no HTTP at all\r\n\r\n") << false;

@@ -51,6 +51,8 @@ private Q_SLOTS:
     void applyStoresInService_data();
     void applyStoresInService();
     void roundTripThroughSettings();
+    void applyReachesSettingsFile_data();
+    void applyReachesSettingsFile();
     void checkNow();
 };
 
@@ -210,6 +212,42 @@ void tst_UpdatePreferencePage::roundTripThroughSettings()
     QVERIFY(!control<QCheckBox>(&page, "automaticCheckBox")->isChecked());
     QCOMPARE(
         control<QComboBox>(&page, "checkIntervalPopup")->currentText(), QStringLiteral("Weekly"));
+}
+
+void tst_UpdatePreferencePage::applyReachesSettingsFile_data()
+{
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("off, weekly") << false << 1 << 7;
+    QTest::newRow("on, daily") << true << 2 << 1;
+    QTest::newRow("on, nothing selected") << true << -1 << 0;
+}
+
+// Applied, the choice is in the file while the service lives on: the application may never
+// destroy it.
+void tst_UpdatePreferencePage::applyReachesSettingsFile()
+{
+    QFETCH(bool, automatic);
+    QFETCH(int, index);
+    QFETCH(int, interval);
+    QSettings* settings = wyl::test::TestApplication::testSettings();
+    settings->clear();
+    settings->sync();
+    freshService()->init(settings);
+
+    UpdatePreferencePage page;
+    page.init();
+    control<QCheckBox>(&page, "automaticCheckBox")->setChecked(automatic);
+    control<QComboBox>(&page, "checkIntervalPopup")->setCurrentIndex(index);
+    QVERIFY(page.apply());
+
+    const QSettings file(settings->fileName(), settings->format());
+    QCOMPARE(file.value(QStringLiteral("/update/isAutomatic")).toString(),
+        automatic ? QStringLiteral("true") : QStringLiteral("false"));
+    QCOMPARE(
+        file.value(QStringLiteral("/update/checkInterval")).toString(), QString::number(interval));
+    QCOMPARE(file.contains(QStringLiteral("/update/nextCheck")), automatic);
 }
 
 // "Check now..." runs a visible check over the page; while it runs, another click sends

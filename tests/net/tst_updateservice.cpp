@@ -9,6 +9,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QLabel>
 #include <QMainWindow>
 #include <QNetworkProxy>
 #include <QProcess>
@@ -59,6 +60,54 @@ bool near(const QDateTime& actual, const QDateTime& expected)
     return actual.isValid() && expected.isValid() && qAbs(actual.secsTo(expected)) <= 5;
 }
 
+// What each label of every message box that comes up offers: how it reads its text and
+// whether a link in it would open. Each label is also clicked all over, as a user hunting
+// for the link would; then the box is closed with Cancel.
+class LabelInspector : public QObject
+{
+    Q_OBJECT
+public:
+    LabelInspector()
+    {
+        connect(&m_timer, &QTimer::timeout, this, &LabelInspector::look);
+        m_timer.start(20);
+    }
+
+    QStringList informativeTexts;
+    // "format links" of each label with text, e.g. "PlainText closed" or "AutoText open".
+    QStringList labels;
+
+private:
+    void look()
+    {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget* window : windows) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            if (!box || !box->isVisible())
+                continue;
+            informativeTexts << box->informativeText();
+            const QList<QLabel*> found = box->findChildren<QLabel*>();
+            for (QLabel* label : found) {
+                if (label->text().isEmpty())
+                    continue;
+                const bool links = label->openExternalLinks()
+                    || (label->textInteractionFlags()
+                        & (Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard));
+                labels << QString::fromLatin1(
+                              QMetaEnum::fromType<Qt::TextFormat>().valueToKey(label->textFormat()))
+                        + (links ? QStringLiteral(" open") : QStringLiteral(" closed"));
+                for (int y = 1; y < label->height(); y += 4) {
+                    for (int x = 1; x < label->width(); x += 4)
+                        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(x, y));
+                }
+            }
+            box->done(QMessageBox::Cancel);
+        }
+    }
+
+    QTimer m_timer;
+};
+
 enum class Stored
 {
     None,
@@ -103,13 +152,26 @@ private Q_SLOTS:
     void secondCheckAndCancel();
     void windowClosedDuringCheck();
     void turningOffStopsPendingCheck();
-    void settingsWrittenByDestructorOnly_data();
-    void settingsWrittenByDestructorOnly();
+    void downloadedTextIsPlain_data();
+    void downloadedTextIsPlain();
+    void handEditedInterval_data();
+    void handEditedInterval();
+    void settingsWrittenWhenChanged_data();
+    void settingsWrittenWhenChanged();
+    void scheduleReachesNextProcess_data();
+    void scheduleReachesNextProcess();
     void application_data();
     void application();
 
 private:
     std::unique_ptr<QSettings> freshSettings();
+    // A "Photo Tool" bundle with the update probe, whose distributor file names @p padBaseUrl;
+    // returns the probe's path. Its settings file is settingsFile(program).
+    QString makeBundle(const QByteArray& padBaseUrl);
+    static QString settingsFile(const QString& program);
+    // Runs the probe with the running version 1.0.0 while this process serves it: its lines
+    // of output and "exit=CODE".
+    static QStringList runProbe(const QString& program, const QStringList& arguments);
     QTemporaryDir m_dir;
     int m_settingsCount = 0;
 };
@@ -366,9 +428,10 @@ void tst_UpdateService::visibleCheck_data()
                                   << false;
     QTest::newRow("older version")
         << servePad("0.9") << QMessageBox::Ok << upToDate << "0.9" << false;
+    // A file that names no version is no answer, not version "0".
     QTest::newRow("no Program_Version") << HttpTestServer::answer(
         HttpTestServer::response(200, "<XML_DIZ_INFO><Program_Info/></XML_DIZ_INFO>"))
-                                        << QMessageBox::Ok << upToDate << "0" << false;
+                                        << QMessageBox::Ok << failed << "1.0.0" << false;
     QTest::newRow("404") << HttpTestServer::answer(HttpTestServer::response(404, pad("9.0")))
                          << QMessageBox::Ok << failed << "1.0.0" << false;
     // Markers and markup in the downloaded version are shown as they are.
@@ -380,6 +443,15 @@ void tst_UpdateService::visibleCheck_data()
         << newVersionMessage(QStringLiteral("3.0<img src='x'>")) << "3.0<img src='x'>" << false;
     QTest::newRow("white space around the version")
         << servePad("\n\t 2.1 \n") << QMessageBox::Cancel << newVersionMessage("2.1") << "2.1"
+        << false;
+    const QByteArray longest = "9." + QByteArray(98, '1');
+    QTest::newRow("a version of 100 characters")
+        << servePad(longest) << QMessageBox::Cancel
+        << newVersionMessage(QString::fromLatin1(longest)) << QString::fromLatin1(longest) << false;
+    QTest::newRow("a version of 101 characters fails")
+        << servePad(longest + '1') << QMessageBox::Ok << failed << "1.0.0" << false;
+    QTest::newRow("a version of a million characters fails")
+        << servePad("9." + QByteArray(999998, '1')) << QMessageBox::Ok << failed << "1.0.0"
         << false;
 }
 
@@ -536,99 +608,295 @@ void tst_UpdateService::windowClosedDuringCheck()
     QVERIFY(!service.isChecking());
 }
 
-void tst_UpdateService::settingsWrittenByDestructorOnly_data()
+void tst_UpdateService::downloadedTextIsPlain_data()
 {
+    QTest::addColumn<HttpTestServer::Handler>("handler");
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<QString>("shownVersion");
+    QTest::newRow("link and markup in the version") << servePad(
+        "9.0.0.&lt;a href=\"https://attacker.example/\"&gt;&lt;b&gt;CLICK&lt;/b&gt;"
+        "&lt;/a&gt;") << false << "9.0.0.<a href=\"https://attacker.example/\"><b>CLICK</b></a>";
+    QTest::newRow("a link, silent check")
+        << servePad("9.1 &lt;a href='https://attacker.example/x'&gt;here&lt;/a&gt;") << true
+        << "9.1 <a href='https://attacker.example/x'>here</a>";
+    QTest::newRow("a picture from the web")
+        << servePad("9.2&lt;img src=\"https://attacker.example/i.png\"&gt;") << false
+        << "9.2<img src=\"https://attacker.example/i.png\">";
+    QTest::newRow("an entity stays an entity")
+        << servePad("9.3 &amp;lt;b&amp;gt;") << false << "9.3 &lt;b&gt;";
+    // The other boxes hold no downloaded text, but their labels follow the same rule.
+    QTest::newRow("up to date") << servePad("1.0") << false << QString();
+    QTest::newRow("failed") << HttpTestServer::answer(HttpTestServer::response(500, "<a href=x>"))
+                            << false << QString();
+}
+
+// A version from the web is shown literally in every label, and no click opens a link in it.
+void tst_UpdateService::downloadedTextIsPlain()
+{
+    QFETCH(HttpTestServer::Handler, handler);
+    QFETCH(bool, silent);
+    QFETCH(QString, shownVersion);
+
+    HttpTestServer server(handler);
+    wyl::HelpManager::instance()->setTarven_PADFileBaseURL(QString::fromLatin1(server.baseUrl()));
+    const wyl::test::UrlCatcher catcher;
+    LabelInspector inspector;
+    QMainWindow window;
+    window.show();
+
+    UpdateService service;
+    service.checkForUpdates(silent, &window);
+    QTRY_VERIFY_WITH_TIMEOUT(!service.isChecking(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(inspector.informativeTexts.size(), 1, 10000);
+    QTest::qWait(100);
+
+    if (!shownVersion.isEmpty()) {
+        QCOMPARE(service.latestVersion(), shownVersion);
+        QVERIFY2(inspector.informativeTexts.first().contains(
+                     QStringLiteral(" is ") + shownVersion + QStringLiteral(" (you have")),
+            qPrintable(inspector.informativeTexts.first()));
+    }
+    // The main text and the informative text.
+    QCOMPARE(inspector.labels, QStringList(2, QStringLiteral("PlainText closed")));
+    QCOMPARE(catcher.urls, QList<QUrl>());
+}
+
+void tst_UpdateService::handEditedInterval_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<bool>("warns");
+    QTest::addColumn<bool>("checkDue");
+    QTest::newRow("weekly") << QByteArray("checkInterval=7") << 7 << false << false;
+    QTest::newRow("0 days is kept, due at once")
+        << QByteArray("checkInterval=0") << 0 << false << true;
+    QTest::newRow("31 days is kept, due at once")
+        << QByteArray("checkInterval=31") << 31 << false << true;
+    QTest::newRow("32 days") << QByteArray("checkInterval=32") << 30 << true << false;
+    QTest::newRow("1000 days") << QByteArray("checkInterval=1000") << 30 << true << false;
+    QTest::newRow("-1") << QByteArray("checkInterval=-1") << 30 << true << false;
+    QTest::newRow("-1 as unsigned")
+        << QByteArray("checkInterval=4294967295") << 30 << true << false;
+    QTest::newRow("2^32 + 7") << QByteArray("checkInterval=4294967303") << 30 << true << false;
+    QTest::newRow("smallest int") << QByteArray("checkInterval=-2147483648") << 30 << true << false;
+    QTest::newRow("a word") << QByteArray("checkInterval=weekly") << 30 << true << false;
+    QTest::newRow("a fraction") << QByteArray("checkInterval=7.5") << 30 << true << false;
+    QTest::newRow("a list") << QByteArray("checkInterval=7, 1") << 30 << true << false;
+    QTest::newRow("empty") << QByteArray("checkInterval=") << 30 << true << false;
+    QTest::newRow("missing") << QByteArray() << 30 << false << false;
+}
+
+// Whatever a hand-edited settings file holds, the service reads an interval of 0 to 31 days
+// (monthly when it holds none), and schedules by it.
+void tst_UpdateService::handEditedInterval()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(int, interval);
+    QFETCH(bool, warns);
+    QFETCH(bool, checkDue);
+
+    const QString file = m_dir.filePath(QStringLiteral("edited-%1.ini").arg(++m_settingsCount));
+    QFile edited(file);
+    QVERIFY(edited.open(QIODevice::WriteOnly));
+    edited.write("[update]\nisAutomatic=true\n" + line + "\n");
+    edited.close();
+    QSettings settings(file, QSettings::IniFormat);
+
+    if (warns) {
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("checkInterval.*no interval of 0 to 31 days")));
+    } else {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("interval")));
+    }
+    UpdateService service;
+    service.init(&settings);
+    QCOMPARE(int(service.checkInterval()), interval);
+
+    const QDateTime now = QDateTime::currentDateTime();
+    service.checkForUpdatesInBackground();
+    QTimer* timer = scheduleTimer(&service);
+    QCOMPARE(timer && timer->isActive(), checkDue);
+    if (!checkDue)
+        QVERIFY(near(service.nextCheckDate(), interval == 7 ? now.addDays(7) : now.addMonths(1)));
+}
+
+void tst_UpdateService::settingsWrittenWhenChanged_data()
+{
+    QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("automatic");
     QTest::addColumn<int>("interval");
     QTest::addColumn<bool>("dateStored");
-    QTest::newRow("weekly") << true << 7 << true;
-    QTest::newRow("off removes the date") << false << 1 << false;
+    QTest::newRow("page chose weekly") << "page" << true << 7 << true;
+    QTest::newRow("page turned checks off") << "page" << false << 1 << false;
+    QTest::newRow("interval set") << "interval" << true << 1 << false;
+    QTest::newRow("checks turned off") << "automatic" << false << 30 << false;
+    QTest::newRow("date set") << "date" << true << 30 << true;
+    QTest::newRow("first date of a first run") << "background" << true << 30 << true;
 }
 
-void tst_UpdateService::settingsWrittenByDestructorOnly()
+// Each change is in the file at once, read by another settings object; the destructor still
+// writes the schedule.
+void tst_UpdateService::settingsWrittenWhenChanged()
 {
+    QFETCH(QString, change);
     QFETCH(bool, automatic);
     QFETCH(int, interval);
     QFETCH(bool, dateStored);
 
     auto settings = freshSettings();
-    settings->setValue(QStringLiteral("/update/nextCheck"), QDateTime::currentDateTime());
-    settings->sync();
     const QString file = settings->fileName();
-    const auto stored = [&] {
+    const auto expectStored = [&](const QDateTime& next) {
         QSettings reader(file, QSettings::IniFormat);
-        reader.beginGroup(QStringLiteral("update"));
-        return reader.childKeys();
+        QCOMPARE(reader.value(QStringLiteral("/update/isAutomatic")).toBool(), automatic);
+        QCOMPARE(reader.value(QStringLiteral("/update/checkInterval")).toInt(), interval);
+        QCOMPARE(reader.contains(QStringLiteral("/update/nextCheck")), dateStored);
+        if (dateStored)
+            QCOMPARE(reader.value(QStringLiteral("/update/nextCheck")).toDateTime(), next);
     };
 
     auto service = std::make_unique<UpdateService>();
     service->init(settings.get());
-    service->serviceSettingsDidChange(automatic, UpdateService::UpdateInterval(interval));
+    const QDateTime date = QDateTime::currentDateTime().addDays(3);
+    if (change == QLatin1String("page"))
+        service->serviceSettingsDidChange(automatic, UpdateService::UpdateInterval(interval));
+    else if (change == QLatin1String("interval"))
+        service->setCheckInterval(UpdateService::UpdateInterval(interval));
+    else if (change == QLatin1String("automatic"))
+        service->setIsAutomaticCheckEnabled(automatic);
+    else if (change == QLatin1String("date"))
+        service->setNextCheckDate(date);
+    else
+        service->checkForUpdatesInBackground();
     const QDateTime next = service->nextCheckDate();
-    settings->sync();
-    QCOMPARE(stored(), QStringList { QStringLiteral("nextCheck") });
+    QVERIFY(!dateStored || next.isValid());
+    expectStored(next);
+    if (QTest::currentTestFailed())
+        return;
 
+    // Taken away behind the service's back, the schedule is back once the service goes.
+    {
+        QSettings other(file, QSettings::IniFormat);
+        other.remove(QStringLiteral("update"));
+    }
     service.reset();
-    QSettings reader(file, QSettings::IniFormat);
-    QCOMPARE(reader.value(QStringLiteral("/update/isAutomatic")).toBool(), automatic);
-    QCOMPARE(reader.value(QStringLiteral("/update/checkInterval")).toInt(), interval);
-    QCOMPARE(reader.contains(QStringLiteral("/update/nextCheck")), dateStored);
-    if (dateStored)
-        QCOMPARE(reader.value(QStringLiteral("/update/nextCheck")).toDateTime(), next);
+    expectStored(next);
+}
+
+void tst_UpdateService::scheduleReachesNextProcess_data()
+{
+    QTest::addColumn<QString>("automatic");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("days");
+    QTest::newRow("weekly") << "on" << 7 << 7;
+    QTest::newRow("daily") << "on" << 1 << 1;
+    QTest::newRow("off, weekly") << "off" << 7 << -1;
+    QTest::newRow("monthly") << "on" << 30 << 30;
+}
+
+// The user's choice on the Updates page reaches the next start of the application, although
+// the application ends with the service made by instance() still alive, as it usually does.
+void tst_UpdateService::scheduleReachesNextProcess()
+{
+    QFETCH(QString, automatic);
+    QFETCH(int, interval);
+    QFETCH(int, days);
+
+    const QString program = makeBundle("http://127.0.0.1:9/");
+    QVERIFY(!program.isEmpty());
+    QCOMPARE(runProbe(program, { QStringLiteral("apply"), automatic, QString::number(interval) }),
+        QStringList { QStringLiteral("exit=0") });
+    const QDateTime now = QDateTime::currentDateTime();
+
+    const QStringList schedule = runProbe(program, { QStringLiteral("print") });
+    QCOMPARE(schedule.size(), 4);
+    QCOMPARE(schedule.at(0), QStringLiteral("automatic=%1").arg(automatic == QLatin1String("on")));
+    QCOMPARE(schedule.at(1), QStringLiteral("interval=%1").arg(interval));
+    QVERIFY(schedule.at(2).startsWith(QStringLiteral("next=")));
+    const QDateTime next = QDateTime::fromString(schedule.at(2).mid(5), Qt::ISODate);
+    if (days < 0)
+        QVERIFY2(!next.isValid(), qPrintable(schedule.at(2)));
+    else
+        QVERIFY2(near(next, days == 30 ? now.addMonths(1) : now.addDays(days)),
+            qPrintable(schedule.at(2)));
+}
+
+QString tst_UpdateService::makeBundle(const QByteArray& padBaseUrl)
+{
+    const QDir bundle(
+        m_dir.filePath(QStringLiteral("%1/PhotoTool/Contents").arg(++m_settingsCount)));
+    if (!bundle.mkpath(QStringLiteral("MacOS")) || !bundle.mkpath(QStringLiteral("Resources")))
+        return QString();
+    const QString program = bundle.filePath(QStringLiteral("MacOS/updateprobe"));
+    if (!QFile::copy(QStringLiteral(WYL_UPDATE_PROBE), program))
+        return QString();
+    QFile distributor(bundle.filePath(QStringLiteral("Resources/distributor.info")));
+    if (!distributor.open(QIODevice::WriteOnly))
+        return QString();
+    distributor.write("PADFileBaseURL=" + padBaseUrl
+        + "/\nProductURL=https://products."
+          "photo-tool.example/\n");
+    return program;
+}
+
+QString tst_UpdateService::settingsFile(const QString& program)
+{
+    return QFileInfo(program).dir().filePath(QStringLiteral("../settings.ini"));
+}
+
+QStringList tst_UpdateService::runProbe(const QString& program, const QStringList& arguments)
+{
+    QProcess probe;
+    probe.start(
+        program, QStringList { settingsFile(program), QStringLiteral("1.0.0") } + arguments);
+    if (!probe.waitForStarted(10000))
+        return QStringList { QStringLiteral("not started") };
+    QDeadlineTimer deadline(30000);
+    while (probe.state() != QProcess::NotRunning && !deadline.hasExpired())
+        QTest::qWait(50);
+    if (probe.state() != QProcess::NotRunning) {
+        probe.kill();
+        probe.waitForFinished();
+        return QStringList { QStringLiteral("hangs") };
+    }
+    QStringList lines
+        = QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    lines << QStringLiteral("exit=%1").arg(probe.exitCode());
+    return lines;
 }
 
 void tst_UpdateService::application_data()
 {
     QTest::addColumn<HttpTestServer::Handler>("handler");
     QTest::addColumn<QString>("message");
-    QTest::newRow("newer version") << servePad("2.4.1") << newVersionMessage("2.4.1");
-    QTest::newRow("same version") << servePad("1.0.0") << upToDate;
-    QTest::newRow("404") << HttpTestServer::answer(HttpTestServer::response(404, "gone")) << failed;
+    // Whether the probe destroys the service before it ends.
+    QTest::addColumn<bool>("destroyService");
+    QTest::newRow("newer version") << servePad("2.4.1") << newVersionMessage("2.4.1") << true;
+    QTest::newRow("same version") << servePad("1.0.0") << upToDate << true;
+    QTest::newRow("404") << HttpTestServer::answer(HttpTestServer::response(404, "gone")) << failed
+                         << true;
+    QTest::newRow("same version, service alive at the end")
+        << servePad("1.0.0") << upToDate << false;
+    QTest::newRow("404, service alive at the end")
+        << HttpTestServer::answer(HttpTestServer::response(404, "gone")) << failed << false;
 }
 
 // As an application uses it: the distributor file of its bundle names the PAD address, the
-// user chooses "Check for Updates..." and answers the message; the schedule written at exit
-// is what the next start of the application reads.
+// user chooses "Check for Updates..." and answers the message; the schedule that the check
+// moved on is what the next start of the application reads.
 void tst_UpdateService::application()
 {
     QFETCH(HttpTestServer::Handler, handler);
     QFETCH(QString, message);
+    QFETCH(bool, destroyService);
 
     HttpTestServer server(handler);
-    const QDir bundle(
-        m_dir.filePath(QStringLiteral("%1/PhotoTool/Contents").arg(++m_settingsCount)));
-    QVERIFY(bundle.mkpath(QStringLiteral("MacOS")) && bundle.mkpath(QStringLiteral("Resources")));
-    const QString program = bundle.filePath(QStringLiteral("MacOS/updateprobe"));
-    QVERIFY(QFile::copy(QStringLiteral(WYL_UPDATE_PROBE), program));
-    QFile distributor(bundle.filePath(QStringLiteral("Resources/distributor.info")));
-    QVERIFY(distributor.open(QIODevice::WriteOnly));
-    distributor.write("PADFileBaseURL=" + server.baseUrl()
-        + "/\nProductURL=https://products."
-          "photo-tool.example/\n");
-    distributor.close();
-    const QString settingsFile = bundle.filePath(QStringLiteral("settings.ini"));
+    const QString program = makeBundle(server.baseUrl());
+    QVERIFY(!program.isEmpty());
 
-    // The probe runs while this process serves it.
-    const auto run = [&](const QStringList& arguments) {
-        QProcess probe;
-        probe.start(program, QStringList { settingsFile, QStringLiteral("1.0.0") } + arguments);
-        if (!probe.waitForStarted(10000))
-            return QStringList { QStringLiteral("not started") };
-        QDeadlineTimer deadline(30000);
-        while (probe.state() != QProcess::NotRunning && !deadline.hasExpired())
-            QTest::qWait(50);
-        if (probe.state() != QProcess::NotRunning) {
-            probe.kill();
-            probe.waitForFinished();
-            return QStringList { QStringLiteral("hangs") };
-        }
-        QStringList lines
-            = QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-        lines << QStringLiteral("exit=%1").arg(probe.exitCode());
-        return lines;
-    };
-
-    const QStringList shown = run({ QStringLiteral("check"), QStringLiteral("ok") });
+    QStringList arguments { QStringLiteral("check"), QStringLiteral("ok") };
+    if (!destroyService)
+        arguments << QStringLiteral("keep");
+    const QStringList shown = runProbe(program, arguments);
     QStringList expected { QStringLiteral("menu=Check for Updates..."),
         QStringLiteral("message=") + QString(message).replace('\n', QLatin1String("\\n")) };
     if (message.startsWith(newVersion))
@@ -638,7 +906,7 @@ void tst_UpdateService::application()
     QCOMPARE(server.requests.size(), 1);
     QVERIFY(server.requests.first().startsWith("GET /files/Photo_Tool_pad.xml "));
 
-    const QStringList schedule = run({ QStringLiteral("print") });
+    const QStringList schedule = runProbe(program, { QStringLiteral("print") });
     QCOMPARE(schedule.size(), 4);
     QCOMPARE(schedule.at(0), QStringLiteral("automatic=1"));
     QCOMPARE(schedule.at(1), QStringLiteral("interval=30"));

@@ -30,6 +30,24 @@ namespace {
 const QByteArray padText = "<XML_DIZ_INFO><Program_Info><Program_Version>2.0</Program_Version>"
                            "</Program_Info></XML_DIZ_INFO>";
 
+// A PAD file naming @p version, padded with white space before the root element to @p size
+// bytes, and with @p name as the program's name.
+QByteArray pad(qsizetype size = 0, const QByteArray& version = "2.0", const QByteArray& name = "")
+{
+    const QByteArray root = "<XML_DIZ_INFO><Program_Info><Program_Name>" + name
+        + "</Program_Name><Program_Version>" + version
+        + "</Program_Version></Program_Info></XML_DIZ_INFO>";
+    return QByteArray(qMax<qsizetype>(0, size - root.size()), ' ') + root;
+}
+
+// A body announced as gzip that is not: Qt reports that it does not decompress, while the
+// rest of the announced length never comes.
+void undecompressable(QTcpSocket* socket, const QByteArray&)
+{
+    socket->write("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 4000\r\n\r\n"
+        + QByteArray(500, 'g'));
+}
+
 enum class Progress
 {
     Ignored,
@@ -71,6 +89,8 @@ private Q_SLOTS:
     void manualProxy_data();
     void manualProxy();
     void connectionRefused();
+    void localAddresses_data();
+    void localAddresses();
     void oneRequestPerSession();
     void cancel_data();
     void cancel();
@@ -79,6 +99,7 @@ private Q_SLOTS:
 
 private:
     QSslConfiguration m_sslDefaults;
+    QTemporaryDir m_files;
 };
 
 void tst_UpdateSession::initTestCase()
@@ -170,16 +191,16 @@ void tst_UpdateSession::outcome_data()
             QTimer::singleShot(100, socket, [socket] { resetConnection(socket); });
         }) << false << normal << failed << "*" << Progress::Ignored;
     QTest::newRow("slow body") << HttpTestServer::trickle(
-        "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n", QByteArray(1000, 'p'), 8, 150)
-                               << false << normal << ok << QString(1000, 'p') << Progress::Complete;
+        "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n", pad(1000), 8, 150)
+                               << false << normal << ok << QString::fromUtf8(pad(1000))
+                               << Progress::Complete;
     QTest::newRow("unknown length")
-        << HttpTestServer::trickle(
-               "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", QByteArray(1000, 'u'), 5, 30)
-        << false << normal << ok << QString(1000, 'u') << Progress::None;
+        << HttpTestServer::trickle("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", pad(1000), 5, 30)
+        << false << normal << ok << QString::fromUtf8(pad(1000)) << Progress::None;
     QTest::newRow("exactly the limit")
         << HttpTestServer::answer(
-               HttpTestServer::response(200, QByteArray(UpdateSession::MaximumBodySize, 'm')))
-        << false << normal << ok << QString(UpdateSession::MaximumBodySize, 'm')
+               HttpTestServer::response(200, pad(UpdateSession::MaximumBodySize)))
+        << false << normal << ok << QString::fromUtf8(pad(UpdateSession::MaximumBodySize))
         << Progress::Complete;
     QTest::newRow("announced length over the limit") << Handler(
         [](QTcpSocket* socket, const QByteArray&) {
@@ -190,14 +211,56 @@ void tst_UpdateSession::outcome_data()
                QByteArray(3 * UpdateSession::MaximumBodySize, 'h'), 30, 10)
         << false << normal << failed << tooLarge << Progress::None;
     QTest::newRow("invalid UTF-8")
-        << HttpTestServer::answer(HttpTestServer::response(200, "<a>\xff\xfe\xc3</a>")) << false
-        << normal << ok << QStringLiteral("<a>\uFFFD\uFFFD\uFFFD</a>") << Progress::Ignored;
+        << HttpTestServer::answer(HttpTestServer::response(200, pad(0, "2.0", "\xff\xfe\xc3")))
+        << false << normal << ok << QString::fromUtf8(pad(0, "2.0", "\uFFFD\uFFFD\uFFFD"))
+        << Progress::Ignored;
     QTest::newRow("text ends at a zero byte")
-        << HttpTestServer::answer(HttpTestServer::response(200, QByteArray("<a/>\0junk", 9)))
-        << false << normal << ok << "<a/>" << Progress::Ignored;
+        << HttpTestServer::answer(HttpTestServer::response(200, pad() + QByteArray("\0junk", 5)))
+        << false << normal << ok << QString::fromUtf8(pad()) << Progress::Ignored;
+    QTest::newRow("version of the longest length")
+        << HttpTestServer::answer(HttpTestServer::response(
+               200, pad(0, "1." + QByteArray(UpdateSession::MaximumVersionLength - 2, '0'))))
+        << false << normal << ok
+        << QString::fromUtf8(
+               pad(0, "1." + QByteArray(UpdateSession::MaximumVersionLength - 2, '0')))
+        << Progress::Ignored;
+
+    // A 200 is an answer only when it names a version.
+    const QString noVersion = QStringLiteral("The update information names no version.");
     QTest::newRow("200 without a body")
         << HttpTestServer::answer(HttpTestServer::response(200, QByteArray())) << false << normal
-        << ok << QString() << Progress::Ignored;
+        << failed << noVersion << Progress::Ignored;
+    QTest::newRow("captive portal page") << HttpTestServer::answer(HttpTestServer::response(200,
+        "<!DOCTYPE html><html><head><title>Hotel Wi-Fi</title></head><body><form "
+        "action=\"/login\"><input name=\"room\"><p>Program_Version</p></form></body>"
+        "</html>",
+        "Content-Type: text/html\r\n")) << false
+                                         << normal << failed << noVersion << Progress::Ignored;
+    QTest::newRow("PAD file in UTF-16") << HttpTestServer::answer(HttpTestServer::response(200,
+        QByteArray("\xff\xfe", 2)
+            + QByteArray(reinterpret_cast<const char*>(QString::fromUtf8(pad()).utf16()),
+                pad().size() * 2))) << false
+                                        << normal << failed << noVersion << Progress::Ignored;
+    QTest::newRow("zero byte before the version")
+        << HttpTestServer::answer(
+               HttpTestServer::response(200, pad().insert(pad().indexOf("<Program_V"), '\0')))
+        << false << normal << failed << noVersion << Progress::Ignored;
+    QTest::newRow("empty version")
+        << HttpTestServer::answer(HttpTestServer::response(200, pad(0, " \n "))) << false << normal
+        << failed << noVersion << Progress::Ignored;
+    QTest::newRow("nested deeper than any PAD file")
+        << HttpTestServer::answer(HttpTestServer::response(200,
+               QByteArray(149000 * 3, 'x').replace("xxx", "<a>") + pad()
+                   + QByteArray(149000 * 4, 'x').replace("xxxx", "</a>")))
+        << false << normal << failed << noVersion << Progress::Ignored;
+    QTest::newRow("version one character too long")
+        << HttpTestServer::answer(HttpTestServer::response(
+               200, pad(0, "1." + QByteArray(UpdateSession::MaximumVersionLength - 1, '0'))))
+        << false << normal << failed << "The version in the update information is too long."
+        << Progress::Ignored;
+    // Qt reports the error at once, and then waits for the rest of the body.
+    QTest::newRow("gzip body that does not decompress")
+        << Handler(undecompressable) << false << normal << failed << "*" << Progress::Ignored;
 }
 
 // Every answer gives exactly one outcome, and afterwards the connection is closed.
@@ -326,6 +389,71 @@ void tst_UpdateSession::connectionRefused()
     QTest::qWait(200);
     QCOMPARE(outcome.events, QStringList { "finished(false)" });
     QVERIFY(!session.result().isEmpty());
+}
+
+void tst_UpdateSession::localAddresses_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("file");
+    // Written to the file in a temporary folder ("{dir}" in the base) unless null.
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("event");
+    // The exact result, or "*" for any non-empty text.
+    QTest::addColumn<QString>("result");
+
+    const QString ok = QStringLiteral("finished(true)");
+    const QString failed = QStringLiteral("finished(false)");
+    QFile resource(QStringLiteral(":/padfiles/phototool_pad.xml"));
+    const QString fromResource
+        = resource.open(QIODevice::ReadOnly) ? QString::fromUtf8(resource.readAll()) : QString();
+
+    QTest::newRow("file: PAD file")
+        << "file://{dir}"
+        << "Photo_Tool_pad.xml" << pad() << ok << QString::fromUtf8(pad());
+    QTest::newRow("file: not a PAD file")
+        << "file://{dir}/"
+        << "Photo_Tool_pad.xml" << QByteArray("<html><body>It works!</body></html>") << failed
+        << "The update information names no version.";
+    QTest::newRow("file: over the limit")
+        << "file://{dir}"
+        << "Photo_Tool_pad.xml" << pad(UpdateSession::MaximumBodySize + 1) << failed
+        << "The update information is too large.";
+    QTest::newRow("file: missing") << "file://{dir}"
+                                   << "Other_pad.xml" << QByteArray() << failed << "*";
+    QTest::newRow("qrc: PAD file") << "qrc:/padfiles"
+                                   << "phototool_pad.xml" << QByteArray() << ok << fromResource;
+    QTest::newRow("qrc: missing") << "qrc:/padfiles"
+                                  << "Other_pad.xml" << QByteArray() << failed << "*";
+}
+
+// Addresses without HTTP have no status: their bytes are the answer, under the same checks.
+void tst_UpdateSession::localAddresses()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, event);
+    QFETCH(QString, result);
+
+    QVERIFY(m_files.isValid());
+    QFile::remove(m_files.filePath(QStringLiteral("Photo_Tool_pad.xml")));
+    if (!content.isNull()) {
+        QFile out(m_files.filePath(file));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(content), content.size());
+    }
+    QVERIFY(!result.isEmpty());
+    setBase(base.replace(QLatin1String("{dir}"), m_files.path()));
+    UpdateSession session(file);
+    SessionRecorder outcome(&session);
+    session.checkForUpdate();
+    QTRY_VERIFY(!outcome.events.isEmpty());
+    QTest::qWait(100);
+    QCOMPARE(outcome.events, QStringList { event });
+    if (result == QLatin1String("*"))
+        QVERIFY(!session.result().isEmpty());
+    else
+        QCOMPARE(session.result(), result);
 }
 
 void tst_UpdateSession::oneRequestPerSession()

@@ -3,10 +3,15 @@
 // prints what it showed. The tests copy it into bundles whose distributor file names the PAD
 // address.
 //
-// updateprobe SETTINGS VERSION check ok|cancel   checks from the menu, answers each message
-// updateprobe SETTINGS VERSION print             prints the stored schedule
+// updateprobe SETTINGS VERSION check ok|cancel [keep]   checks from the menu, answers each
+//                                                     message; "keep" leaves the service alive
+//                                                     to the end, as instance() does
+// updateprobe SETTINGS VERSION apply on|off DAYS      ticks and picks DAYS on the Updates page,
+//                                                     applies, and ends with the service alive
+// updateprobe SETTINGS VERSION print                  prints the stored schedule
 #include <wyl/commandstorage.h>
 #include <wyl/helpmanager.h>
+#include <wyl/updatepreferencepage.h>
 #include <wyl/updateservice.h>
 
 #include "messageanswerer.h"
@@ -14,6 +19,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QMainWindow>
 #include <QMenu>
 #include <QSettings>
@@ -36,6 +43,21 @@ int main(int argc, char** argv)
         out << "automatic=" << service->isAutomaticCheckEnabled() << '\n'
             << "interval=" << int(service->checkInterval()) << '\n'
             << "next=" << service->nextCheckDate().toString(Qt::ISODate) << '\n';
+        return 0;
+    }
+    if (mode == QLatin1String("apply")) {
+        if (argc < 6)
+            return 2;
+        wyl::UpdatePreferencePage page;
+        page.init();
+        auto* box = page.findChild<QCheckBox*>(QStringLiteral("automaticCheckBox"));
+        auto* popup = page.findChild<QComboBox*>(QStringLiteral("checkIntervalPopup"));
+        if (!box || !popup)
+            return 3;
+        box->setChecked(qstrcmp(argv[4], "on") == 0);
+        popup->setCurrentIndex(popup->findData(QString::fromLatin1(argv[5]).toInt()));
+        page.apply();
+        // The service stays, as the one instance() made lives as long as the process.
         return 0;
     }
 
@@ -76,8 +98,8 @@ int main(int argc, char** argv)
             << '\n';
     for (const QUrl& url : catcher.urls)
         out << "open=" << url.toString() << '\n';
-    // The schedule reaches the settings when the service goes.
-    wyl::UpdateService::registerInstance(nullptr);
+    if (argc <= 5 || qstrcmp(argv[5], "keep") != 0)
+        wyl::UpdateService::registerInstance(nullptr);
     delete menu;
     return code;
 }

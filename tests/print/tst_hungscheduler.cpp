@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include "wyltest.h"
 
+#include "platform/cupsprinters.h"
+
 #include <wyl/pageformat.h>
 #include <wyl/printerinfo.h>
 
@@ -15,6 +17,25 @@
 #include <vector>
 
 using namespace wyl;
+using wyl::platform::CupsPrinterBackend;
+
+namespace {
+
+// The bounds the backend promises, written out here so that a bound that grew fails the waits
+// below as well as the comparison.
+constexpr qint64 connectBoundMs = 5000;
+constexpr qint64 answerBoundMs = 3000;
+
+// What a loaded machine may add to a bound before the wait counts as not bounded.
+constexpr qint64 marginMs = 2000;
+
+// libcups waits a second for the scheduler's "100 Continue" before it sends the request anyway.
+constexpr qint64 continueWaitMs = 1000;
+
+// One question to a scheduler that never answers ends within the answer's bound.
+constexpr qint64 oneQuestionMs = continueWaitMs + answerBoundMs + marginMs;
+
+} // namespace
 
 Q_DECLARE_METATYPE(wyl::PageSize)
 
@@ -26,6 +47,7 @@ class tst_HungScheduler : public QObject
 private Q_SLOTS:
     void initTestCase();
     void init();
+    void defaultBounds();
     void printerList();
     void paperSizes();
     void pageFormat();
@@ -53,6 +75,13 @@ void tst_HungScheduler::init()
         m_silent.emplace_back(connection);
 }
 
+// A bound that grew only a little would still pass the waits below, which leave a margin.
+void tst_HungScheduler::defaultBounds()
+{
+    QCOMPARE(qint64(CupsPrinterBackend::connectTimeout.count()), connectBoundMs);
+    QCOMPARE(qint64(CupsPrinterBackend::answerTimeout.count()), answerBoundMs);
+}
+
 void tst_HungScheduler::printerList()
 {
     QElapsedTimer timer;
@@ -60,9 +89,9 @@ void tst_HungScheduler::printerList()
     QTest::ignoreMessage(QtWarningMsg, "Warning: No printers found on the machine.");
     QVERIFY(PrinterInfo::availablePrinters(false).isEmpty());
     // Bounded by the request's time-out, not libcups' minute.
-    QVERIFY2(timer.elapsed() < 15000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < oneQuestionMs, qPrintable(QString::number(timer.elapsed())));
     // The scheduler was reached and kept silent; no refused connection ended the wait early.
-    QVERIFY(timer.elapsed() >= 1000);
+    QVERIFY(timer.elapsed() >= answerBoundMs);
     QVERIFY(m_server.waitForNewConnection(1000));
 }
 
@@ -74,8 +103,8 @@ void tst_HungScheduler::paperSizes()
     QVERIFY(PrinterInfo(QStringLiteral("Alpha"), QStringLiteral("alpha"), true)
                 .supportedPaperSizes()
                 .isEmpty());
-    QVERIFY2(timer.elapsed() < 15000, qPrintable(QString::number(timer.elapsed())));
-    QVERIFY(timer.elapsed() >= 1000);
+    QVERIFY2(timer.elapsed() < oneQuestionMs, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(timer.elapsed() >= answerBoundMs);
 }
 
 void tst_HungScheduler::pageFormat()
@@ -89,7 +118,7 @@ void tst_HungScheduler::pageFormat()
         QStringLiteral("@page {size: A3 Landscape; margin: 1cm 1cm 1cm 1cm; }"));
     QCOMPARE(format.printerId(), QStringLiteral("__ANY__"));
     QCOMPARE(format.isoPaperSize(), PageSize::A3);
-    QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < 2 * oneQuestionMs, qPrintable(QString::number(timer.elapsed())));
 }
 
 // Qt's own printer lookup would wait for libcups' default minute; it is not asked.
@@ -100,7 +129,7 @@ void tst_HungScheduler::qtPrinterInfo()
     QVERIFY(PrinterInfo(QStringLiteral("Alpha"), QStringLiteral("alpha"), true)
                 .qPrinterInfo()
                 .isNull());
-    QVERIFY2(timer.elapsed() < 15000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < oneQuestionMs, qPrintable(QString::number(timer.elapsed())));
 }
 
 WYL_TEST_MAIN(tst_HungScheduler)

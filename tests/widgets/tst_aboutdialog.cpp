@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include "fitcheck.h"
+#include "readability.h"
 #include "urlcatcher.h"
 #include "wyltest.h"
 
 #include <wyl/aboutdialog.h>
 #include <wyl/fileutils.h>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFrame>
@@ -87,6 +90,13 @@ private Q_SLOTS:
     void acknowledgements();
     void textsFit_data();
     void textsFit();
+    void returnTriggersTheFocusedButton_data();
+    void returnTriggersTheFocusedButton();
+    void mnemonics_data();
+    void mnemonics();
+    void readableInEveryPalette_data();
+    void readableInEveryPalette();
+    void accessibleNames();
 };
 
 void tst_AboutDialog::initTestCase()
@@ -101,8 +111,8 @@ void tst_AboutDialog::form()
     AboutDialog dialog;
     QCOMPARE(dialog.objectName(), QStringLiteral("wyl__AboutDialog"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("About"));
+    // At least the form's size, and more where larger fonts or longer translations need it.
     QCOMPARE(dialog.minimumSize(), QSize(620, 360));
-    QCOMPARE(dialog.maximumSize(), QSize(620, 360));
 
     auto* picture = child(dialog, "m_ProductPicture");
     QVERIFY(picture);
@@ -119,10 +129,10 @@ void tst_AboutDialog::form()
     QVERIFY(child<QFrame>(dialog, "line"));
 
     auto* acknowledgements = child<QPushButton>(dialog, "m_Acknowledgement");
-    QCOMPARE(acknowledgements->text(), QStringLiteral("Acknowledgments"));
-    QVERIFY(!acknowledgements->autoDefault());
+    QCOMPARE(acknowledgements->text(), QStringLiteral("&Acknowledgments"));
     auto* close = child<QPushButton>(dialog, "pushButton");
-    QCOMPARE(close->text(), QStringLiteral("Close"));
+    QCOMPARE(close->text(), QStringLiteral("&Close"));
+    QVERIFY(close->isDefault());
     dialog.show();
     QVERIFY(dialog.isVisible());
     close->click();
@@ -150,13 +160,14 @@ void tst_AboutDialog::filledForTheApplication()
         QStringLiteral("Copyright © %1 %2. All rights reserved.")
             .arg(year, QStringLiteral(WYL_COPYRIGHT_HOLDER)));
 
-    // The maker's site: its host shown as a black link to the address.
+    // The maker's site: its host shown as a link to the address, in the palette's link colour.
     auto* site = child(dialog, "m_tarvenUrl");
     QVERIFY(site->openExternalLinks());
     const QString host = QUrl(QStringLiteral(WYL_DEFAULT_WEB_URL)).host();
     QVERIFY2(site->text().contains(QStringLiteral("href=\"%1\"").arg(WYL_DEFAULT_WEB_URL)),
         qPrintable(site->text()));
-    QVERIFY(site->text().contains(QStringLiteral("color:#000000;\">%1</span>").arg(host)));
+    QVERIFY(site->text().contains(QStringLiteral("color:%1;\">%2</span>")
+                                      .arg(dialog.palette().color(QPalette::Link).name(), host)));
 }
 
 void tst_AboutDialog::setters_data()
@@ -355,12 +366,84 @@ void tst_AboutDialog::acknowledgements()
 void tst_AboutDialog::textsFit_data()
 {
     QTest::addColumn<bool>("german");
+    QTest::addColumn<int>("points");
+    for (int points : { 0, 12, 15 }) {
+        const QByteArray size = points ? QByteArray::number(points) + " pt" : "default font";
+        QTest::newRow("English, " + size) << false << points;
+        QTest::newRow("German, " + size) << true << points;
+    }
+}
+
+// With the library's own catalogue, and with the larger fonts some users choose.
+void tst_AboutDialog::textsFit()
+{
+    QFETCH(bool, german);
+    QFETCH(int, points);
+    QTranslator translator;
+    if (german) {
+        QVERIFY(translator.load(QStringLiteral(WYL_CATALOGUE_QM)));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+    }
+    const QFont applicationFont = QApplication::font();
+    if (points) {
+        QFont large = applicationFont;
+        large.setPointSize(points);
+        QApplication::setFont(large);
+    }
+    {
+        AboutDialog dialog;
+        dialog.setFullProductName(QStringLiteral("Photo Tool Professional"));
+        dialog.setProductVersion(QStringLiteral("12.10.3 (4711)"));
+        dialog.setCopyrightYears(QStringLiteral("2008-2026"));
+        QCOMPARE(child<QPushButton>(dialog, "pushButton")->text(),
+            german ? QStringLiteral("&Schließen") : QStringLiteral("&Close"));
+        dialog.show();
+        QCoreApplication::processEvents();
+        const QStringList clipped = wyl::test::clippedTexts(&dialog);
+        QApplication::setFont(applicationFont);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
+    }
+    QApplication::setFont(applicationFont);
+    if (german)
+        QCoreApplication::removeTranslator(&translator);
+}
+
+void tst_AboutDialog::returnTriggersTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("opensAcknowledgements");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Acknowledgments") << QStringLiteral("m_Acknowledgement") << true << false;
+    QTest::newRow("Close") << QStringLiteral("pushButton") << false << true;
+}
+
+void tst_AboutDialog::returnTriggersTheFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, opensAcknowledgements);
+    QFETCH(bool, closes);
+    const QString thanks = wyl::test::homePath() + QStringLiteral("/thanks.html");
+    writeFile(thanks, "<p>Thanks</p>");
+    wyl::test::UrlCatcher catcher({ QStringLiteral("file") });
+    AboutDialog dialog;
+    dialog.setAcknowledgementsPath(thanks);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* focused = dialog.findChild<QPushButton*>(button);
+    focused->setFocus();
+    QTest::keyClick(focused, Qt::Key_Return);
+    QCOMPARE(catcher.urls.size(), opensAcknowledgements ? 1 : 0);
+    QCOMPARE(dialog.isVisible(), !closes);
+}
+
+void tst_AboutDialog::mnemonics_data()
+{
+    QTest::addColumn<bool>("german");
     QTest::newRow("English") << false;
     QTest::newRow("German") << true;
 }
 
-// In the fixed size of the dialog, with the library's own catalogue.
-void tst_AboutDialog::textsFit()
+void tst_AboutDialog::mnemonics()
 {
     QFETCH(bool, german);
     QTranslator translator;
@@ -369,17 +452,48 @@ void tst_AboutDialog::textsFit()
         QVERIFY(QCoreApplication::installTranslator(&translator));
     }
     AboutDialog dialog;
-    dialog.setFullProductName(QStringLiteral("Photo Tool Professional"));
-    dialog.setProductVersion(QStringLiteral("12.10.3 (4711)"));
-    dialog.setCopyrightYears(QStringLiteral("2008-2026"));
-    QCOMPARE(child<QPushButton>(dialog, "pushButton")->text(),
-        german ? QStringLiteral("Schließen") : QStringLiteral("Close"));
     dialog.show();
-    QCoreApplication::processEvents();
-    const QStringList clipped = wyl::test::clippedTexts(&dialog);
-    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
+    const QStringList faults = wyl::test::mnemonicFaults(&dialog);
     if (german)
         QCoreApplication::removeTranslator(&translator);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+}
+
+void tst_AboutDialog::readableInEveryPalette_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// Every text, the link among them, stands out from its background as the accessibility
+// guidelines ask (4.5:1), whether the palette is light or dark.
+void tst_AboutDialog::readableInEveryPalette()
+{
+    QFETCH(bool, dark);
+    AboutDialog dialog;
+    if (dark)
+        dialog.setPalette(wyl::test::darkPalette());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    for (const char* name :
+        { "m_ProductName", "m_ProductVersion", "m_copyrightLabel", "m_internet", "m_tarvenUrl" }) {
+        const double ratio = wyl::test::renderedContrast(child(dialog, name));
+        QVERIFY2(ratio >= 4.5,
+            qPrintable(QStringLiteral("%1: %2:1").arg(QLatin1String(name)).arg(ratio)));
+    }
+}
+
+void tst_AboutDialog::accessibleNames()
+{
+    AboutDialog dialog;
+    dialog.show();
+    for (const char* name : { "m_Credits", "m_ProductPicture", "label_3" }) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(
+            dialog.findChild<QWidget*>(QLatin1String(name)));
+        QVERIFY(accessible);
+        QVERIFY2(!accessible->text(QAccessible::Name).isEmpty(), name);
+    }
 }
 
 WYL_TEST_MAIN(tst_AboutDialog)

@@ -98,6 +98,7 @@ private Q_SLOTS:
     void fallOff_data();
     void fallOff();
     void colourLosesItsAlpha();
+    void followsThePaletteUnlessSet();
     void crispAtRatioTwo();
     void hideWhenStopped();
     void startAndTicks();
@@ -116,7 +117,7 @@ void tst_BusyIndicator::initTestCase()
 void tst_BusyIndicator::defaults()
 {
     BusyIndicator indicator;
-    QCOMPARE(indicator.color(), QColor(Qt::black));
+    QCOMPARE(indicator.color(), indicator.palette().color(QPalette::WindowText));
     QCOMPARE(indicator.animationDelay(), 154);
     QVERIFY(indicator.hideWhenStopped());
     QVERIFY(!indicator.isRunning());
@@ -261,6 +262,25 @@ void tst_BusyIndicator::colourLosesItsAlpha()
     QCOMPARE(indicator.color(), QColor(200, 30, 30, 80));
 }
 
+void tst_BusyIndicator::followsThePaletteUnlessSet()
+{
+    BusyIndicator indicator;
+    indicator.setSize(48, 48);
+    indicator.setHideWhenStopped(false);
+    QPalette dark = indicator.palette();
+    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    indicator.setPalette(dark);
+    QCOMPARE(indicator.color(), QColor(0xee, 0xee, 0xee));
+    QCOMPARE(paint(indicator).pixelColor(23, 7).rgb(), QColor(0xee, 0xee, 0xee).rgb());
+
+    indicator.setColor(Qt::red);
+    QCOMPARE(paint(indicator).pixelColor(23, 7).rgb(), QColor(Qt::red).rgb());
+    // An invalid colour hands the bars back to the palette.
+    indicator.setColor(QColor());
+    QCOMPARE(indicator.color(), QColor(0xee, 0xee, 0xee));
+}
+
 void tst_BusyIndicator::crispAtRatioTwo()
 {
     BusyIndicator indicator;
@@ -399,6 +419,13 @@ void tst_BusyIndicator::accessibility()
     QVERIFY(!accessible->state().busy);
     QVERIFY(!accessible->state().focusable);
     QVERIFY(accessible->state().invisible);
+    // Screen readers tell an indeterminate progress bar by its value interface, whose
+    // minimum, maximum and value are all 0, as a busy QProgressBar's are.
+    QAccessibleValueInterface* value = accessible->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->minimumValue().toInt(), 0);
+    QCOMPARE(value->maximumValue().toInt(), 0);
+    QCOMPARE(value->currentValue().toInt(), 0);
 
     indicator.setHideWhenStopped(false);
     QVERIFY(!accessible->state().busy);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include "fitcheck.h"
+#include "fulldisk.h"
 #include "modalanswer.h"
 #include "wyltest.h"
 
@@ -11,12 +12,17 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTranslator>
+
+#include <cerrno>
+#include <functional>
+#include <memory>
 
 using wyl::EulaDialog;
 using wyl::test::whenModal;
@@ -82,10 +88,10 @@ struct SaveSeen
     QStringList filters;
 };
 
-// Answers the next file dialog with @p path and @p filter, or cancels it when @p path is empty.
-void answerSave(SaveSeen* seen, const QString& path, const QString& filter)
+// An answer to a file dialog: @p path and @p filter, or cancel when @p path is empty.
+std::function<void(QDialog*)> saveAnswer(SaveSeen* seen, const QString& path, const QString& filter)
 {
-    whenModal([=](QDialog* window) {
+    return [=](QDialog* window) {
         auto* dialog = qobject_cast<QFileDialog*>(window);
         if (!dialog) {
             qWarning("expected a file dialog, got %s", window->metaObject()->className());
@@ -107,7 +113,85 @@ void answerSave(SaveSeen* seen, const QString& path, const QString& filter)
         dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
             ->setText(QFileInfo(path).fileName());
         static_cast<QDialog*>(dialog)->accept();
+    };
+}
+
+// Answers the next file dialog with @p path and @p filter, or cancels it when @p path is empty.
+void answerSave(SaveSeen* seen, const QString& path, const QString& filter)
+{
+    whenModal(saveAnswer(seen, path, filter));
+}
+
+// Answers the next modal dialogs in turn, one answer each, never the same dialog twice: an
+// answer may open the next dialog before it returns (a question inside a file dialog's accept).
+// A dialog that its answer leaves open is rejected a few seconds later with a warning; answers
+// still waiting when @p owner is deleted are dropped.
+void answerInTurn(QObject* owner, QList<std::function<void(QDialog*)>> answers,
+    std::shared_ptr<QList<QPointer<QDialog>>> answered = {})
+{
+    if (answers.isEmpty())
+        return;
+    if (!answered)
+        answered = std::make_shared<QList<QPointer<QDialog>>>();
+    // A timer of its own for each answer: Qt does not fire a timer again while its handler runs.
+    auto* timer = new QTimer(owner);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [owner, timer, answers, answered]() mutable {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || answered->contains(dialog))
+            return;
+        timer->stop();
+        timer->deleteLater();
+        answered->append(dialog);
+        const std::function<void(QDialog*)> answer = answers.takeFirst();
+        answerInTurn(owner, answers, answered);
+        QPointer<QDialog> guard = dialog;
+        answer(dialog);
+        QTimer::singleShot(3000, qApp, [guard] {
+            if (guard && guard->isVisible()) {
+                qWarning("the test's answer did not close the dialog");
+                guard->reject();
+            }
+        });
     });
+    timer->start();
+}
+
+// Clicks the button of @p box whose text holds @p text; rejects the box when it has none.
+void clickButton(QDialog* box, const QString& text)
+{
+    for (QPushButton* b : box->findChildren<QPushButton*>()) {
+        if (b->text().contains(text)) {
+            b->click();
+            return;
+        }
+    }
+    qWarning("no button \"%s\" in %s", qPrintable(text), box->metaObject()->className());
+    box->reject();
+}
+
+// What the test saw of a message box before closing it.
+struct BoxSeen
+{
+    bool shown = false;
+    QString text;
+    QString informativeText;
+    Qt::TextFormat format = Qt::AutoText;
+};
+
+void closeMessageBox(BoxSeen* seen, QDialog* window)
+{
+    auto* box = qobject_cast<QMessageBox*>(window);
+    if (!box) {
+        qWarning("expected a message box, got %s", window->metaObject()->className());
+        window->reject();
+        return;
+    }
+    seen->shown = true;
+    seen->text = box->text();
+    seen->informativeText = box->informativeText();
+    seen->format = box->textFormat();
+    box->accept();
 }
 
 } // namespace
@@ -123,11 +207,17 @@ private Q_SLOTS:
     void replaceText();
     void switchLanguage();
     void licenseFiles();
+    void unreadableLicense_data();
+    void unreadableLicense();
+    void brokenSequenceAtTheEnd_data();
+    void brokenSequenceAtTheEnd();
     void answer_data();
     void answer();
     void save_data();
     void save();
     void saveCancelled();
+    void saveFails_data();
+    void saveFails();
     void printDialog_data();
     void printDialog();
     void printToPdf();
@@ -302,6 +392,107 @@ void tst_EulaDialog::licenseFiles()
     QCOMPARE(view(dialog)->toPlainText(), QStringLiteral("License \u2013 agreement"));
 }
 
+void tst_EulaDialog::unreadableLicense_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("otherLanguage");
+    QTest::addColumn<bool>("textLater");
+    QTest::newRow("missing file") << "missing" << false << false;
+    QTest::newRow("a folder") << "folder" << false << false;
+    QTest::newRow("missing, another language readable") << "missing" << true << false;
+    QTest::newRow("missing, then a text for it") << "missing" << false << true;
+}
+
+// A licence that could not be read is not there to agree to: the view says why, and Agree
+// stays disabled while it is shown.
+void tst_EulaDialog::unreadableLicense()
+{
+    QFETCH(QString, what);
+    QFETCH(bool, otherLanguage);
+    QFETCH(bool, textLater);
+    const QString path = wyl::test::homePath() + QStringLiteral("/unreadable <b>") + what;
+    QFile::remove(path);
+    QDir().rmdir(path);
+    if (what == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
+
+    EulaDialog dialog;
+    if (otherLanguage)
+        dialog.setLicenseText(kGerman, textOf(kGerman));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unreadable")));
+    dialog.setLicenseFile(kEnglish, path, true);
+    if (textLater)
+        dialog.setLicenseText(kEnglish, textOf(kEnglish));
+    QCOMPARE(dialog.licenseText(kEnglish), textLater ? textOf(kEnglish) : QString());
+    dialog.show();
+
+    QPushButton* agree = button(dialog, "m_AcceptBtn");
+    QCOMPARE(languageList(dialog)->currentText(), kEnglish);
+    if (textLater) {
+        QVERIFY(agree->isEnabled());
+        QCOMPARE(view(dialog)->toPlainText(), textOf(kEnglish));
+    } else {
+        QVERIFY(!agree->isEnabled());
+        const QString shown = view(dialog)->toPlainText();
+        QVERIFY2(shown.contains(QDir::toNativeSeparators(path)), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("could not be read")), qPrintable(shown));
+        // Clicking the disabled button ends nothing.
+        QTest::mouseClick(agree, Qt::LeftButton);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(button(dialog, "m_DisagreeBtn")->isEnabled());
+    }
+    if (otherLanguage) {
+        // A licence the user can read may be agreed to.
+        languageList(dialog)->setCurrentText(kGerman);
+        QCOMPARE(view(dialog)->toPlainText(), textOf(kGerman));
+        QVERIFY(agree->isEnabled());
+        languageList(dialog)->setCurrentText(kEnglish);
+        QVERIFY(!agree->isEnabled());
+    }
+    dialog.hide();
+    whenModal([](QDialog* shown) {
+        QTest::mouseClick(
+            shown->findChild<QPushButton*>(QStringLiteral("m_AcceptBtn")), Qt::LeftButton);
+        if (shown->isVisible())
+            QTest::mouseClick(
+                shown->findChild<QPushButton*>(QStringLiteral("m_DisagreeBtn")), Qt::LeftButton);
+    });
+    QCOMPARE(dialog.exec(), int(textLater ? QDialog::Accepted : QDialog::Rejected));
+    QDir().rmdir(path);
+}
+
+void tst_EulaDialog::brokenSequenceAtTheEnd_data()
+{
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<bool>("broken");
+    QTest::newRow("first of two bytes") << QByteArray("\xC3") << true;
+    QTest::newRow("two of three bytes") << QByteArray("\xE2\x82") << true;
+    QTest::newRow("three of four bytes") << QByteArray("\xF0\x9F\x98") << true;
+    QTest::newRow("first of four bytes") << QByteArray("\xF0") << true;
+    QTest::newRow("a lone continuation byte") << QByteArray("\x80") << true;
+    QTest::newRow("complete") << QByteArray("\xC3\xA4") << false;
+}
+
+// The same bytes read the same at the very end of the file as before one more character.
+void tst_EulaDialog::brokenSequenceAtTheEnd()
+{
+    QFETCH(QByteArray, tail);
+    QFETCH(bool, broken);
+    const QString atEnd = wyl::test::homePath() + QStringLiteral("/tail-end.txt");
+    const QString inside = wyl::test::homePath() + QStringLiteral("/tail-inside.txt");
+    writeFile(atEnd, "Lizenz " + tail);
+    writeFile(inside, "Lizenz " + tail + '.');
+    EulaDialog dialog;
+    dialog.setLicenseFile(QStringLiteral("end"), atEnd, false);
+    dialog.setLicenseFile(QStringLiteral("inside"), inside, false);
+    const QString end = dialog.licenseText(QStringLiteral("end"));
+    QCOMPARE(end + QLatin1Char('.'), dialog.licenseText(QStringLiteral("inside")));
+    QCOMPARE(end.contains(QChar::ReplacementCharacter), broken);
+    QVERIFY(end.startsWith(QStringLiteral("Lizenz ")));
+    QVERIFY(end.size() > 7);
+}
+
 void tst_EulaDialog::answer_data()
 {
     QTest::addColumn<QString>("how");
@@ -433,19 +624,71 @@ void tst_EulaDialog::saveCancelled()
     QVERIFY(seen.shown);
     QCOMPARE(QDir(m_documents).entryList(QDir::Files | QDir::Hidden), before);
     QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+}
 
-    // A target that cannot be written (a link into a folder that does not exist, which holds
-    // for every user) is skipped with a warning and leaves nothing behind.
-    const QString dangling = m_documents + QStringLiteral("/dangling.txt");
-    QVERIFY(QFile::link(m_documents + QStringLiteral("/no such folder/eula.txt"), dangling));
-    const QStringList withLink
-        = QDir(m_documents).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    answerSave(&seen, dangling, "Text File(*.txt)");
+void tst_EulaDialog::saveFails_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<int>("error");
+    // A link into a folder that does not exist cannot be written by any user, root included.
+    QTest::newRow("link into a missing folder") << "dangling" << QByteArray() << ENOENT;
+    QTest::newRow("full disk, a new file") << "full" << QByteArray() << ENOSPC;
+    QTest::newRow("full disk, replacing a file") << "full" << QByteArray("old licence\n") << ENOSPC;
+}
+
+// A save that fails leaves what was there as it was, and tells the user why.
+void tst_EulaDialog::saveFails()
+{
+    QFETCH(QString, where);
+    QFETCH(QByteArray, before);
+    QFETCH(int, error);
+
+    std::unique_ptr<wyl::test::FullDisk> disk;
+    QString folder = m_documents;
+    QString target = m_documents + QStringLiteral("/dangling.txt");
+    if (where == QLatin1String("full")) {
+        folder = wyl::test::homePath() + QStringLiteral("/full & <b>disk</b>");
+        disk = std::make_unique<wyl::test::FullDisk>(folder);
+        if (!disk->isMounted())
+            WYL_SERVICE_MISSING(qPrintable("no small file system to fill: " + disk->errorString()));
+        target = folder + QStringLiteral("/eula.txt");
+        if (!before.isEmpty())
+            writeFile(target, before);
+        QVERIFY(disk->fill());
+    } else {
+        QVERIFY(QFile::link(m_documents + QStringLiteral("/no such folder/eula.txt"), target));
+    }
+    const auto listing = [&] {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    };
+    const QStringList filesBefore = listing();
+
+    EulaDialog dialog;
+    dialog.setLicenseText(kEnglish, textOf(kEnglish));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    SaveSeen seen;
+    BoxSeen box;
+    QList<std::function<void(QDialog*)>> answers { saveAnswer(&seen, target, "Text File(*.txt)") };
+    if (!before.isEmpty()) // Qt's own dialog asks before replacing a file; say yes.
+        answers << [](QDialog* question) { clickButton(question, QStringLiteral("Yes")); };
+    answers << [&box](QDialog* shown) { closeMessageBox(&box, shown); };
+    QObject answering;
+    answerInTurn(&answering, answers);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Cannot save")));
     QTest::mouseClick(button(dialog, "m_SaveAsBtn"), Qt::LeftButton);
-    QCOMPARE(QDir(m_documents).entryList(QDir::Files | QDir::Hidden | QDir::System), withLink);
+
+    QVERIFY(seen.shown);
+    QCOMPARE(listing(), filesBefore);
+    QCOMPARE(readAll(target), before);
+    QVERIFY(box.shown);
+    QCOMPARE(box.format, Qt::PlainText);
+    QVERIFY2(box.text.contains(QDir::toNativeSeparators(target)), qPrintable(box.text));
+    QVERIFY2(box.text.contains(qt_error_string(error)), qPrintable(box.text));
     QVERIFY(!QFileInfo::exists(m_documents + QStringLiteral("/no such folder")));
-    QFile::remove(dangling);
+    if (!disk)
+        QFile::remove(target);
     QTRY_COMPARE(QApplication::activeWindow(), &dialog);
 }
 

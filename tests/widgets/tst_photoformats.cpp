@@ -4,6 +4,7 @@
 #include <wyl/photoformats.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -159,6 +160,7 @@ private Q_SLOTS:
     void everyEntryReachableWithoutOriginal();
     void removingTheChosenOriginal();
     void retranslates();
+    void headingsAreReadWithoutDashes();
 };
 
 void tst_PhotoFormats::table()
@@ -502,6 +504,27 @@ void tst_PhotoFormats::retranslates()
     QCoreApplication::removeTranslator(&translator);
     QCoreApplication::processEvents();
     QCOMPARE(combo.itemText(0), QStringLiteral("Custom"));
+}
+
+// A screen reader reads what the list's cells say: a heading by its name, marked as a heading.
+void tst_PhotoFormats::headingsAreReadWithoutDashes()
+{
+    PhotoFormatComboBox combo;
+    combo.show();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(combo.view());
+    QVERIFY(list && list->tableInterface());
+    const QStringList expected
+        = { QStringLiteral("Photography"), QStringLiteral("Web"), QStringLiteral("Facebook"),
+              QStringLiteral("Mobile and Devices"), QStringLiteral("Film and Video") };
+    for (int i = 0; i < headings.size(); ++i) {
+        QAccessibleInterface* cell = list->tableInterface()->cellAt(headings.at(i), 0);
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name), expected.at(i));
+        QCOMPARE(cell->text(QAccessible::Description), QStringLiteral("Heading"));
+    }
+    QAccessibleInterface* entry = list->tableInterface()->cellAt(3, 0);
+    QCOMPARE(entry->text(QAccessible::Name), combo.itemText(3));
+    QVERIFY(entry->text(QAccessible::Description).isEmpty());
 }
 
 WYL_TEST_MAIN(tst_PhotoFormats)

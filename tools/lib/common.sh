@@ -12,7 +12,7 @@ WYL_BUILD_PACKAGES=(
     qt6-translations-l10n libgl-dev libxkbcommon-dev
     libcups2-dev libsecret-1-dev libproxy-dev
     fonts-dejavu-core
-    doxygen
+    doxygen qt6-documentation-tools # the reference, and its Qt help file (qhelpgenerator)
 )
 # The demo's web server for its PAD file.
 WYL_DEMO_PACKAGES=(
@@ -27,6 +27,8 @@ WYL_TEST_PACKAGES=(
     tinyproxy-bin gnome-keyring libsecret-tools
     openssl
     shared-mime-info # the MIME database whose glob files the file-system model's type column reads
+    xdg-user-dirs # xdg-user-dir, the reference reader of the user's folders in user-dirs.dirs
+    libglib2.0-bin # gio, whose trash entries the library's are compared with
 )
 # tools/fuzz: clang with libFuzzer and the sanitizer run-times, and llvm-symbolizer.
 WYL_FUZZ_PACKAGES=(

@@ -57,8 +57,9 @@ public:
     QVariant value(const QString& key, const QVariant& defaultValue = QVariant()) const;
     /// Stores @p value under @p key.
     void setValue(const QString& key, const QVariant& value);
-    /// Writes changed values to the settings file now.
-    void sync();
+    /// Writes changed values to the settings file now; false, with a warning on Qt's debug
+    /// output that names the file and the reason, when they did not reach the disk.
+    bool sync();
 
     /// The version that last wrote the settings; the running version while none is stored.
     QString applicationVersion() const;

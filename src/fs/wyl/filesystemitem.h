@@ -70,6 +70,8 @@ public:
     /// Whether the node is a folder (symbolic links followed).
     bool isDir() const;
     /// Whether the node is a folder with known children or with at least one listed entry.
+    /// A folder not read yet looks at the disk once; the answer holds until the folder is
+    /// read, its parent finds it changed when read again, or the model's filters change.
     bool hasChildren() const;
 
     /// Called by the model before it answers a data request for the node; does nothing here.
@@ -81,8 +83,9 @@ public:
     /// Stores @p color under Qt::BackgroundRole.
     virtual void setBackgroundColor(const QColor& color);
 
-    /// Reads the folder with the model's filters, appending the entries not known yet. Nodes
-    /// whose files are gone stay; nothing is sorted.
+    /// Reads the folder with the model's filters, appending the entries not known yet and
+    /// updating the size and time of known ones. Nodes of entries listed before and gone now
+    /// are removed and deleted; nodes made only for a path stay. Nothing is sorted.
     void populate();
 
     /// Compares the node's path with @p parts from component @p start (a negative start counts
@@ -137,6 +140,18 @@ private:
     bool m_reading = false;
     // Whether the parent lists this node; a node taken out with removeChild() may outlive it.
     bool m_listed = false;
+    enum State : quint8
+    {
+        // The answer of hasChildren() for a folder not read, and whether it is known.
+        ChildrenAsked = 0x01,
+        ChildrenFound = 0x02,
+        // The entry was found on disk by a reading of its folder, so a later reading that
+        // no longer finds it removes the node.
+        SeenOnDisk = 0x04,
+        // The model follows the folder on disk.
+        Watched = 0x08,
+    };
+    mutable quint8 m_state = 0;
     // Positions in the model's tables of type texts and icons; 0 until looked up.
     mutable quint16 m_typeIndex = 0;
     mutable quint16 m_iconIndex = 0;

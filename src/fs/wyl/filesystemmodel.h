@@ -98,6 +98,20 @@ public:
     /// Makes @p path known to the tree (creating missing nodes without looking at the disk),
     /// reads its folder if that has not been read, and returns its index.
     QModelIndex setCurrentPath(const QString& path);
+    ///@{
+    /// Whether the model follows every folder it has read on disk (the default): entries
+    /// created, deleted, renamed or changed by other programs appear, disappear or update
+    /// shortly after, a burst of changes at once. When the system can watch no more folders,
+    /// the others are read again when they are entered. Switching it off stops following
+    /// every folder; switching it on follows every folder read so far.
+    bool isWatching() const;
+    void setWatching(bool watching);
+    ///@}
+    /// Stops following the folder of @p folder and every folder below it, for a folder no
+    /// longer shown (a view connects its collapsed() signal here); while watching, it is read
+    /// again when it is entered.
+    void unwatchFolder(const QModelIndex& folder);
+
     /// The path last given to setCurrentPath().
     QString currentPath() const;
     /// The index of the node whose path is @p path; invalid for the empty path or an
@@ -131,7 +145,8 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     /// True for folders, read or not, so that views offer to open them.
     bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
-    /// True while the folder of @p parent has not been read.
+    /// True while the folder of @p parent has not been read, or, while watching, when it was
+    /// read but is not followed on disk.
     bool canFetchMore(const QModelIndex& parent) const override;
     /// Reads the folder of @p parent, announcing the rows it adds.
     void fetchMore(const QModelIndex& parent) override;

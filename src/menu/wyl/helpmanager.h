@@ -41,10 +41,14 @@ public:
     /// Values set with the setters are lost.
     void init();
 
-    /// The help menu, built on the first call only: added to @p menuBar, or without parent
-    /// (owned by the caller) when @p menuBar is null; with "Check for Updates..." when
-    /// @p withUpdateCheck is set. Later calls return the same menu whatever they pass, until
-    /// its owner deletes it; the next call then builds a new one.
+    /// The help menu of @p menuBar, built on the first call for that menu bar and added to it;
+    /// with "Check for Updates..." when @p withUpdateCheck is set. Each main window's menu bar
+    /// gets a menu of its own, all showing the same actions of the command storage, so that
+    /// closing one window leaves the others' menus whole. For a null @p menuBar, one menu
+    /// without parent, owned by the caller. Later calls for the same menu bar (or for null)
+    /// return the same menu whatever they pass, until its owner deletes it; the next call then
+    /// builds a new one. The help commands are registered with the storage for the first menu;
+    /// later menus register only those the storage lacks.
     QMenu* helpMenu(QMenuBar* menuBar, bool withUpdateCheck);
 
     // The addresses, each from the built-in default or the distributor file; a setter replaces

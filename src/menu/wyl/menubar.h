@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
+#include <wyl/commandstorage.h>
 #include <wyl/wyl_export.h>
 
 #include <QEvent>
@@ -10,6 +11,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <type_traits>
 
 class QAction;
 class QMenu;
@@ -50,13 +52,18 @@ private:
 /// The base of an application's menu bar. Keeps the standard actions under fixed ids, creates
 /// menus whose commands it routes: quit to quitApplication(), the help and preference commands
 /// to HelpManager::instance(), everything else as a MenuBarEvent posted to the application
-/// object. The application object provides the slots minimizeActiveWindow(),
-/// zoomActiveWindow(), bringAllToFront() and aboutToShowWindowMenu().
+/// object and, at once, to notifyCommandTriggered() and the callables of connectCommand(). The
+/// application object provides the slots minimizeActiveWindow(), zoomActiveWindow(),
+/// bringAllToFront() and aboutToShowWindowMenu().
+///
+/// Every main window has a menu bar of its own: each builds its menus and takes its help menu
+/// from HelpManager::helpMenu(this, true). The ids it takes are listed in CommandStorage's
+/// table of ids.
 class WYL_EXPORT MenuBar : public QMenuBar
 {
     Q_OBJECT
 public:
-    /// The ids of the standard actions.
+    /// The ids of the standard actions; the application's own start at FirstApplicationId.
     enum ActionId
     {
         NoAction = 1000,
@@ -80,15 +87,20 @@ public:
     };
     /// The menu id of the window menu.
     static constexpr int WindowMenuId = 6;
+    /// The first id of the application's own commands, as in CommandStorage.
+    static constexpr int FirstApplicationId = CommandStorage::FirstApplicationId;
 
     /// An empty menu bar without actions; call registerActions() to make the standard ones.
     explicit MenuBar(QWidget* parent = nullptr);
     ~MenuBar() override;
 
-    /// Installs @p menuBar as the shared menu bar and deletes the previous one unless it is
-    /// @p menuBar itself.
+    /// Installs @p menuBar as the shared menu bar. The previous one is deleted when it has no
+    /// parent, since then the registry owned it; a window's menu bar stays its window's, so
+    /// that every main window can register its own.
     static void registerSharedInstance(MenuBar* menuBar);
-    /// The shared menu bar, or null; never creates one.
+    /// The menu bar registered last that still exists, or null; never creates one. Once a
+    /// window's menu bar goes with its window, the one registered before it is the shared one
+    /// again. Null after registerSharedInstance(nullptr).
     static MenuBar* sharedMenuBar();
 
     /// Creates (or replaces) the standard actions, owned by the menu bar.
@@ -96,8 +108,9 @@ public:
 
     using QMenuBar::addAction;
     /// Stores @p action under @p id and sets its data to @p id; deletes an action stored earlier
-    /// under @p id.
-    void addAction(int id, QAction* action);
+    /// under @p id. False, with a warning and nothing changed, for an id that is neither a
+    /// standard action's nor from FirstApplicationId up (see CommandStorage's table of ids).
+    bool addAction(int id, QAction* action);
     /// The action stored under @p id, or null. For Separator, a new separator on every call.
     QAction* action(int id);
     /// The stored actions by id.
@@ -115,6 +128,28 @@ public:
     /// The application name.
     QString appName() const;
 
+    /// Calls @p slot, a member function of @p receiver without arguments or a functor, whenever
+    /// a menu of this menu bar posts the command @p id; ends when @p receiver is destroyed or
+    /// the connection is disconnected. The MenuBarEvent is posted all the same. For an id the
+    /// menu bar handles itself (Quit, Preferences, the help commands), which is never posted, a
+    /// warning and an invalid connection.
+    template<typename Receiver, typename Slot>
+    QMetaObject::Connection connectCommand(int id, const Receiver* receiver, Slot slot)
+    {
+        static_assert(std::is_base_of_v<QObject, Receiver>, "the receiver must be a QObject");
+        if (!isPostedCommand(id))
+            return QMetaObject::Connection();
+        return connect(this, &MenuBar::notifyCommandTriggered, receiver,
+            [id, receiver, slot](int triggered) mutable {
+                if (triggered != id)
+                    return;
+                if constexpr (std::is_member_function_pointer_v<Slot>)
+                    (const_cast<Receiver*>(receiver)->*slot)();
+                else
+                    slot();
+            });
+    }
+
     /// Adds "Quit and Keep Windows" to a native application menu; there is none on this
     /// platform, so it does nothing.
     void addQuitAndKeepWindowsAction(const QString& title);
@@ -122,6 +157,9 @@ public:
 Q_SIGNALS:
     /// Emitted by quitApplication() before any window is closed.
     void notifyApplicationWillQuit();
+    /// Emitted for every command of this menu bar's menus that is posted as a MenuBarEvent, as
+    /// it is triggered, with the command's id.
+    void notifyCommandTriggered(int id);
 
 public Q_SLOTS:
     /// Emits notifyApplicationWillQuit(), then closes every window so that the application ends.
@@ -132,6 +170,9 @@ protected Q_SLOTS:
     void onActionTriggered(QAction* action);
 
 private:
+    // False, with a warning, for an id that onActionTriggered() never posts.
+    static bool isPostedCommand(int id);
+
     class Private;
     std::unique_ptr<Private> const d;
 };

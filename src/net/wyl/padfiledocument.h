@@ -12,11 +12,15 @@ namespace wyl {
 /// A PAD file (Portable Application Description, the XML format in which publishers describe
 /// a program and its current version), read from text and asked for its elements by name.
 ///
-/// Text that is not well-formed XML gives a document without elements: every value() is then
-/// its default. The document is not copied.
+/// Text that is not well-formed XML, and elements nested deeper than MaximumDepth, give a
+/// document without elements: every value() is then its default. Reading costs time in
+/// proportion to the text's length. The document is not copied.
 class WYL_EXPORT PADFileDocument
 {
 public:
+    /// The deepest nesting of elements read; real PAD files use fewer than ten levels.
+    static constexpr int MaximumDepth = 256;
+
     /// Reads @p content; a parse failure is not reported.
     explicit PADFileDocument(const QString& content);
     virtual ~PADFileDocument();

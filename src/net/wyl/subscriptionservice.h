@@ -19,8 +19,9 @@ namespace wyl {
 /// application/x-www-form-urlencoded. The proxy comes from ProxyService for every request; a
 /// proxy login is answered by ProxyService::authenticate(), over the service's parent when that
 /// is a widget. Every request ends in exactly one of notifyRequestDone() (the server answered
-/// 200) or notifyErrorOccured(); a server that does not answer within transferTimeout(), any
-/// other status, a redirect (never followed) and an answer over 1 MiB are failures.
+/// 200, with a body of any size, which is read whole and not kept) or notifyErrorOccured(); a
+/// server that does not answer within transferTimeout(), any other status, a redirect (never
+/// followed), any error Qt reports and a body shorter than announced are failures.
 class WYL_EXPORT SubscriptionService : public QObject
 {
     Q_OBJECT

@@ -26,14 +26,15 @@ namespace wyl {
 ///
 /// Automatic checks follow a schedule kept in the application's settings: "/update/isAutomatic",
 /// "/update/checkInterval" (days) and "/update/nextCheck". They are read by init() and written
-/// only when the service is destroyed, so destroy it at exit, for example with
-/// registerInstance(nullptr).
+/// whenever they change (by a setter, the preferences page or a finished check) and once more
+/// when the service is destroyed.
 class WYL_EXPORT UpdateService : public QObject
 {
     Q_OBJECT
 public:
-    /// Days between automatic checks; Monthly means one calendar month.
-    enum UpdateInterval
+    /// Days between automatic checks; Monthly means one calendar month. Its type is fixed, as
+    /// its values come from settings files.
+    enum UpdateInterval : int
     {
         Daily = 1,
         Weekly = 7,
@@ -52,8 +53,9 @@ public:
     /// previously registered service unless it is @p service itself.
     static void registerInstance(UpdateService* service);
 
-    /// Takes @p settings (not owned) and the PAD file name from the help manager, then reads
-    /// the schedule. Call it once at start-up, after the help manager has its addresses.
+    /// Takes @p settings (not owned; the service stops using them when they are deleted) and
+    /// the PAD file name from the help manager, then reads the schedule. Call it once at
+    /// start-up, after the help manager has its addresses.
     void init(QSettings* settings);
 
     /// The name of the PAD file below the help manager's PAD base URL; a check without one
@@ -63,23 +65,27 @@ public:
     void setPadFile(const QString& padFile);
 
     /// The Program_Version of the last PAD file downloaded (white space around it removed);
-    /// the running version before the first successful check.
+    /// the running version before the first successful check. A version of more than 100
+    /// characters is no version: that check failed and this stays.
     QString latestVersion() const;
 
-    /// The interval between automatic checks; a value read from the settings that is no
-    /// UpdateInterval is kept as it is and makes every automatic check due at once.
+    /// The interval between automatic checks. Another number of days from 0 to 31 is kept as
+    /// it is and makes every automatic check due at once; any other number, in the settings or
+    /// given to setCheckInterval(), is taken as Monthly, with a warning.
     UpdateInterval checkInterval() const;
-    /// Sets the interval; the next check date stays until the next check or settings change.
+    /// Sets the interval and stores it; the next check date stays until the next check or
+    /// settings change.
     void setCheckInterval(UpdateInterval interval);
 
     /// Whether checks run on the schedule.
     bool isAutomaticCheckEnabled() const;
-    /// Turns checks on the schedule on or off, without rescheduling.
+    /// Turns checks on the schedule on or off and stores that, without rescheduling.
     void setIsAutomaticCheckEnabled(bool enabled);
 
     /// The date and time at or after which an automatic check is due; invalid when none is set.
     QDateTime nextCheckDate() const;
-    /// Sets when the next automatic check is due; checkForUpdatesInBackground() acts on it.
+    /// Sets and stores when the next automatic check is due; checkForUpdatesInBackground()
+    /// acts on it.
     void setNextCheckDate(const QDateTime& date);
 
     /// True while a check runs; further checks are dropped meanwhile.

@@ -16,11 +16,13 @@ namespace wyl {
 /// success (result() holds the file's text), finished with failure (result() holds an error
 /// text, or nothing when a proxy demanded a login), or cancelled.
 ///
-/// The address is the help manager's PAD base URL joined with the file name. The proxy comes
-/// from ProxyService for every request. The session never asks the user anything: a proxy that
-/// wants a login, an untrusted HTTPS certificate, a redirect (never followed), any HTTP status
-/// but 200, a body over maximumBodySize() and a transfer that takes longer than
-/// transferTimeout() are failures. After the outcome nothing of the request runs any more.
+/// The address is the help manager's PAD base URL joined with the file name; file: and qrc:
+/// addresses are read as well. The proxy comes from ProxyService for every request. The
+/// session never asks the user anything: a proxy that wants a login, an untrusted HTTPS
+/// certificate, a redirect (never followed), any HTTP status but 200, any error Qt reports, a
+/// body over MaximumBodySize or shorter than announced, a transfer that takes longer than
+/// transferTimeout(), and a file that names no Program_Version (or one longer than
+/// MaximumVersionLength) are failures. After the outcome nothing of the request runs any more.
 class WYL_EXPORT UpdateSession : public QObject
 {
     Q_OBJECT
@@ -29,6 +31,8 @@ public:
     static constexpr qint64 MaximumBodySize = 1024 * 1024;
     /// The default time a whole request may take, in milliseconds (30 s).
     static constexpr int DefaultTransferTimeout = 30000;
+    /// The longest Program_Version accepted, in characters, white space around it not counted.
+    static constexpr int MaximumVersionLength = 100;
 
     /// Prepares a request for @p padFile below HelpManager::instance()->tarven_PADFileBaseURL();
     /// sends nothing yet.

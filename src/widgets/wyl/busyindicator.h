@@ -25,12 +25,14 @@ class WYL_EXPORT BusyIndicator : public QWidget
     Q_PROPERTY(bool hideWhenStopped READ hideWhenStopped WRITE setHideWhenStopped)
 
 public:
-    /// A stopped indicator with black bars, a delay of 154 ms, hidden while stopped, of fixed
-    /// size and taking no focus.
+    /// A stopped indicator with bars in the palette's text colour, a delay of 154 ms, hidden while
+    /// stopped, of fixed size and taking no focus.
     explicit BusyIndicator(QWidget* parent = nullptr);
     ~BusyIndicator() override;
 
-    /// The colour of the bars; its alpha is replaced while painting.
+    /// The colour of the bars: the one set with setColor(), else the text colour of the
+    /// widget's palette (black in the default light palette); its alpha is replaced while
+    /// painting.
     QColor color() const;
     /// The time between two steps of the animation, in milliseconds.
     int animationDelay() const;
@@ -51,7 +53,7 @@ public:
     int heightForWidth(int width) const override;
 
 public Q_SLOTS:
-    /// Sets the colour of the bars and repaints.
+    /// Sets the colour of the bars and repaints; an invalid colour goes back to the palette's.
     void setColor(const QColor& color);
     /// Sets the time between two steps and (re)starts the timer with it, so that this also
     /// starts a stopped indicator; the angle stays. A negative delay counts as 0.

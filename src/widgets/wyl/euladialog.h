@@ -18,7 +18,8 @@ namespace wyl {
 /// with Print and Save buttons, and asks for Agree (the dialog ends with QDialog::Accepted) or
 /// Disagree (QDialog::Rejected, as does closing the window). The texts, plain or rich text, are
 /// handed in per language, under any label the application likes (usually the language's own
-/// name); the languages are listed in the order of their labels.
+/// name); the languages are listed in the order of their labels. A language whose licence file
+/// could not be read is listed too: it shows why, and cannot be agreed to, printed or saved.
 class WYL_EXPORT EulaDialog : public QDialog
 {
     Q_OBJECT
@@ -29,8 +30,8 @@ public:
 
     /// Stores @p text as the agreement in @p language, replacing an earlier text of it.
     void setLicenseText(const QString& language, const QString& text);
-    /// Reads the agreement in @p language from @p file, in UTF-8. A file that cannot be opened
-    /// adds nothing.
+    /// Reads the agreement in @p language from @p file, in UTF-8. A file that cannot be read
+    /// adds no text (languages() leaves it out), only the reason the dialog shows for it.
     void setLicenseFile(const QString& language, QFile& file);
     /// Reads the agreement in @p language from the UTF-8 file at @p path (always a file, even
     /// when the path starts with ":"); with @p isDefault, @p language is the one shown first.

@@ -99,6 +99,7 @@ private:
     int indexOfPosition(int position) const;
     int positionOfIndex(int index) const;
     void showNames();
+    void showHeading(int position, const QString& name);
 
     class Private;
     std::unique_ptr<Private> const d;

@@ -14,8 +14,8 @@ namespace wyl {
 ///
 /// A page class derives from QWidget first and from PreferencesPage second. The preferences
 /// window lists its pages through listItem(), shows one page's widget at a time, calls init()
-/// before showing a page and apply() when the user confirms the window. The window itself
-/// belongs to the application.
+/// before showing a page and apply() when the user confirms the window. PreferencesDialog is
+/// such a window; an application may also write its own.
 class WYL_EXPORT PreferencesPage
 {
 public:
@@ -41,6 +41,19 @@ public:
     /// Stores the values of the page's controls; called when the user confirms the window.
     /// False means that the page refused to store them. Returns true by default.
     virtual bool apply();
+
+    /// Puts the page's controls back to the values the application starts with; they are
+    /// stored by the next apply(), like any other change. Does nothing by default.
+    virtual void restoreDefaults();
+    /// True when restoreDefaults() does something, so that the window offers it for this page;
+    /// false by default.
+    virtual bool hasDefaults() const;
+
+protected:
+    /// Tells the window that shows the page that the user changed a value on it, so that it
+    /// can offer to apply the change. Call it from the controls' change signals; it does
+    /// nothing while the page is not in a PreferencesDialog, or while init() runs there.
+    void notifyChanged();
 
 private:
     Q_DISABLE_COPY_MOVE(PreferencesPage)

@@ -2,6 +2,7 @@
 // A program outside the library's tree that uses the installed headers and library.
 #include <wyl/fileutils.h>
 #include <wyl/settings.h>
+#include <wyl/version.h>
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -21,5 +22,9 @@ int main(int argc, char** argv)
         && wyl::Settings::instance()->settings() == &store;
     wyl::Settings::registerInstance(nullptr);
     std::printf("settings through the installed library: %s\n", ok ? "ok" : "FAILED");
-    return ok ? 0 : 1;
+    // The installed headers and the installed library are the same version.
+    const bool sameVersion
+        = wyl::version() == WYL_VERSION && WYL_VERSION >= WYL_VERSION_CHECK(1, 0, 0);
+    std::printf("version %s: %s\n", wyl::versionString(), sameVersion ? "ok" : "FAILED");
+    return ok && sameVersion ? 0 : 1;
 }
