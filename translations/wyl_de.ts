@@ -651,6 +651,10 @@
         <translation>Bleiben Sie auf dem Laufenden</translation>
     </message>
     <message>
+        <source>Newsletter picture</source>
+        <translation>Newsletter-Bild</translation>
+    </message>
+    <message>
         <source>Stay up-to-date with the latest news and advices from experts and community members. </source>
         <translation>Bleiben Sie auf dem Laufenden mit den neuesten Nachrichten und Tipps von Experten und aus der Community. </translation>
     </message>
@@ -677,24 +681,24 @@
         <translation>Unseren Newsletter abonnieren:</translation>
     </message>
     <message>
-        <source>Email:</source>
-        <translation>E-Mail:</translation>
+        <source>&amp;Email:</source>
+        <translation>E-&amp;Mail:</translation>
     </message>
     <message>
-        <source>Name:</source>
-        <translation>Name:</translation>
+        <source>&amp;Name:</source>
+        <translation>&amp;Name:</translation>
     </message>
     <message>
         <source>Please enter your email address and optional your name, and click on the &quot;Subscribe&quot; button.</source>
         <translation>Bitte geben Sie Ihre E-Mail-Adresse und, wenn Sie möchten, Ihren Namen ein und klicken Sie auf „Abonnieren“.</translation>
     </message>
     <message>
-        <source>Later</source>
-        <translation>Später</translation>
+        <source>&amp;Later</source>
+        <translation>&amp;Später</translation>
     </message>
     <message>
-        <source>Subscribe</source>
-        <translation>Abonnieren</translation>
+        <source>&amp;Subscribe</source>
+        <translation>&amp;Abonnieren</translation>
     </message>
     <message>
         <source>Newsletter</source>
