@@ -735,12 +735,16 @@
         <translation>%1 kann Ihre Internetverbindung (wenn sie besteht) automatisch nutzen, um nach neuen Versionen oder Updates zu suchen.</translation>
     </message>
     <message>
-        <source>Automatically check for updates:</source>
-        <translation>Automatisch nach Updates suchen:</translation>
+        <source>How often to check</source>
+        <translation>Wie oft gesucht wird</translation>
     </message>
     <message>
-        <source>Check now...</source>
-        <translation>Jetzt suchen...</translation>
+        <source>Automatically check for &amp;updates:</source>
+        <translation>Automatisch nach &amp;Updates suchen:</translation>
+    </message>
+    <message>
+        <source>Check &amp;now...</source>
+        <translation>&amp;Jetzt suchen...</translation>
     </message>
     <message>
         <source>Monthly</source>

@@ -24,6 +24,8 @@ public:
     void fitToTexts(SubscriptionDialog* dialog)
     {
         QLayout* layout = dialog->layout();
+        // Every nested layout measures its controls again, not only the outer one.
+        layout->invalidate();
         layout->activate();
         const int width = qMax(formSize.width(), layout->totalMinimumSize().width());
         const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
