@@ -164,24 +164,28 @@
         <translation>Endbenutzer-Lizenzvertrag (EULA)</translation>
     </message>
     <message>
-        <source>Language:</source>
-        <translation>Sprache:</translation>
+        <source>&amp;Language:</source>
+        <translation>&amp;Sprache:</translation>
     </message>
     <message>
-        <source>Print...</source>
-        <translation>Drucken...</translation>
+        <source>License agreement</source>
+        <translation>Lizenzvertrag</translation>
     </message>
     <message>
-        <source>Save...</source>
-        <translation>Sichern...</translation>
+        <source>&amp;Print...</source>
+        <translation>&amp;Drucken...</translation>
     </message>
     <message>
-        <source>Disagree</source>
-        <translation>Ablehnen</translation>
+        <source>&amp;Save...</source>
+        <translation>S&amp;ichern...</translation>
     </message>
     <message>
-        <source>Agree</source>
-        <translation>Annehmen</translation>
+        <source>&amp;Disagree</source>
+        <translation>A&amp;blehnen</translation>
+    </message>
+    <message>
+        <source>&amp;Agree</source>
+        <translation>A&amp;nnehmen</translation>
     </message>
     <message>
         <source>EULA</source>
