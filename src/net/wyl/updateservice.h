@@ -164,6 +164,7 @@ public:
     /// unless set. A version skipped once is not announced by automatic checks even after
     /// this is turned off.
     bool offersSkipVersion() const;
+    /// Offers "Skip This Version" in the new-version boxes shown from now on, or not.
     void setOffersSkipVersion(bool offers);
     /// The version the user chose to skip, as stored in the settings; empty when none.
     QString skippedVersion() const;
@@ -172,6 +173,8 @@ public:
 
     /// How versions are compared; FirstThreeNumbers unless set.
     VersionComparison versionComparison() const;
+    /// Compares versions as @p comparison says from now on; a value that is none of the
+    /// enumerators is taken as FirstThreeNumbers, with a warning.
     void setVersionComparison(VersionComparison comparison);
 
     /// True while a new version found by an automatic check waits for the user to be back in
