@@ -825,6 +825,23 @@ Click &quot;OK&quot; to visit the product web page. There you get detailed infor
 
 Klicken Sie auf „OK“, um die Produktseite im Web zu besuchen. Dort erhalten Sie ausführliche Informationen und können die neue Version laden.</translation>
     </message>
+    <message>
+        <source>Released on %1.</source>
+        <translation>Veröffentlicht am %1.</translation>
+    </message>
+    <message>
+        <source>MMMM d, yyyy</source>
+        <comment>the release date, as QDate::toString() reads a format</comment>
+        <translation>dd.MM.yyyy</translation>
+    </message>
+    <message>
+        <source>What is new:</source>
+        <translation>Was ist neu:</translation>
+    </message>
+    <message>
+        <source>Skip This Version</source>
+        <translation>Diese Version überspringen</translation>
+    </message>
 </context>
 <context>
     <name>wyl::UpdateSession</name>

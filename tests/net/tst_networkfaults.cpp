@@ -637,6 +637,10 @@ void tst_NetworkFaults::silentUpdateCheck()
     wyl::HelpManager::instance()->setTarven_PADFileBaseURL(base);
     const wyl::test::UrlCatcher catcher;
     MessageAnswerer answerer(QMessageBox::Cancel);
+    // The user is at the application: a new version found in the background is told at once.
+    QMainWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
 
     auto service = std::make_unique<UpdateService>();
     service->setTransferTimeout(peer.timeout);
