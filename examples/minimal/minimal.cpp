@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 //
 // The smallest complete application on WYLUtils: an application object that hands the library
-// its settings, receives the menu commands and provides the Window menu's slots; the language
-// chosen and its catalogues installed before the first window; a menu bar with the standard
-// File, Window and Help menus; and one service of each part of the library (remembered folders
-// and a file dialog, the recent-files menu, a page format for printing, a text style, a folder
-// browser).
+// its settings and receives the menu commands; the language chosen and its catalogues installed
+// before the first window; a menu bar with the standard File, Window and Help menus (the Window
+// menu's commands and its list of windows come from wyl::Application); and one service of each part
+// of the library (remembered folders and a file dialog, the recent-files menu, a page format for
+// printing, a text style, a folder browser).
 //
 // Run with "--print-to FILE.pdf" it prints its menus, triggers its Print command through the
 // File menu like a user would, prints the page into FILE.pdf instead of asking for a printer,
@@ -72,34 +72,6 @@ public:
 Q_SIGNALS:
     // A command the menu bar left to the application.
     void menuCommand(int id);
-
-public Q_SLOTS:
-    // The Window menu's commands, connected by the menu bar to the application object.
-    void minimizeActiveWindow()
-    {
-        if (QWidget* window = activeWindow())
-            window->showMinimized();
-    }
-    void zoomActiveWindow()
-    {
-        if (QWidget* window = activeWindow())
-            window->isMaximized() ? window->showNormal() : window->showMaximized();
-    }
-    void bringAllToFront()
-    {
-        const QWidgetList windows = topLevelWidgets();
-        for (QWidget* window : windows) {
-            if (window->isVisible())
-                window->raise();
-        }
-    }
-    void aboutToShowWindowMenu()
-    {
-        if (wyl::MenuBar* bar = wyl::MenuBar::sharedMenuBar()) {
-            for (int id : { wyl::MenuBar::Minimize, wyl::MenuBar::Zoom })
-                bar->action(id)->setEnabled(activeWindow() != nullptr);
-        }
-    }
 
 protected:
     bool event(QEvent* event) override

@@ -18,6 +18,10 @@ namespace wyl {
 
 /// The application object of a program that lets the library create its Settings on first use.
 /// Derive the program's application class from it and return the program's settings object.
+///
+/// It also carries the Window menu's commands: MenuBar connects Minimize, Zoom and Bring All to
+/// Front, and the opening of a menu made by MenuBar::createWindowMenu(), to the slots below. Each
+/// works as it is; override one to change what it does.
 class WYL_EXPORT Application : public QApplication
 {
     Q_OBJECT
@@ -28,6 +32,20 @@ public:
 
     /// The settings object of the application; it must outlive every use of Settings.
     virtual QSettings* applicationSettings() = 0;
+
+public Q_SLOTS:
+    /// Minimizes the active window; does nothing without one.
+    virtual void minimizeActiveWindow();
+    /// Maximizes the active window, or gives a maximized one its normal size again.
+    virtual void zoomActiveWindow();
+    /// Raises every visible window that is not minimized, the active one on top.
+    virtual void bringAllToFront();
+    /// Run as a Window menu opens (the menu is the sender; without one, the Window menu of
+    /// MenuBar::sharedMenuBar()). Lists the open main windows at the end of the menu, each
+    /// under its title, the active one checked; choosing one brings it back if minimized,
+    /// raises and activates it. Enables Minimize and Zoom while there is an active window that
+    /// is not minimized, and Bring All to Front while any main window is open.
+    virtual void aboutToShowWindowMenu();
 };
 
 /// The library's keys in the application's one QSettings object: version, interface language,
