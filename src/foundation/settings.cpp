@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QSettings>
 #include <QTemporaryFile>
 
@@ -24,6 +25,7 @@ const QString kLanguageKey = QStringLiteral("/general/UILanguage");
 const QString kRecentFilesKey = QStringLiteral("/general/recentFileList");
 const QString kSubscribedKey = QStringLiteral("/general/HasSubscibed");
 const QString kLastDirectoryKey = QStringLiteral("/general/lastFileDirectory");
+const QString kAcceptedLicenseKey = QStringLiteral("/general/AcceptedLicenseVersion");
 const QString kPositionKey = QStringLiteral("/mainwindow/geometry/pos");
 const QString kSizeKey = QStringLiteral("/mainwindow/geometry/size");
 const QString kMaximizedKey = QStringLiteral("/mainwindow/geometry/maximized");
@@ -355,6 +357,50 @@ QByteArray Settings::mainWindowState() const
 void Settings::setMainWindowState(const QByteArray& state)
 {
     setValue(kStateKey, state);
+}
+
+bool Settings::saveWindowState(const QMainWindow* window)
+{
+    if (!window) {
+        qWarning("wyl::Settings: saveWindowState() needs a window; nothing was stored");
+        return false;
+    }
+    setMainWindowGeometry(window->saveGeometry());
+    setMainWindowState(window->saveState());
+    return sync();
+}
+
+bool Settings::restoreWindowState(QMainWindow* window) const
+{
+    if (!window) {
+        qWarning("wyl::Settings: restoreWindowState() needs a window");
+        return false;
+    }
+    const QByteArray geometry = mainWindowGeometry();
+    const QByteArray state = mainWindowState();
+    if (geometry.isEmpty() && state.isEmpty())
+        return false;
+    // Each part on its own: a state written by an older layout of tool bars still leaves the
+    // window where the user put it. A part never stored is no fault.
+    const bool placed = geometry.isEmpty() || window->restoreGeometry(geometry);
+    const bool arranged = state.isEmpty() || window->restoreState(state);
+    if (!placed || !arranged) {
+        qWarning("wyl::Settings: the stored %s of the main window could not be read; the window "
+                 "keeps its own",
+            !placed && !arranged ? "geometry and state" : (placed ? "state" : "geometry"));
+        return false;
+    }
+    return true;
+}
+
+QString Settings::acceptedLicenseVersion() const
+{
+    return value(kAcceptedLicenseKey, QString()).toString();
+}
+
+void Settings::setAcceptedLicenseVersion(const QString& version)
+{
+    setValue(kAcceptedLicenseKey, version);
 }
 
 } // namespace wyl

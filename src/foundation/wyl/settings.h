@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 
+class QMainWindow;
 class QSettings;
 
 namespace wyl {
@@ -128,6 +129,23 @@ public:
     QByteArray mainWindowState() const;
     void setMainWindowState(const QByteArray& state);
     ///@}
+
+    /// Stores @p window's geometry and the state of its tool bars and dock widgets under the
+    /// keys of mainWindowGeometry() and mainWindowState(), and writes them to disk at once.
+    /// False, with a warning on Qt's debug output, for a null window or when they did not reach
+    /// the disk (see sync()).
+    bool saveWindowState(const QMainWindow* window);
+    /// Gives @p window the geometry and tool bar and dock widget state stored by
+    /// saveWindowState(), a window placed off every screen is moved onto one; call it before
+    /// the window is shown, once its tool bars and dock widgets exist. False, with the window
+    /// left as it is, while nothing is stored; false with a warning for a null window or
+    /// stored bytes that are no geometry or state (what could be read is applied).
+    bool restoreWindowState(QMainWindow* window) const;
+
+    /// The version whose licence agreement the user agreed to last; empty while none is stored.
+    QString acceptedLicenseVersion() const;
+    /// Stores @p version as the one whose licence agreement the user agreed to.
+    void setAcceptedLicenseVersion(const QString& version);
 
 private:
     static QSettings* applicationObjectSettings();
