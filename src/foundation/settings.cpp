@@ -5,6 +5,7 @@
 
 #include "platform/xdgfolders.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,6 +32,14 @@ const QString kSizeKey = QStringLiteral("/mainwindow/geometry/size");
 const QString kMaximizedKey = QStringLiteral("/mainwindow/geometry/maximized");
 const QString kGeometryKey = QStringLiteral("/mainwindow/geometry/rect");
 const QString kStateKey = QStringLiteral("/mainwindow/state");
+const QString kStateCheckKey = QStringLiteral("/mainwindow/stateCheck");
+
+// Qt's reader of a main window's state trusts its input: some damaged states crash it (Qt 6.4).
+// So a state is restored only with the check that was stored beside it.
+QByteArray stateCheck(const QByteArray& state)
+{
+    return QCryptographicHash::hash(state, QCryptographicHash::Sha256).toHex();
+}
 
 // Keys of the locations 0 to 10, indexed by the location's code.
 QString locationKey(int location)
@@ -357,6 +366,7 @@ QByteArray Settings::mainWindowState() const
 void Settings::setMainWindowState(const QByteArray& state)
 {
     setValue(kStateKey, state);
+    setValue(kStateCheckKey, stateCheck(state));
 }
 
 bool Settings::saveWindowState(const QMainWindow* window)
@@ -383,14 +393,23 @@ bool Settings::restoreWindowState(QMainWindow* window) const
     // Each part on its own: a state written by an older layout of tool bars still leaves the
     // window where the user put it. A part never stored is no fault.
     const bool placed = geometry.isEmpty() || window->restoreGeometry(geometry);
-    const bool arranged = state.isEmpty() || window->restoreState(state);
-    if (!placed || !arranged) {
-        qWarning("wyl::Settings: the stored %s of the main window could not be read; the window "
-                 "keeps its own",
-            !placed && !arranged ? "geometry and state" : (placed ? "state" : "geometry"));
+    if (!placed)
+        qWarning("wyl::Settings: the stored geometry of the main window could not be read; the "
+                 "window keeps its own");
+    if (state.isEmpty())
+        return placed;
+    if (value(kStateCheckKey).toByteArray() != stateCheck(state)) {
+        qWarning("wyl::Settings: the stored state of the main window was not written by "
+                 "wyl::Settings or has been changed since; its tool bars and dock widgets keep "
+                 "their places");
         return false;
     }
-    return true;
+    if (!window->restoreState(state)) {
+        qWarning("wyl::Settings: the stored state of the main window could not be read; its "
+                 "tool bars and dock widgets keep their places");
+        return false;
+    }
+    return placed;
 }
 
 QString Settings::acceptedLicenseVersion() const

@@ -521,43 +521,63 @@ void tst_Settings::windowStateSurvivesRestart()
     QVERIFY(!settings.mainWindowState().isEmpty());
 }
 
+namespace {
+// A main window's state, damaged in the file, on which Qt 6.4's reader crashes.
+QByteArray damagedState()
+{
+    const QSettings file(
+        QStringLiteral(WYL_FOUNDATION_DATA "/damaged-window-state.ini"), QSettings::IniFormat);
+    return file.value(QStringLiteral("mainwindow/state")).toByteArray();
+}
+} // namespace
+
 void tst_Settings::restoreWindowStateRefuses_data()
 {
     QTest::addColumn<QByteArray>("geometry");
     QTest::addColumn<QByteArray>("state");
-    QTest::addColumn<QString>("warning");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<QStringList>("warnings");
     QTest::addColumn<bool>("placed");
     QMainWindow model;
     model.setGeometry(40, 50, 333, 222);
     const QByteArray geometry = model.saveGeometry();
     const QByteArray state = model.saveState();
-    QTest::newRow("nothing stored") << QByteArray() << QByteArray() << QString() << false;
-    QTest::newRow("geometry no geometry")
-        << QByteArray("\x01\x02geometry", 10) << state << "geometry" << false;
-    QTest::newRow("state no state") << geometry << QByteArray("state\x00\xff", 7) << "state"
-                                    << true;
-    QTest::newRow("neither") << QByteArray("\xff", 1) << QByteArray("\xff", 1)
-                             << "geometry and state" << false;
+    const QString noGeometry = QStringLiteral("stored geometry of the main window could not be");
+    const QString noState = QStringLiteral("stored state of the main window could not be read");
+    const QString changed = QStringLiteral("state of the main window was not written by");
+    QTest::newRow("nothing stored")
+        << QByteArray() << QByteArray() << true << QStringList() << false;
+    QTest::newRow("geometry no geometry") << QByteArray("\x01\x02geometry", 10) << state << true
+                                          << QStringList { noGeometry } << false;
+    QTest::newRow("state no state")
+        << geometry << QByteArray("state\x00\xff", 7) << true << QStringList { noState } << true;
+    QTest::newRow("neither") << QByteArray("\xff", 1) << QByteArray("\xff", 1) << true
+                             << QStringList { noGeometry, noState } << false;
+    QTest::newRow("state changed in the file")
+        << geometry << damagedState() << false << QStringList { changed } << true;
+    QTest::newRow("state stored without its check")
+        << QByteArray() << state << false << QStringList { changed } << false;
 }
 
-// Bytes that are no geometry or state leave the window as it was, with a warning; what could
-// be read is applied.
+// Bytes that are no geometry or state, or a state changed in the file, leave the window as it
+// was, with a warning; what could be read is applied.
 void tst_Settings::restoreWindowStateRefuses()
 {
     QFETCH(QByteArray, geometry);
     QFETCH(QByteArray, state);
-    QFETCH(QString, warning);
+    QFETCH(bool, checked);
+    QFETCH(QStringList, warnings);
     QFETCH(bool, placed);
+    QVERIFY(!damagedState().isEmpty());
     Settings* s = Settings::instance();
     s->setMainWindowGeometry(geometry);
-    s->setMainWindowState(state);
+    s->setMainWindowState(checked ? state : QByteArray("other"));
+    if (!checked)
+        store()->setValue(QStringLiteral("/mainwindow/state"), state);
     QMainWindow window;
     window.resize(300, 200);
-    if (!warning.isEmpty()) {
-        QTest::ignoreMessage(QtWarningMsg,
-            QRegularExpression(QStringLiteral("stored %1 of the main window could not be read")
-                                   .arg(warning)));
-    }
+    for (const QString& warning : std::as_const(warnings))
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
     QVERIFY(!s->restoreWindowState(&window));
     QCOMPARE(window.size(), placed ? QSize(333, 222) : QSize(300, 200));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("needs a window")));

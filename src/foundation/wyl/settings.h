@@ -127,6 +127,7 @@ public:
     QByteArray mainWindowGeometry() const;
     void setMainWindowGeometry(const QByteArray& geometry);
     QByteArray mainWindowState() const;
+    /// Also stores a check of @p state, by which restoreWindowState() knows it unchanged.
     void setMainWindowState(const QByteArray& state);
     ///@}
 
@@ -139,7 +140,9 @@ public:
     /// saveWindowState(), a window placed off every screen is moved onto one; call it before
     /// the window is shown, once its tool bars and dock widgets exist. False, with the window
     /// left as it is, while nothing is stored; false with a warning for a null window or
-    /// stored bytes that are no geometry or state (what could be read is applied).
+    /// stored bytes that are no geometry or state (what could be read is applied). A state is
+    /// only restored as setMainWindowState() or saveWindowState() stored it: one changed in the
+    /// file since, which could crash Qt's reader, is left alone with a warning.
     bool restoreWindowState(QMainWindow* window) const;
 
     /// The version whose licence agreement the user agreed to last; empty while none is stored.
