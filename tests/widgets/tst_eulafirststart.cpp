@@ -169,20 +169,24 @@ void tst_EulaFirstStart::firstStart_data()
     QTest::addColumn<bool>("shown");
     QTest::addColumn<bool>("result");
     QTest::addColumn<QString>("storedAfter");
-    QTest::newRow("first start, Agree") << "" << "" << "m_AcceptBtn" << true << true << "1.0.0";
-    QTest::newRow("first start, Disagree") << "" << "" << "m_DisagreeBtn" << true << false << "";
-    QTest::newRow("first start, window closed") << "" << "" << "close" << true << false << "";
-    QTest::newRow("agreed before") << "1.0.0" << "" << "" << false << true << "1.0.0";
+    const QString none;
+    const QString agree = QStringLiteral("m_AcceptBtn");
+    const QString disagree = QStringLiteral("m_DisagreeBtn");
+    QTest::newRow("first start, Agree") << none << none << agree << true << true << "1.0.0";
+    QTest::newRow("first start, Disagree") << none << none << disagree << true << false << none;
+    QTest::newRow("first start, window closed") << none << none << "close" << true << false << none;
+    QTest::newRow("agreed before") << "1.0.0" << none << none << false << true << "1.0.0";
     QTest::newRow("older version agreed, Agree")
-        << "0.9" << "" << "m_AcceptBtn" << true << true << "1.0.0";
+        << "0.9" << none << agree << true << true << "1.0.0";
     QTest::newRow("older version agreed, Disagree")
-        << "0.9" << "" << "m_DisagreeBtn" << true << false << "0.9";
-    QTest::newRow("newer version agreed") << "1.1" << "" << "m_AcceptBtn" << true << true
-                                          << "1.0.0";
+        << "0.9" << none << disagree << true << false << "0.9";
+    QTest::newRow("newer version agreed") << "1.1" << none << agree << true << true << "1.0.0";
+    // A licence version of the application's own choosing, apart from its version.
+    const QString licence = QStringLiteral("2");
     QTest::newRow("licence version of its own, Agree")
-        << "1.0.0" << "2" << "m_AcceptBtn" << true << true << "2";
+        << "1.0.0" << licence << agree << true << true << licence;
     QTest::newRow("licence version of its own agreed before")
-        << "2" << "2" << "" << false << true << "2";
+        << licence << licence << none << false << true << licence;
 }
 
 // The dialog comes when the version's licence was not agreed to; Agree stores the version on
