@@ -147,14 +147,14 @@ PrintPanel::PrintPanel(QWidget* parent)
     connect(m_unit, &QComboBox::currentIndexChanged, this, [this] {
         const auto unit = wyl::Unit(m_unit->currentData().toInt());
         const PageFormat format = PageFormat::fromString(m_written->toPlainText());
-        const wyl::PageMargins margins = format.margins();
+        const wyl::PageMargins written = format.margins();
         m_updating = true;
         m_width->setValue(format.width(unit));
         m_height->setValue(format.height(unit));
-        m_top->setValue(margins.top(unit));
-        m_right->setValue(margins.right(unit));
-        m_bottom->setValue(margins.bottom(unit));
-        m_left->setValue(margins.left(unit));
+        m_top->setValue(written.top(unit));
+        m_right->setValue(written.right(unit));
+        m_bottom->setValue(written.bottom(unit));
+        m_left->setValue(written.left(unit));
         m_updating = false;
         showFormat();
     });

@@ -167,8 +167,8 @@ WidgetsPanel::WidgetsPanel(QWidget* parent)
     readPreferences();
 
     // The list of formats as the combo box opens it, headings included.
-    DemoShots::instance().addDialog(QStringLiteral("list-photo-formats"), [](QWidget* parent) {
-        auto* dialog = new QDialog(parent);
+    DemoShots::instance().addDialog(QStringLiteral("list-photo-formats"), [](QWidget* owner) {
+        auto* dialog = new QDialog(owner);
         dialog->setWindowTitle(tr("Photo Formats"));
         auto* formats = new wyl::PhotoFormatComboBox(dialog);
         formats->hide();
@@ -187,13 +187,13 @@ WidgetsPanel::WidgetsPanel(QWidget* parent)
         list->setFixedSize(
             width + frame + 16 + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent),
             height + frame);
-        auto* layout = new QVBoxLayout(dialog);
-        layout->addWidget(list);
+        auto* column = new QVBoxLayout(dialog);
+        column->addWidget(list);
         return dialog;
     });
     DemoShots::instance().addDialog(
-        QStringLiteral("dialog-export-photos"), [this](QWidget* parent) {
-            auto* dialog = new ExportDialog(chosenSize(), parent);
+        QStringLiteral("dialog-export-photos"), [this](QWidget* owner) {
+            auto* dialog = new ExportDialog(chosenSize(), owner);
             dialog->start();
             return dialog;
         });

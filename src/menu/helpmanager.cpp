@@ -36,8 +36,8 @@ QString onHost(const char* base, const char* path)
 class HelpManager::Private
 {
 public:
-    explicit Private(CommandStorage* storage)
-        : storage(storage)
+    explicit Private(CommandStorage* commands)
+        : storage(commands)
     {
     }
 

@@ -96,8 +96,8 @@ bool isStandardAction(int id)
 class MenuBar::Private : public QObject
 {
 public:
-    explicit Private(MenuBar* q)
-        : q(q)
+    explicit Private(MenuBar* bar)
+        : q(bar)
     {
     }
 
@@ -352,12 +352,12 @@ void MenuBar::onActionTriggered(QAction* action)
 {
     if (!action)
         return;
-    const QVariant data = action->data();
+    const QVariant command = action->data();
     // Only whole numbers are command ids; text that happens to hold digits is not.
-    if (data.typeId() != QMetaType::Int)
+    if (command.typeId() != QMetaType::Int)
         return;
 
-    switch (data.toInt()) {
+    switch (command.toInt()) {
     case Quit:
         quitApplication();
         return;
@@ -400,7 +400,7 @@ void MenuBar::onActionTriggered(QAction* action)
     default:
         QCoreApplication::postEvent(qApp, new MenuBarEvent(MenuBarEvent::ActionTriggered, action));
         // Last: a receiver may close the window and with it this menu bar.
-        Q_EMIT notifyCommandTriggered(data.toInt());
+        Q_EMIT notifyCommandTriggered(command.toInt());
         return;
     }
 }

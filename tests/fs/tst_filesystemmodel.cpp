@@ -777,8 +777,8 @@ void tst_FileSystemModel::dateSortsByTime()
             = { time_t(time.toSecsSinceEpoch()), time_t(time.toSecsSinceEpoch()) };
         QVERIFY(::utime(QFile::encodeName(dir.path() + '/' + name).constData(), &stamp) == 0);
     }
-    for (const QString& name : { "d", "a", "c", "e", "b" })
-        byTime << name;
+    for (const char* name : { "d", "a", "c", "e", "b" })
+        byTime << QLatin1String(name);
     if (order == Qt::DescendingOrder)
         std::reverse(byTime.begin(), byTime.end());
 

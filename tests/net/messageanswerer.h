@@ -17,8 +17,8 @@ class MessageAnswerer : public QObject
 {
     Q_OBJECT
 public:
-    explicit MessageAnswerer(QMessageBox::StandardButton answer = QMessageBox::Ok)
-        : answer(answer)
+    explicit MessageAnswerer(QMessageBox::StandardButton button = QMessageBox::Ok)
+        : answer(button)
     {
         connect(&m_timer, &QTimer::timeout, this, &MessageAnswerer::look);
         m_timer.start(20);

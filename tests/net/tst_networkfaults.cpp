@@ -106,7 +106,7 @@ struct Peer
     int requests = 1;
     // What the subscription reports where it differs from the update session: a complete
     // 200 is its success whatever the body holds.
-    std::optional<Outcome> subscription;
+    std::optional<Outcome> subscription {};
     // The server answers 407 though no proxy is in use: a failure the update session does not
     // explain, since it never answers a proxy login.
     bool proxyLoginWithoutProxy = false;
