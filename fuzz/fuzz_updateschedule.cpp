@@ -50,6 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         again.read(copy);
         wyl::fuzz::check(again.isAutomatic() == schedule.isAutomatic(), "automatic reads back");
         wyl::fuzz::check(again.interval() == schedule.interval(), "the interval reads back");
+        wyl::fuzz::check(
+            again.skippedVersion() == schedule.skippedVersion(), "the skipped version reads back");
+        wyl::fuzz::check(again.remindVersion() == schedule.remindVersion()
+                && again.remindAfter() == schedule.remindAfter(),
+            "the postponed announcement reads back");
+        wyl::fuzz::check(schedule.skippedVersion().isEmpty()
+                || wyl::UpdateSchedule::isStorableVersion(schedule.skippedVersion()),
+            "a skipped version read is a version");
         const bool dateKept = schedule.isAutomatic() && schedule.nextCheck().isValid();
         wyl::fuzz::check(again.nextCheck() == (dateKept ? schedule.nextCheck() : QDateTime())
                 && again.nextCheck().isValid() == dateKept,

@@ -127,6 +127,14 @@
         <translation>Um fortzufahren, müssen Sie sich am HTTP-Proxy-Server anmelden.</translation>
     </message>
     <message>
+        <source>To continue, you must log in to the HTTP proxy server %1 on port %2.</source>
+        <translation>Um fortzufahren, müssen Sie sich am HTTP-Proxy-Server %1 auf Port %2 anmelden.</translation>
+    </message>
+    <message>
+        <source>To continue, you must log in to the HTTP proxy server %1 on port %2 for “%3”.</source>
+        <translation>Um fortzufahren, müssen Sie sich am HTTP-Proxy-Server %1 auf Port %2 für „%3“ anmelden.</translation>
+    </message>
+    <message>
         <source>Your password will be sent unencrypted.</source>
         <translation>Ihr Passwort wird unverschlüsselt gesendet.</translation>
     </message>
@@ -164,24 +172,28 @@
         <translation>Endbenutzer-Lizenzvertrag (EULA)</translation>
     </message>
     <message>
-        <source>Language:</source>
-        <translation>Sprache:</translation>
+        <source>&amp;Language:</source>
+        <translation>&amp;Sprache:</translation>
     </message>
     <message>
-        <source>Print...</source>
-        <translation>Drucken...</translation>
+        <source>License agreement</source>
+        <translation>Lizenzvertrag</translation>
     </message>
     <message>
-        <source>Save...</source>
-        <translation>Sichern...</translation>
+        <source>&amp;Print...</source>
+        <translation>&amp;Drucken...</translation>
     </message>
     <message>
-        <source>Disagree</source>
-        <translation>Ablehnen</translation>
+        <source>&amp;Save...</source>
+        <translation>S&amp;ichern...</translation>
     </message>
     <message>
-        <source>Agree</source>
-        <translation>Annehmen</translation>
+        <source>&amp;Disagree</source>
+        <translation>A&amp;blehnen</translation>
+    </message>
+    <message>
+        <source>&amp;Agree</source>
+        <translation>A&amp;nnehmen</translation>
     </message>
     <message>
         <source>EULA</source>
@@ -651,6 +663,10 @@
         <translation>Bleiben Sie auf dem Laufenden</translation>
     </message>
     <message>
+        <source>Newsletter picture</source>
+        <translation>Newsletter-Bild</translation>
+    </message>
+    <message>
         <source>Stay up-to-date with the latest news and advices from experts and community members. </source>
         <translation>Bleiben Sie auf dem Laufenden mit den neuesten Nachrichten und Tipps von Experten und aus der Community. </translation>
     </message>
@@ -677,24 +693,24 @@
         <translation>Unseren Newsletter abonnieren:</translation>
     </message>
     <message>
-        <source>Email:</source>
-        <translation>E-Mail:</translation>
+        <source>&amp;Email:</source>
+        <translation>E-&amp;Mail:</translation>
     </message>
     <message>
-        <source>Name:</source>
-        <translation>Name:</translation>
+        <source>&amp;Name:</source>
+        <translation>&amp;Name:</translation>
     </message>
     <message>
         <source>Please enter your email address and optional your name, and click on the &quot;Subscribe&quot; button.</source>
         <translation>Bitte geben Sie Ihre E-Mail-Adresse und, wenn Sie möchten, Ihren Namen ein und klicken Sie auf „Abonnieren“.</translation>
     </message>
     <message>
-        <source>Later</source>
-        <translation>Später</translation>
+        <source>&amp;Later</source>
+        <translation>&amp;Später</translation>
     </message>
     <message>
-        <source>Subscribe</source>
-        <translation>Abonnieren</translation>
+        <source>&amp;Subscribe</source>
+        <translation>&amp;Abonnieren</translation>
     </message>
     <message>
         <source>Newsletter</source>
@@ -731,12 +747,16 @@
         <translation>%1 kann Ihre Internetverbindung (wenn sie besteht) automatisch nutzen, um nach neuen Versionen oder Updates zu suchen.</translation>
     </message>
     <message>
-        <source>Automatically check for updates:</source>
-        <translation>Automatisch nach Updates suchen:</translation>
+        <source>How often to check</source>
+        <translation>Wie oft gesucht wird</translation>
     </message>
     <message>
-        <source>Check now...</source>
-        <translation>Jetzt suchen...</translation>
+        <source>Automatically check for &amp;updates:</source>
+        <translation>Automatisch nach &amp;Updates suchen:</translation>
+    </message>
+    <message>
+        <source>Check &amp;now...</source>
+        <translation>&amp;Jetzt suchen...</translation>
     </message>
     <message>
         <source>Monthly</source>
@@ -804,6 +824,23 @@ Click &quot;OK&quot; to visit the product web page. There you get detailed infor
         <translation>Die neueste Version von %1 ist %2 (Sie haben %3).
 
 Klicken Sie auf „OK“, um die Produktseite im Web zu besuchen. Dort erhalten Sie ausführliche Informationen und können die neue Version laden.</translation>
+    </message>
+    <message>
+        <source>Released on %1.</source>
+        <translation>Veröffentlicht am %1.</translation>
+    </message>
+    <message>
+        <source>MMMM d, yyyy</source>
+        <comment>the release date, as QDate::toString() reads a format</comment>
+        <translation>dd.MM.yyyy</translation>
+    </message>
+    <message>
+        <source>What is new:</source>
+        <translation>Was ist neu:</translation>
+    </message>
+    <message>
+        <source>Skip This Version</source>
+        <translation>Diese Version überspringen</translation>
     </message>
 </context>
 <context>

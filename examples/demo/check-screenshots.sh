@@ -27,7 +27,8 @@ for expected in mainwindow-foundation menu-help dialog-save-question dialog-open
     grep -q "/$expected.png\$" "$work/en.list" || { echo "missing $expected.png"; exit 1; }
 done
 grep -q "/dialog-proxy-login.png\$" "$work/en.list" || { echo "missing dialog-proxy-login.png"; exit 1; }
-for expected in dialog-update-progress dialog-update-available dialog-update-current dialog-update-failed; do
+for expected in dialog-update-progress dialog-update-available dialog-update-release-notes \
+    dialog-update-current dialog-update-failed; do
     for language in en de; do
         grep -q "/$expected.png\$" "$work/$language.list" || { echo "$language: missing $expected.png"; exit 1; }
     done

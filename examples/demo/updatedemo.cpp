@@ -31,6 +31,21 @@ QByteArray padFile(const QByteArray& version)
         : text.replace("2.0.0</Program_Version>", version + "</Program_Version>");
 }
 
+// Thirty lines of change information, of which the box shows twenty.
+QByteArray longNotesPadFile()
+{
+    QByteArray notes;
+    for (int i = 1; i <= 30; ++i)
+        notes += "- Fixed: fault number " + QByteArray::number(i) + " of the 1.x series\n";
+    QByteArray text = padFile({});
+    const qsizetype begin = text.indexOf("<Program_Change_Info>");
+    const qsizetype end = text.indexOf("</Program_Change_Info>");
+    if (begin < 0 || end < begin)
+        return text;
+    const qsizetype from = begin + qsizetype(qstrlen("<Program_Change_Info>"));
+    return text.replace(from, end - from, notes);
+}
+
 QByteArray answer(int status, const QByteArray& reason, const QByteArray& body)
 {
     return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason
@@ -68,6 +83,8 @@ UpdateDemo::UpdateDemo()
     }
     wyl::UpdateService* service = wyl::UpdateService::instance();
     service->init(wyl::Settings::instance()->settings());
+    // The demo shows every choice of the new-version box.
+    service->setOffersSkipVersion(true);
     connect(help, &wyl::HelpManager::requestCheckForUpdates, service,
         [service] { service->checkForUpdates(false, mainWindow()); });
 
@@ -78,6 +95,8 @@ UpdateDemo::UpdateDemo()
         [this] { runCheck(QStringLiteral("slow_pad.xml")); });
     shots.addModal(QStringLiteral("dialog-update-available"),
         [this] { runCheck(QStringLiteral("Photo_Tool_pad.xml")); });
+    shots.addModal(QStringLiteral("dialog-update-release-notes"),
+        [this] { runCheck(QStringLiteral("long_notes_pad.xml")); });
     shots.addModal(QStringLiteral("dialog-update-current"),
         [this] { runCheck(QStringLiteral("current_pad.xml")); });
     shots.addModal(QStringLiteral("dialog-update-failed"),
@@ -89,8 +108,9 @@ UpdateDemo::~UpdateDemo()
     wyl::UpdateService::registerInstance(nullptr);
 }
 
-// Photo_Tool_pad.xml announces 2.0.0, current_pad.xml the running version, slow_pad.xml
-// takes four seconds to arrive; anything else is not found.
+// Photo_Tool_pad.xml announces 2.0.0, long_notes_pad.xml the same with more change
+// information than the box shows, current_pad.xml the running version, slow_pad.xml takes
+// four seconds to arrive; anything else is not found.
 void UpdateDemo::serve()
 {
     connect(m_server, &QTcpServer::newConnection, this, [this] {
@@ -108,6 +128,8 @@ void UpdateDemo::serve()
                 const QByteArray path = head.split(' ').value(1);
                 if (path == "/files/Photo_Tool_pad.xml") {
                     socket->write(answer(200, "OK", padFile({})));
+                } else if (path == "/files/long_notes_pad.xml") {
+                    socket->write(answer(200, "OK", longNotesPadFile()));
                 } else if (path == "/files/current_pad.xml") {
                     socket->write(answer(
                         200, "OK", padFile(QCoreApplication::applicationVersion().toUtf8())));

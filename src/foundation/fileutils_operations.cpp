@@ -10,7 +10,9 @@
 #include <QFileInfo>
 #include <QObject>
 
+#include <cerrno>
 #include <climits>
+#include <dirent.h>
 #include <unistd.h>
 
 namespace wyl {
@@ -23,6 +25,40 @@ bool entryExists(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
+}
+
+// An entry of a folder, listed by its bytes: QDir would hand out a name that is not valid
+// UTF-8 as a QString naming another entry (0xFF becomes U+FFFD, the name of another file) or
+// none, and an operation on it would act on that other file.
+struct Entry
+{
+    QString name;
+    bool representable = true;
+};
+
+// False when the folder cannot be read to its end.
+bool listEntries(const QString& folder, QList<Entry>* entries)
+{
+    DIR* stream = ::opendir(QFile::encodeName(folder).constData());
+    if (!stream)
+        return false;
+    errno = 0;
+    while (const dirent* entry = ::readdir(stream)) {
+        const QByteArray raw(entry->d_name);
+        if (raw != "." && raw != "..")
+            entries->append({ QFile::decodeName(raw), detail::survivesQString(raw) });
+        errno = 0;
+    }
+    const bool complete = errno == 0;
+    ::closedir(stream);
+    return complete;
+}
+
+QString unrepresentableProblem(const QString& folder)
+{
+    return QStringLiteral("an entry in \"%1\" has a name that is not valid UTF-8, which no path "
+                          "can name")
+        .arg(folder);
 }
 
 // The text the link stores, not the path it resolves to, so that a relative link copied beside
@@ -48,33 +84,52 @@ QFileDevice::Permissions modeOf(const QFileInfo& info)
 }
 
 // Copies @p source to the free path @p target; @p created tells whether anything was made at
-// @p target, so that only our own partial copy is removed after a failure.
-bool copyItem(const QString& source, const QString& target, bool* created)
+// @p target, so that only our own partial copy is removed after a failure. @p problem says what
+// stopped the copy.
+bool copyItem(const QString& source, const QString& target, bool* created, QString* problem)
 {
     const QFileInfo info(source);
     if (info.isSymLink()) {
         *created = copySymLink(source, target);
+        if (!*created)
+            *problem = QStringLiteral("cannot copy the link \"%1\"").arg(source);
         return *created;
     }
     if (info.isFile()) {
-        *created = QFile::copy(source, target);
+        QFile file(source);
+        *created = file.copy(target);
+        if (!*created) {
+            *problem = QStringLiteral("cannot copy \"%1\": %2").arg(source, file.errorString());
+            return false;
+        }
         // QFile::copy leaves the copy writable for its owner even when the original is not.
-        return *created && QFile::setPermissions(target, modeOf(info));
+        return QFile::setPermissions(target, modeOf(info));
     }
     if (!info.isDir()) {
-        qWarning("wyl: cannot copy \"%s\": it is not a file, folder or link", qPrintable(source));
+        *problem = QStringLiteral("\"%1\" is not a file, folder or link").arg(source);
         return false;
     }
-    if (!info.isReadable() || !QDir().mkdir(target))
+    QList<Entry> entries;
+    if (!info.isReadable() || !listEntries(source, &entries)) {
+        *problem = QStringLiteral("cannot read the folder \"%1\"").arg(source);
         return false;
+    }
+    if (!QDir().mkdir(target)) {
+        *problem = QStringLiteral("cannot make the folder \"%1\"").arg(target);
+        return false;
+    }
     *created = true;
-    const QDir folder(source);
-    const QStringList entries = folder.entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
     bool complete = true;
-    for (const QString& entry : entries) {
+    for (const Entry& entry : entries) {
+        // A copy without the entry would not be a copy.
+        if (!entry.representable) {
+            *problem = unrepresentableProblem(source);
+            complete = false;
+            break;
+        }
         bool made = false; // the whole copy goes after a failure, so this one is not needed
-        if (!copyItem(detail::childPath(source, entry), detail::childPath(target, entry), &made)) {
+        if (!copyItem(detail::childPath(source, entry.name), detail::childPath(target, entry.name),
+                &made, problem)) {
             complete = false;
             break;
         }
@@ -90,11 +145,12 @@ void removeTree(const QString& path)
     const QFileInfo info(path);
     if (info.isDir() && !info.isSymLink()) {
         QFile::setPermissions(path, modeOf(info) | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        const QDir folder(path);
-        const QStringList entries = folder.entryList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-        for (const QString& entry : entries)
-            removeTree(detail::childPath(path, entry));
+        QList<Entry> entries;
+        listEntries(path, &entries);
+        for (const Entry& entry : entries) {
+            if (entry.representable)
+                removeTree(detail::childPath(path, entry.name));
+        }
         QDir().rmdir(path);
     } else {
         QFile::remove(path);
@@ -138,26 +194,43 @@ QString copyName(const QFileInfo& item)
     return detail::childPath(folder, name);
 }
 
-bool removeFolderContent(const QString& path)
+// What a removal left in place for reasons the caller is told about once.
+struct RemovalReport
 {
-    const QDir folder(path);
-    // Hidden entries are not listed, so they and the folders holding them stay. Broken links,
-    // pipes and sockets are listed (QDir::System): otherwise no folder holding one could go.
-    const QStringList files = folder.entryList(
-        QStringList { QStringLiteral("*") }, QDir::Files | QDir::System, QDir::NoSort);
-    for (const QString& file : files)
-        QFile::remove(path + QLatin1Char('/') + file);
+    QStringList unrepresentable; // folders holding names that are not valid UTF-8
+    QStringList mountPoints;
+};
 
-    const QStringList folders = folder.entryList(
-        QStringList { QStringLiteral("*") }, QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
-    for (const QString& child : folders) {
-        const QString childPath = path + QLatin1Char('/') + child;
+bool removeFolderContent(const QString& path, RemovalReport* report)
+{
+    QList<Entry> entries;
+    listEntries(path, &entries);
+    const detail::MountPlace here = detail::mountPlace(QFile::encodeName(path));
+    bool unrepresentable = false;
+    for (const Entry& entry : entries) {
+        // Hidden entries stay, and with them the folders holding them.
+        if (entry.name.startsWith(QLatin1Char('.')))
+            continue;
+        if (!entry.representable) {
+            unrepresentable = true;
+            continue;
+        }
+        const QString child = path + QLatin1Char('/') + entry.name;
+        const QFileInfo info(child);
         // A link to a folder elsewhere goes as a link; what it points at is not ours to remove.
-        if (QFileInfo(childPath).isSymLink())
-            QFile::remove(childPath);
-        else
-            removeFolderContent(childPath);
+        if (!info.isDir() || info.isSymLink()) {
+            QFile::remove(child);
+            continue;
+        }
+        // What is mounted below is another file system, not part of the folder.
+        if (!detail::sameMount(here, detail::mountPlace(QFile::encodeName(child)))) {
+            report->mountPoints.append(child);
+            continue;
+        }
+        removeFolderContent(child, report);
     }
+    if (unrepresentable)
+        report->unrepresentable.append(path);
     return QDir(QDir::rootPath()).rmdir(QDir(path).absolutePath());
 }
 
@@ -180,9 +253,11 @@ bool FileUtils::duplicateFileSystemItem(const QString& path)
     }
     const QString target = copyName(item);
     bool created = false;
-    if (copyItem(item.absoluteFilePath(), target, &created))
+    QString problem;
+    if (copyItem(item.absoluteFilePath(), target, &created, &problem))
         return true;
-    qWarning("wyl: cannot duplicate \"%s\" as \"%s\"", qPrintable(path), qPrintable(target));
+    qWarning("wyl: cannot duplicate \"%s\" as \"%s\": %s", qPrintable(path), qPrintable(target),
+        qPrintable(problem));
     if (created)
         removeTree(target);
     return false;
@@ -218,7 +293,18 @@ bool FileUtils::removeDir(const QString& path)
     }
     if (!folder.isDir())
         return false;
-    return removeFolderContent(clean);
+    RemovalReport report;
+    const bool removed = removeFolderContent(clean, &report);
+    if (!report.unrepresentable.isEmpty()) {
+        qWarning("wyl: not removing all of \"%s\": entries in %s have names that are not "
+                 "valid UTF-8, which no path can name",
+            qPrintable(path), qPrintable(report.unrepresentable.join(QStringLiteral(", "))));
+    }
+    if (!report.mountPoints.isEmpty()) {
+        qWarning("wyl: not removing \"%s\": other file systems are mounted at %s", qPrintable(path),
+            qPrintable(report.mountPoints.join(QStringLiteral(", "))));
+    }
+    return removed;
 }
 
 QString FileUtils::uniqueCountedFileName(

@@ -277,7 +277,7 @@ void HelpManager::Private::registerCommands(
     if (withUpdateCheck && wanted(CommandStorage::CheckForUpdates)) {
         target->registerExtCommand(CommandStorage::CheckForUpdates,
             UpdateService::instance()->checkForUpdateAction(
-                CommandStorage::CheckForUpdates, q, QString::fromLatin1(SLOT(checkForUpdates()))));
+                CommandStorage::CheckForUpdates, q, SLOT(checkForUpdates())));
     }
 }
 

@@ -38,6 +38,17 @@ quint16 portFromText(const QString& text)
 
 ProxyService* registered = nullptr;
 
+// The HTTP proxies that the system named in system mode, remembered so that their logins are
+// told from the 407 of a web server; a few are enough, one per address the library uses.
+constexpr int rememberedSystemProxies = 8;
+
+bool sameHttpProxy(const QNetworkProxy& used, const QNetworkProxy& asking)
+{
+    return used.type() == QNetworkProxy::HttpProxy && asking.type() == QNetworkProxy::HttpProxy
+        && !used.hostName().isEmpty() && used.port() != 0 && used.port() == asking.port()
+        && used.hostName().compare(asking.hostName(), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 class ProxyService::Private
@@ -47,6 +58,67 @@ public:
     QNetworkProxy manualProxy { QNetworkProxy::HttpProxy };
     // A password that the Secret Service could not take; it lives until the process ends.
     std::optional<QString> sessionPassword;
+    // The manual proxy holds the stored password (or the one given since).
+    bool passwordSettled = false;
+    // The look-up of the stored password, once started; a wait that ran out is not repeated.
+    std::shared_ptr<platform::PendingSecret> passwordLookup;
+    bool waitedInVain = false;
+    // The HTTP proxies that the system named for the latest requests.
+    QList<QNetworkProxy> systemProxies;
+
+    int mode() const { return settings ? settings->value(keyConfig, 0).toInt() : 0; }
+    bool manualProxyNeedsPassword() const
+    {
+        return mode() == ManualProxy
+            && (settings->value(keyAuthRequired, false).toBool() || !value(keyName).isEmpty());
+    }
+    void prefetchPassword()
+    {
+        if (!passwordSettled && !passwordLookup && manualProxyNeedsPassword())
+            passwordLookup = platform::startProxyPasswordLookup(FileUtils::bundleName());
+    }
+    void settlePassword()
+    {
+        if (passwordSettled || !settings)
+            return;
+        if (!passwordLookup)
+            passwordLookup = platform::startProxyPasswordLookup(FileUtils::bundleName());
+        if (!passwordLookup->wait(waitedInVain ? 0 : platform::secretServiceTimeout())) {
+            waitedInVain = true;
+            return;
+        }
+        const platform::SecretLookup stored = passwordLookup->password();
+        passwordLookup.reset();
+        passwordSettled = true;
+        manualProxy.setPassword(stored.status == platform::SecretStatus::Found
+                ? stored.password
+                : value(keyLegacyPassword));
+    }
+    void rememberSystemProxy(const QNetworkProxy& proxy)
+    {
+        if (proxy.type() != QNetworkProxy::HttpProxy || proxy.hostName().isEmpty())
+            return;
+        for (qsizetype i = 0; i < systemProxies.size(); ++i) {
+            if (sameHttpProxy(systemProxies.at(i), proxy))
+                systemProxies.removeAt(i--);
+        }
+        systemProxies.append(proxy);
+        while (systemProxies.size() > rememberedSystemProxies)
+            systemProxies.removeFirst();
+    }
+    // Asked only once the proxy wants a login: a proxy that wants none must not make a
+    // locked keyring ask the user to unlock it. Qt needs the answer before it goes on, so
+    // this waits, on the look-up thread's answer and no longer than the bound.
+    static std::optional<platform::NetworkLogin> storedLogin(const QNetworkProxy& proxy)
+    {
+        const std::shared_ptr<platform::PendingSecret> lookup
+            = platform::startNetworkPasswordLookup(proxy.hostName(), proxy.port());
+        if (!lookup->wait(platform::secretServiceTimeout()))
+            return std::nullopt;
+        return lookup->login();
+    }
+    bool answerLogin(const QNetworkProxy& used, const QNetworkProxy& asking,
+        QAuthenticator* authenticator, QWidget* parent, ProxyService* q);
 
     QString value(const QString& key) const
     {
@@ -96,17 +168,23 @@ void ProxyService::init(QSettings* settings)
     d->manualProxy.setHostName(proxyWebServer());
     d->manualProxy.setPort(portFromText(proxyWebServerPort()));
     d->manualProxy.setUser(proxyUsername());
-    d->manualProxy.setPassword(proxyPassword());
+    // Until the Secret Service has answered, the value older versions kept stands in.
+    d->manualProxy.setPassword(d->sessionPassword.value_or(d->value(keyLegacyPassword)));
+    d->passwordSettled = d->sessionPassword.has_value();
+    d->passwordLookup.reset();
+    d->waitedInVain = false;
+    d->prefetchPassword();
 }
 
 int ProxyService::proxyConfig() const
 {
-    return d->settings ? d->settings->value(keyConfig, 0).toInt() : 0;
+    return d->mode();
 }
 
 void ProxyService::setProxyConfig(int config)
 {
     d->setValue(keyConfig, config);
+    d->prefetchPassword();
 }
 
 QString ProxyService::proxyWebServer() const
@@ -163,12 +241,18 @@ void ProxyService::setProxyPassword(const QString& password)
         d->sessionPassword.reset();
     } else {
         d->sessionPassword = password;
-        qWarning("wyl::ProxyService: no Secret Service stored the proxy password; it is kept "
-                 "for this session only");
+        // An empty password that could not be removed is still no password of this session;
+        // clearProxyPassword() has said why it could not remove the old one.
+        if (!password.isEmpty())
+            qWarning("wyl::ProxyService: no Secret Service stored the proxy password; it is "
+                     "kept for this session only");
     }
     if (d->settings)
         d->settings->remove(keyLegacyPassword);
     d->manualProxy.setPassword(password);
+    // An answer to an earlier look-up must not bring back the password this one replaced.
+    d->passwordSettled = true;
+    d->passwordLookup.reset();
 }
 
 bool ProxyService::authenticationRequired() const
@@ -183,6 +267,7 @@ void ProxyService::setAuthenticationRequired(bool required)
 
 QNetworkProxy ProxyService::manualProxy() const
 {
+    d->settlePassword();
     return d->manualProxy;
 }
 
@@ -213,9 +298,10 @@ void ProxyService::setProxy(QNetworkAccessManager* manager, const QUrl& url)
     switch (proxyConfig()) {
     case SystemProxy:
         proxy = networkProxy(url);
+        d->rememberSystemProxy(proxy);
         break;
     case ManualProxy:
-        proxy = d->manualProxy;
+        proxy = manualProxy();
         break;
     default:
         break;
@@ -223,24 +309,69 @@ void ProxyService::setProxy(QNetworkAccessManager* manager, const QUrl& url)
     manager->setProxy(proxy);
 }
 
+bool ProxyService::authenticate(QNetworkAccessManager* manager, const QNetworkProxy& proxy,
+    QAuthenticator* authenticator, QWidget* parent)
+{
+    QNetworkProxy used = manager ? manager->proxy() : QNetworkProxy(QNetworkProxy::NoProxy);
+    if (used.type() == QNetworkProxy::DefaultProxy)
+        used = QNetworkProxy::applicationProxy();
+    return d->answerLogin(used, proxy, authenticator, parent, this);
+}
+
 bool ProxyService::authenticate(
     const QNetworkProxy& proxy, QAuthenticator* authenticator, QWidget* parent)
 {
+    QNetworkProxy used(QNetworkProxy::NoProxy);
+    switch (proxyConfig()) {
+    case SystemProxy:
+        for (const QNetworkProxy& named : std::as_const(d->systemProxies)) {
+            if (sameHttpProxy(named, proxy))
+                used = named;
+        }
+        break;
+    case ManualProxy:
+        used = d->manualProxy;
+        break;
+    default:
+        used = QNetworkProxy::applicationProxy();
+        break;
+    }
+    return d->answerLogin(used, proxy, authenticator, parent, this);
+}
+
+bool ProxyService::Private::answerLogin(const QNetworkProxy& used, const QNetworkProxy& asking,
+    QAuthenticator* authenticator, QWidget* parent, ProxyService* q)
+{
     if (!authenticator)
         return false;
-    if (proxyConfig() == SystemProxy
-        && findAuthenticationForProxy(proxy.hostName(), proxy.port(), authenticator))
-        return true;
+    if (!sameHttpProxy(used, asking)) {
+        // The proxy password would go to whoever answered 407: a web server, not a proxy.
+        qWarning("wyl::ProxyService: a proxy login was asked for by a server that is not the "
+                 "request's proxy; it is not answered");
+        return false;
+    }
+    if (mode() == SystemProxy) {
+        const std::optional<platform::NetworkLogin> login = storedLogin(asking);
+        // Qt asks again when the stored login was refused; the user is asked then.
+        if (login
+            && !(authenticator->user() == login->user
+                && authenticator->password() == login->password)) {
+            authenticator->setUser(login->user);
+            authenticator->setPassword(login->password);
+            return true;
+        }
+    }
 
     AuthenticationDialog dialog(parent);
-    dialog.setUsername(proxyUsername());
+    dialog.setProxyServer(asking.hostName(), asking.port(), authenticator->realm());
+    dialog.setUsername(q->proxyUsername());
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const QString username = dialog.username();
     const QString password = dialog.password();
     if (dialog.rememberPassword()) {
-        setProxyUsername(username);
-        setProxyPassword(password);
+        q->setProxyUsername(username);
+        q->setProxyPassword(password);
     }
     authenticator->setUser(username);
     authenticator->setPassword(password);

@@ -2,23 +2,50 @@
 #include <wyl/subscriptiondialog.h>
 
 #include "ui_subscriptiondialog.h"
+#include "widgets/picture_p.h"
 
 #include <wyl/settings.h>
 #include <wyl/subscriptionservice.h>
 #include <wyl/uistylehandler.h>
 #include <wyl/utils.h>
 
+#include <QEvent>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPixmap>
 
 namespace wyl {
 
+class SubscriptionDialog::Private
+{
+public:
+    // The form's size at least; wider only for a text that cannot wrap, and as tall as the
+    // texts need at that width, so that a larger font or a longer translation is never cut.
+    void fitToTexts(SubscriptionDialog* dialog)
+    {
+        QLayout* layout = dialog->layout();
+        // Every nested layout measures its controls again, not only the outer one.
+        layout->invalidate();
+        layout->activate();
+        const int width = qMax(formSize.width(), layout->totalMinimumSize().width());
+        const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                                       : layout->totalSizeHint().height();
+        dialog->setFixedSize(width, qMax(formSize.height(), height));
+    }
+
+    Ui::SubscriptionDialog ui;
+    SubscriptionService* service = nullptr;
+    QSize formSize;
+};
+
 SubscriptionDialog::SubscriptionDialog(QWidget* parent)
     : QDialog(parent)
-    , ui(std::make_unique<Ui::SubscriptionDialog>())
-    , m_service(new SubscriptionService(this))
+    , d(std::make_unique<Private>())
 {
+    d->service = new SubscriptionService(this);
+    Ui::SubscriptionDialog* ui = &d->ui;
     ui->setupUi(this);
+    d->formSize = minimumSize();
     ui->infoTitleLabel->setFont(
         UIStyleHandler(ui->infoTitleLabel->font()).fontWithWeight(QFont::Bold));
     const QFont emailFont = ui->emailLabel->font();
@@ -31,14 +58,12 @@ SubscriptionDialog::SubscriptionDialog(QWidget* parent)
         UIStyleHandler(hintFont).fontSmaller(2.0, QFont::Weight(hintFont.weight())));
 
     ui->emailEdit->setFocus();
-    // The layout's wish, kept within the form's bounds: a short text must not shrink the dialog
-    // below its picture column, and a long translation may only grow it downwards.
-    setFixedSize(sizeHint().expandedTo(minimumSize()).boundedTo(maximumSize()));
+    d->fitToTexts(this);
 
     connect(ui->emailEdit, &QLineEdit::textChanged, this, &SubscriptionDialog::onEmailDataChanged);
-    connect(m_service, &SubscriptionService::notifyErrorOccured, this,
+    connect(d->service, &SubscriptionService::notifyErrorOccured, this,
         &SubscriptionDialog::onServiceFailed);
-    connect(m_service, &SubscriptionService::notifyRequestDone, this,
+    connect(d->service, &SubscriptionService::notifyRequestDone, this,
         &SubscriptionDialog::onServiceDone);
 }
 
@@ -46,7 +71,7 @@ SubscriptionDialog::~SubscriptionDialog() = default;
 
 SubscriptionService* SubscriptionDialog::service() const
 {
-    return m_service;
+    return d->service;
 }
 
 void SubscriptionDialog::showDialog(bool force, QWidget* parent)
@@ -59,10 +84,21 @@ void SubscriptionDialog::showDialog(bool force, QWidget* parent)
     dialog.exec();
 }
 
+void SubscriptionDialog::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        // The form's texts only: the fields keep what the user typed, the buttons their state.
+        d->ui.retranslateUi(this);
+        d->fitToTexts(this);
+    }
+}
+
 void SubscriptionDialog::onServiceDone()
 {
     QMessageBox box(this);
-    box.setIconPixmap(QPixmap(QStringLiteral(":/wyl/images/news.png")));
+    box.setIconPixmap(
+        detail::picture(QStringLiteral(":/wyl/images/news.png"), devicePixelRatioF()));
     box.setWindowTitle(tr("Newsletter"));
     box.setText(tr("You have successfully subscribed to the Newsletter."));
     box.setInformativeText(tr("Thank you."));
@@ -80,12 +116,12 @@ void SubscriptionDialog::onServiceFailed(const QString& msgHint)
 
 void SubscriptionDialog::onEmailDataChanged(const QString& text)
 {
-    ui->subscribeButton->setEnabled(!text.trimmed().isEmpty());
+    d->ui.subscribeButton->setEnabled(!text.trimmed().isEmpty());
 }
 
 void SubscriptionDialog::on_subscribeButton_clicked()
 {
-    m_service->subscribe(ui->emailEdit->text().trimmed(), ui->nameEdit->text().trimmed());
+    d->service->subscribe(d->ui.emailEdit->text().trimmed(), d->ui.nameEdit->text().trimmed());
 }
 
 void SubscriptionDialog::on_cancelButton_clicked()

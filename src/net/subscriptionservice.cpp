@@ -85,9 +85,9 @@ void SubscriptionService::Private::requestProxyAuthentication(
     running->holdTimeout();
     QPointer<SubscriptionService> alive = q;
     auto* window = qobject_cast<QWidget*>(q->parent());
-    // Refused, the authenticator stays empty and Qt fails the request, which ends in the
-    // failure signal.
-    ProxyService::instance()->authenticate(proxy, authenticator, window);
+    // Refused, or asked for by a server that is not the request's proxy, the authenticator
+    // stays empty and Qt fails the request, which ends in the failure signal.
+    ProxyService::instance()->authenticate(manager, proxy, authenticator, window);
     if (alive && running)
         running->resumeTimeout();
 }

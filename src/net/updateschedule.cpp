@@ -14,6 +14,9 @@ namespace {
 const QString keyAutomatic = QStringLiteral("/update/isAutomatic");
 const QString keyInterval = QStringLiteral("/update/checkInterval");
 const QString keyNextCheck = QStringLiteral("/update/nextCheck");
+const QString keySkipped = QStringLiteral("/update/skippedVersion");
+const QString keyRemindVersion = QStringLiteral("/update/remindVersion");
+const QString keyRemindAfter = QStringLiteral("/update/remindAfter");
 
 bool isInterval(qint64 days)
 {
@@ -42,6 +45,29 @@ void warnNoInterval(const char* subject, const QString& value)
     qWarning().nospace() << "UpdateService: " << subject << " " << value.left(40)
                          << ", which is no interval of " << UpdateSchedule::MinimumDays << " to "
                          << UpdateSchedule::MaximumDays << " days; checking monthly instead";
+}
+
+// A version read back from the settings, or nothing, with a warning, when the file holds
+// something else there.
+QString storedVersion(const QSettings& settings, const QString& key)
+{
+    const QVariant value = settings.value(key);
+    if (!value.isValid())
+        return QString();
+    const QString version = value.toString();
+    if (value.typeId() == QMetaType::QString && UpdateSchedule::isStorableVersion(version))
+        return version;
+    qWarning().nospace() << "UpdateService: the setting \"" << key << "\" holds "
+                         << version.left(40) << ", which is no version; it is ignored";
+    return QString();
+}
+
+void storeOrRemove(QSettings& settings, const QString& key, const QVariant& value, bool store)
+{
+    if (store)
+        settings.setValue(key, value);
+    else
+        settings.remove(key);
 }
 } // namespace
 
@@ -111,6 +137,55 @@ bool UpdateSchedule::isDue(const QDateTime& now) const
     return !m_nextCheck.isValid() || m_nextCheck <= now;
 }
 
+QString UpdateSchedule::skippedVersion() const
+{
+    return m_skippedVersion;
+}
+
+void UpdateSchedule::setSkippedVersion(const QString& version)
+{
+    m_skippedVersion = isStorableVersion(version) ? version : QString();
+}
+
+QString UpdateSchedule::remindVersion() const
+{
+    return m_remindVersion;
+}
+
+QDateTime UpdateSchedule::remindAfter() const
+{
+    return m_remindAfter;
+}
+
+void UpdateSchedule::setReminder(const QString& version, const QDateTime& after)
+{
+    if (isStorableVersion(version) && after.isValid()) {
+        m_remindVersion = version;
+        m_remindAfter = after;
+    } else {
+        m_remindVersion.clear();
+        m_remindAfter = QDateTime();
+    }
+}
+
+QDateTime UpdateSchedule::reminderAfter(const QDateTime& now) const
+{
+    const QDateTime next = dateAfter(now);
+    // An interval that makes every check due at once must not make every announcement due.
+    return next > now ? next : now.addDays(qMax(1, static_cast<int>(m_interval)));
+}
+
+bool UpdateSchedule::isStorableVersion(const QString& version)
+{
+    if (version.isEmpty() || version.size() > MaximumVersionLength)
+        return false;
+    for (const QChar c : version) {
+        if (c.category() == QChar::Other_Control || c.isSurrogate())
+            return false;
+    }
+    return true;
+}
+
 void UpdateSchedule::read(const QSettings& settings)
 {
     m_automatic = settings.value(keyAutomatic, m_automatic).toBool();
@@ -122,6 +197,14 @@ void UpdateSchedule::read(const QSettings& settings)
         m_interval = interval.value_or(DefaultInterval);
     }
     m_nextCheck = settings.value(keyNextCheck).toDateTime();
+    m_skippedVersion = storedVersion(settings, keySkipped);
+    const QString remind = storedVersion(settings, keyRemindVersion);
+    const QDateTime after = settings.value(keyRemindAfter).toDateTime();
+    if (!remind.isEmpty() && !after.isValid()) {
+        qWarning("UpdateService: the setting \"/update/remindAfter\" holds no date; the "
+                 "postponed announcement is due");
+    }
+    setReminder(remind, after);
 }
 
 bool UpdateSchedule::write(QSettings& settings) const
@@ -132,6 +215,9 @@ bool UpdateSchedule::write(QSettings& settings) const
         settings.setValue(keyNextCheck, m_nextCheck);
     else
         settings.remove(keyNextCheck);
+    storeOrRemove(settings, keySkipped, m_skippedVersion, !m_skippedVersion.isEmpty());
+    storeOrRemove(settings, keyRemindVersion, m_remindVersion, !m_remindVersion.isEmpty());
+    storeOrRemove(settings, keyRemindAfter, m_remindAfter, !m_remindVersion.isEmpty());
     settings.sync();
     if (settings.status() == QSettings::NoError)
         return true;
@@ -152,7 +238,9 @@ UpdateSchedule::Interval UpdateSchedule::intervalFromSetting(
 bool UpdateSchedule::operator==(const UpdateSchedule& other) const
 {
     return m_automatic == other.m_automatic && m_interval == other.m_interval
-        && m_nextCheck == other.m_nextCheck && m_nextCheck.isValid() == other.m_nextCheck.isValid();
+        && m_nextCheck == other.m_nextCheck && m_nextCheck.isValid() == other.m_nextCheck.isValid()
+        && m_skippedVersion == other.m_skippedVersion && m_remindVersion == other.m_remindVersion
+        && m_remindAfter == other.m_remindAfter;
 }
 
 } // namespace wyl

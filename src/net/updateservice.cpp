@@ -5,14 +5,18 @@
 #include <wyl/updatesession.h>
 #include <wyl/utils.h>
 
+#include "updaterelease_p.h"
 #include "updateschedule_p.h"
+#include "versionorder_p.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QSettings>
 #include <QTimer>
 
@@ -29,6 +33,20 @@ constexpr int DelayBeforeCheck = 60000;
 // No program has a longer version; a longer one is no PAD file of ours, and showing a huge
 // text in a message box takes seconds.
 constexpr int MaximumVersionLength = 100;
+
+// How often an announcement that waits looks whether the user is back; it is shown at the
+// second look in a row that finds the user there, so that a dialog that closes and the next
+// that opens at once do not let it through.
+constexpr int IdlePollInterval = 500;
+
+// The user is busy when any window of the application but a main window has the input, or
+// none has it (another application has): a modal dialog, a popup menu, no active window.
+bool userIsBusy()
+{
+    return QApplication::activeModalWidget() || QApplication::activePopupWidget()
+        || QGuiApplication::applicationState() != Qt::ApplicationActive
+        || !QApplication::activeWindow();
+}
 } // namespace
 
 class UpdateService::Private
@@ -49,7 +67,12 @@ public:
     void releaseUpdateSession();
     void displayStatusUpToDate();
     void displayStatusError();
-    void displayStatusUpdateAvailable();
+    void displayStatusUpdateAvailable(bool automatic);
+    bool wantsAnnouncement(const QString& version) const;
+    void announceWhenIdle();
+    void lookForIdle();
+    QString releaseText() const;
+    QString comparedVersion() const;
     void cancelRequest();
     void updateSessionFinished(bool success);
     void updateSessionCanceled();
@@ -71,6 +94,13 @@ public:
     std::unique_ptr<PADFileDocument> padDocument;
     QPointer<QMessageBox> errorBox;
     int transferTimeout = UpdateSession::DefaultTransferTimeout;
+    UpdateRelease release;
+    bool offersSkipVersion = false;
+    VersionComparison versionComparison = FirstThreeNumbers;
+    // A new version found by an automatic check that waits for the user.
+    bool announcementPending = false;
+    QTimer* idleTimer = nullptr;
+    int idleLooks = 0;
 };
 
 void UpdateService::Private::readSettings()
@@ -209,23 +239,119 @@ void UpdateService::Private::displayStatusError()
     errorBox->raise();
 }
 
-void UpdateService::Private::displayStatusUpdateAvailable()
+QString UpdateService::Private::releaseText() const
+{
+    QStringList parts;
+    if (release.date().isValid()) {
+        // QDate::toString() writes the names of months in English; a translation writes the
+        // date in numbers.
+        parts << UpdateService::tr("Released on %1.")
+                     .arg(release.date().toString(UpdateService::tr(
+                         "MMMM d, yyyy", "the release date, as QDate::toString() reads a format")));
+    }
+    if (!release.notes().isEmpty())
+        parts << UpdateService::tr("What is new:") + QLatin1Char('\n') + release.notes();
+    return parts.join(QLatin1Char('\n'));
+}
+
+// The version a check compares and the user skips: the one the chosen comparison reads.
+QString UpdateService::Private::comparedVersion() const
+{
+    if (versionComparison == VersionElements && !release.numberedVersion().isEmpty())
+        return release.numberedVersion();
+    return latestVersion;
+}
+
+void UpdateService::Private::displayStatusUpdateAvailable(bool automatic)
 {
     const QString name = QCoreApplication::applicationName();
-    std::unique_ptr<QMessageBox> box(newMessageBox(
-        UpdateService::tr("A new version of %1 is available!").arg(name),
-        UpdateService::tr("The latest version of %1 is %2 (you have %3).\n\nClick \"OK\" to visit "
-                          "the product web page. There you get detailed information and can "
-                          "download the new version.")
-            .arg(name, latestVersion, QCoreApplication::applicationVersion()),
-        QMessageBox::Ok | QMessageBox::Cancel));
+    QString informative
+        = UpdateService::tr("The latest version of %1 is %2 (you have %3).\n\nClick \"OK\" to "
+                            "visit the product web page. There you get detailed information and "
+                            "can download the new version.")
+              .arg(name, latestVersion, QCoreApplication::applicationVersion());
+    // Appended, never passed through arg(): the notes come from the web.
+    if (const QString whatIsNew = releaseText(); !whatIsNew.isEmpty())
+        informative += QStringLiteral("\n\n") + whatIsNew;
+    std::unique_ptr<QMessageBox> box(
+        newMessageBox(UpdateService::tr("A new version of %1 is available!").arg(name), informative,
+            QMessageBox::Ok | QMessageBox::Cancel));
+    QPushButton* skip = offersSkipVersion
+        ? box->addButton(UpdateService::tr("Skip This Version"), QMessageBox::ActionRole)
+        : nullptr;
     box->setDefaultButton(QMessageBox::Ok);
+    box->setEscapeButton(QMessageBox::Cancel);
+    enum class Answer
+    {
+        None,
+        Ok,
+        Skip
+    } answer
+        = Answer::None;
+    connect(box.get(), &QMessageBox::buttonClicked, q, [&](QAbstractButton* button) {
+        if (button == skip)
+            answer = Answer::Skip;
+        else if (button == box->button(QMessageBox::Ok))
+            answer = Answer::Ok;
+    });
+    const QString version = comparedVersion();
     QPointer<QMessageBox> guard(box.get());
-    const int answer = box->exec();
+    box->exec();
     if (!guard)
         box.release();
-    if (answer == QMessageBox::Ok)
+    else
+        box->disconnect(q);
+    if (answer == Answer::Ok) {
         HelpManager::instance()->openProductWebsite();
+    } else if (answer == Answer::Skip) {
+        changeSchedule([&](UpdateSchedule& changed) { changed.setSkippedVersion(version); });
+    } else if (automatic) {
+        // Cancel, Escape or the window's close button: ask again one interval later.
+        const QDateTime after = schedule.reminderAfter(QDateTime::currentDateTime());
+        changeSchedule([&](UpdateSchedule& changed) { changed.setReminder(version, after); });
+    }
+}
+
+bool UpdateService::Private::wantsAnnouncement(const QString& version) const
+{
+    if (!silent)
+        return true;
+    const QString skipped = schedule.skippedVersion();
+    if (!skipped.isEmpty() && !q->compareVersions(skipped, version))
+        return false;
+    const QString reminded = schedule.remindVersion();
+    return reminded.isEmpty() || QDateTime::currentDateTime() >= schedule.remindAfter()
+        || q->compareVersions(reminded, version);
+}
+
+void UpdateService::Private::announceWhenIdle()
+{
+    announcementPending = true;
+    idleLooks = 0;
+    if (!idleTimer) {
+        idleTimer = new QTimer(q);
+        idleTimer->setObjectName(QStringLiteral("wyl_announcementTimer"));
+        idleTimer->setInterval(IdlePollInterval);
+        connect(idleTimer, &QTimer::timeout, q, [this] { lookForIdle(); });
+    }
+    idleTimer->start();
+}
+
+void UpdateService::Private::lookForIdle()
+{
+    if (!announcementPending) {
+        idleTimer->stop();
+        return;
+    }
+    if (userIsBusy()) {
+        idleLooks = 0;
+        return;
+    }
+    if (++idleLooks < 2)
+        return;
+    idleTimer->stop();
+    announcementPending = false;
+    displayStatusUpdateAvailable(true);
 }
 
 void UpdateService::Private::cancelRequest()
@@ -239,41 +365,52 @@ void UpdateService::Private::updateSessionFinished(bool success)
     const QString text = session ? session->result() : QString();
     releaseUpdateSession();
 
-    enum class Outcome
-    {
-        Error,
-        UpToDate,
-        UpdateAvailable
-    } outcome
-        = Outcome::Error;
+    CheckOutcome outcome = Failed;
     if (success) {
         padDocument = std::make_unique<PADFileDocument>(text);
         const QString version = padDocument->programVersion().trimmed();
         if (version.size() <= MaximumVersionLength) {
             latestVersion = version;
-            outcome = q->compareVersions(QCoreApplication::applicationVersion(), latestVersion)
-                ? Outcome::UpdateAvailable
-                : Outcome::UpToDate;
+            release = UpdateRelease(*padDocument);
+            outcome = q->compareVersions(QCoreApplication::applicationVersion(), comparedVersion())
+                ? NewVersion
+                : UpToDate;
         } else {
             qWarning("UpdateService: the PAD file's version has %lld characters, more than any "
                      "version has; the check failed",
                 static_cast<long long>(version.size()));
         }
     }
+    // A newer answer replaces one that waits for the user.
+    if (outcome != Failed)
+        announcementPending = false;
+    // Before any message: a box still open when the application ends must not leave the check
+    // due at the next start.
+    calculateNextCheckDate(true);
+
+    const QPointer<UpdateService> alive(q);
+    Q_EMIT q->notifyCheckFinished(outcome, latestVersion);
+    if (!alive)
+        return;
+
     if (!silent) {
-        if (outcome == Outcome::UpToDate)
+        if (outcome == UpToDate)
             displayStatusUpToDate();
-        else if (outcome == Outcome::Error)
+        else if (outcome == Failed)
             displayStatusError();
     }
-    if (outcome == Outcome::UpdateAvailable)
-        displayStatusUpdateAvailable();
-    calculateNextCheckDate(true);
+    if (outcome != NewVersion || !wantsAnnouncement(comparedVersion()))
+        return;
+    if (silent && userIsBusy())
+        announceWhenIdle();
+    else
+        displayStatusUpdateAvailable(silent);
 }
 
 void UpdateService::Private::updateSessionCanceled()
 {
     releaseUpdateSession();
+    Q_EMIT q->notifyCheckFinished(Canceled, latestVersion);
 }
 
 void UpdateService::Private::updateProgressStatus(int percent)
@@ -383,21 +520,80 @@ void UpdateService::setTransferTimeout(int msecs)
     d->transferTimeout = msecs > 0 ? msecs : UpdateSession::DefaultTransferTimeout;
 }
 
-QAction* UpdateService::checkForUpdateAction(
-    int commandId, QObject* receiver, const QString& member)
+QAction* UpdateService::createUpdateAction(int commandId, QObject* receiver)
 {
     auto* action = new QAction(tr("Check for Updates..."), receiver);
     action->setEnabled(true);
     action->setToolTip(tr("Check for software updates."));
     action->setData(QVariant(commandId));
-    if (!member.isEmpty())
-        connect(action, SIGNAL(triggered()), receiver, member.toLocal8Bit().constData());
     return action;
+}
+
+QAction* UpdateService::checkForUpdateAction(int commandId, QObject* receiver, const char* member)
+{
+    QAction* action = createUpdateAction(commandId, receiver);
+    if (member && *member)
+        connect(action, SIGNAL(triggered()), receiver, member);
+    return action;
+}
+
+QAction* UpdateService::checkForUpdateAction(
+    int commandId, QObject* receiver, const QString& member)
+{
+    return checkForUpdateAction(
+        commandId, receiver, member.isEmpty() ? nullptr : member.toLocal8Bit().constData());
+}
+
+bool UpdateService::offersSkipVersion() const
+{
+    return d->offersSkipVersion;
+}
+
+void UpdateService::setOffersSkipVersion(bool offers)
+{
+    d->offersSkipVersion = offers;
+}
+
+QString UpdateService::skippedVersion() const
+{
+    return d->schedule.skippedVersion();
+}
+
+void UpdateService::clearSkippedVersion()
+{
+    d->changeSchedule([](UpdateSchedule& schedule) { schedule.setSkippedVersion(QString()); });
+}
+
+UpdateService::VersionComparison UpdateService::versionComparison() const
+{
+    return d->versionComparison;
+}
+
+void UpdateService::setVersionComparison(VersionComparison comparison)
+{
+    switch (comparison) {
+    case FirstThreeNumbers:
+    case AllNumbers:
+    case VersionElements:
+        d->versionComparison = comparison;
+        return;
+    }
+    qWarning("UpdateService: %d is no way to compare versions; the first three numbers are "
+             "compared",
+        static_cast<int>(comparison));
+    d->versionComparison = FirstThreeNumbers;
+}
+
+bool UpdateService::isAnnouncementPending() const
+{
+    return d->announcementPending;
 }
 
 bool UpdateService::compareVersions(const QString& current, const QString& latest) const
 {
-    return Utils::compareVersionStrings(current, latest) < 0;
+    if (d->versionComparison == FirstThreeNumbers)
+        return Utils::compareVersionStrings(current, latest) < 0;
+    return VersionOrder::compare(current, latest) < 0;
 }
 
 QList<int> UpdateService::splitVersionString(const QString& version) const

@@ -5,18 +5,24 @@
 #include <libsecret/secret.h>
 
 #include "platform/secretstore.h"
+#include "platform/timebounds.h"
 
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <atomic>
 #include <chrono>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <thread>
 
 namespace wyl::platform {
 
 namespace {
 
-int timeoutMs = 10000;
+// Read by the background look-ups too.
+std::atomic<int> timeoutMs { defaultSecretServiceTimeoutMs };
 
 // After a cancelled call, libsecret needs a moment to hand back its cancelled result.
 constexpr int cancelGraceMs = 1000;
@@ -115,7 +121,8 @@ public:
     GAsyncResult* wait()
     {
         using Clock = std::chrono::steady_clock;
-        auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        const int boundMs = timeoutMs;
+        auto deadline = Clock::now() + std::chrono::milliseconds(boundMs);
         bool cancelled = false;
         while (!m_pending->result) {
             const auto left
@@ -124,7 +131,7 @@ public:
             if (left <= 0) {
                 if (cancelled)
                     return nullptr;
-                qWarning("wyl: the Secret Service did not answer within %d ms", timeoutMs);
+                qWarning("wyl: the Secret Service did not answer within %d ms", boundMs);
                 g_cancellable_cancel(m_cancellable);
                 cancelled = true;
                 deadline = Clock::now() + std::chrono::milliseconds(cancelGraceMs);
@@ -191,7 +198,112 @@ QString textOf(const char* text)
     return QString::fromUtf8(text ? text : "");
 }
 
+// No Secret Service runs on the bus (and none can be started): nothing can be stored there.
+bool noServiceOnBus(const GError* error)
+{
+    return error && error->domain == G_DBUS_ERROR
+        && (error->code == G_DBUS_ERROR_SERVICE_UNKNOWN
+            || error->code == G_DBUS_ERROR_NAME_HAS_NO_OWNER);
+}
+
+// The background look-ups, one after the other on one thread with its own main context
+// (threadContext()): the thread that needs an answer only waits on a condition, and no event
+// of the application runs meanwhile. The thread is never joined, so a Secret Service that
+// does not answer cannot hold the application's exit; it and its queue are never freed, so
+// it never touches memory that the exit has released.
+class LookupThread
+{
+public:
+    static LookupThread& instance()
+    {
+        static LookupThread* const thread = new LookupThread;
+        return *thread;
+    }
+
+    void post(std::function<void()> task)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_tasks.push_back(std::move(task));
+        if (!m_started) {
+            m_started = true;
+            std::thread([this] { run(); }).detach();
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    void run()
+    {
+        for (;;) {
+            std::function<void()> task;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait(lock, [this] { return !m_tasks.empty(); });
+                task = std::move(m_tasks.front());
+                m_tasks.pop_front();
+            }
+            task();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_tasks;
+    bool m_started = false;
+};
+
 } // namespace
+
+bool PendingSecret::wait(int milliseconds)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_done.wait_for(
+        lock, std::chrono::milliseconds(qMax(0, milliseconds)), [this] { return m_finished; });
+}
+
+bool PendingSecret::isFinished()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_finished;
+}
+
+SecretLookup PendingSecret::password()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_finished ? m_password : SecretLookup();
+}
+
+std::optional<NetworkLogin> PendingSecret::login()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_finished ? m_login : std::nullopt;
+}
+
+void PendingSecret::finish(SecretLookup password, std::optional<NetworkLogin> login)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_password = std::move(password);
+    m_login = std::move(login);
+    m_finished = true;
+    m_done.notify_all();
+}
+
+std::shared_ptr<PendingSecret> startProxyPasswordLookup(const QString& application)
+{
+    auto pending = std::make_shared<PendingSecret>();
+    LookupThread::instance().post([pending, application] {
+        pending->finish(lookupProxyPassword(application), std::nullopt);
+    });
+    return pending;
+}
+
+std::shared_ptr<PendingSecret> startNetworkPasswordLookup(const QString& host, int port)
+{
+    auto pending = std::make_shared<PendingSecret>();
+    LookupThread::instance().post(
+        [pending, host, port] { pending->finish({}, findNetworkPassword(host, port)); });
+    return pending;
+}
 
 std::optional<NetworkLogin> findNetworkPassword(
     const QString& host, int port, const QString& protocol)
@@ -292,6 +404,10 @@ bool clearProxyPassword(const QString& application)
         return false;
     GError* error = nullptr;
     secret_password_clear_finish(result, &error);
+    if (noServiceOnBus(error)) {
+        g_error_free(error);
+        return true;
+    }
     if (error) {
         warnAbout(error, "remove the proxy password");
         return false;

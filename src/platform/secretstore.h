@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 namespace wyl::platform {
@@ -39,17 +42,48 @@ WYL_EXPORT std::optional<NetworkLogin> findNetworkPassword(
 
 /// The proxy password stored for the application @p application (its bundle name).
 WYL_EXPORT SecretLookup lookupProxyPassword(const QString& application);
+
+/// A look-up in the Secret Service that runs in the background, so that its answer is at hand
+/// when a proxy asks; the caller waits only when it needs the answer before it came.
+class WYL_EXPORT PendingSecret
+{
+public:
+    /// Waits at most @p milliseconds for the answer; true once it is there.
+    bool wait(int milliseconds);
+    bool isFinished();
+    /// The answer of a proxy password look-up (Unavailable until it is there).
+    SecretLookup password();
+    /// The answer of a network password look-up (nullopt until it is there).
+    std::optional<NetworkLogin> login();
+
+    /// Called by the background thread with the answer.
+    void finish(SecretLookup password, std::optional<NetworkLogin> login);
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    SecretLookup m_password;
+    std::optional<NetworkLogin> m_login;
+};
+
+/// Starts lookupProxyPassword(@p application) in the background.
+WYL_EXPORT std::shared_ptr<PendingSecret> startProxyPasswordLookup(const QString& application);
+/// Starts findNetworkPassword(@p host, @p port, "http") in the background.
+WYL_EXPORT std::shared_ptr<PendingSecret> startNetworkPasswordLookup(const QString& host, int port);
 /// Stores @p password as the proxy password of @p application under the label @p label (what
 /// the desktop's password manager shows), replacing the previous one; false when the Secret
 /// Service could not store it.
 WYL_EXPORT bool storeProxyPassword(
     const QString& application, const QString& label, const QString& password);
 /// Removes the proxy password of @p application; false when the Secret Service could not be
-/// asked (a missing entry counts as removed).
+/// asked (a missing entry counts as removed, and so does a bus on which no Secret Service
+/// runs, since nothing can be stored there).
 WYL_EXPORT bool clearProxyPassword(const QString& application);
 
-/// The longest time in milliseconds that one question to the Secret Service may take (10000
-/// unless changed); a service that never answers costs this much and counts as unavailable.
+/// The longest time in milliseconds that one question to the Secret Service may take
+/// (defaultSecretServiceTimeoutMs unless changed); a service that never answers costs this
+/// much and counts as unavailable.
 WYL_EXPORT int secretServiceTimeout();
 /// Changes the time bound of each question to the Secret Service.
 WYL_EXPORT void setSecretServiceTimeout(int milliseconds);

@@ -7,16 +7,24 @@
 #include "platform/trash.h"
 
 #include <QDBusConnection>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +66,125 @@ QString homeTrash()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
         + QStringLiteral("/Trash");
+}
+
+// The names in @p folder as the system has them, byte for byte, without "." and "..".
+QList<QByteArray> rawEntries(const QByteArray& folder)
+{
+    QList<QByteArray> names;
+    DIR* stream = ::opendir(folder.constData());
+    if (!stream)
+        return names;
+    while (const dirent* entry = ::readdir(stream)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    ::closedir(stream);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Every entry below @p folder by its path relative to it, folders with a trailing "/".
+QList<QByteArray> rawTree(const QByteArray& folder, const QByteArray& prefix = QByteArray())
+{
+    QList<QByteArray> tree;
+    for (const QByteArray& name : rawEntries(folder)) {
+        struct stat status
+        {
+        };
+        const QByteArray path = folder + '/' + name;
+        if (::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode)) {
+            tree.append(prefix + name + '/');
+            tree.append(rawTree(path, prefix + name + '/'));
+        } else {
+            tree.append(prefix + name);
+        }
+    }
+    return tree;
+}
+
+// Removes what QDir cannot: entries whose names are not valid UTF-8.
+void removeRawTree(const QByteArray& path)
+{
+    struct stat status
+    {
+    };
+    if (::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        for (const QByteArray& name : rawEntries(path))
+            removeRawTree(path + '/' + name);
+        ::rmdir(path.constData());
+    } else {
+        ::unlink(path.constData());
+    }
+}
+
+bool writeRawFile(const QByteArray& path, const QByteArray& content)
+{
+    const int descriptor = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (descriptor < 0)
+        return false;
+    const bool written = ::write(descriptor, content.constData(), content.size()) == content.size();
+    return ::close(descriptor) == 0 && written;
+}
+
+QByteArray readRawFile(const QByteArray& path)
+{
+    QFile file;
+    const int descriptor = ::open(path.constData(), O_RDONLY);
+    if (descriptor < 0 || !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return QByteArray("<missing>");
+    return file.readAll();
+}
+
+// A small file system of its own below a test folder, for a volume with its own trash, a mount
+// point inside a folder, or a full disk; or, with @p bindSource, that folder mounted again.
+// Needs root; in continuous integration that is given.
+class TestMount
+{
+public:
+    explicit TestMount(const QString& folder, const QByteArray& options = "size=1m",
+        const QString& bindSource = QString())
+        : m_folder(QFile::encodeName(folder))
+    {
+        QDir().mkpath(folder);
+        if (bindSource.isEmpty())
+            m_mounted
+                = ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, options.constData()) == 0;
+        else
+            m_mounted = ::mount(QFile::encodeName(bindSource).constData(), m_folder.constData(),
+                            nullptr, MS_BIND, nullptr)
+                == 0;
+    }
+    ~TestMount()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    bool isMounted() const { return m_mounted; }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+};
+
+// Fills the file system holding @p folder until it takes no more.
+void fillUp(const QString& folder)
+{
+    QFile filler(folder + QStringLiteral("/filler"));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) > 0) { }
+}
+
+// The trash entries of @p trash: the name of each "info" file with its content.
+QMap<QString, QByteArray> trashEntries(const QString& trash)
+{
+    QMap<QString, QByteArray> entries;
+    const QDir info(trash + QStringLiteral("/info"));
+    for (const QString& name : info.entryList(QDir::Files | QDir::Hidden))
+        entries.insert(name, readFile(info.filePath(name)));
+    return entries;
 }
 
 // Restores the working folder and the data home that a test changes.
@@ -122,6 +249,10 @@ private Q_SLOTS:
     void removeDirLinks();
     void removeDirRefuses_data();
     void removeDirRefuses();
+    void removeDirKeepsMounts_data();
+    void removeDirKeepsMounts();
+    void rawNames_data();
+    void rawNames();
 
     void duplicate_data();
     void duplicate();
@@ -135,6 +266,16 @@ private Q_SLOTS:
     void trashPutsBackWhatLandsElsewhere_data();
     void trashPutsBackWhatLandsElsewhere();
     void trashBadInput();
+    void trashEntryAsGLibWritesIt_data();
+    void trashEntryAsGLibWritesIt();
+    void trashOnVolume_data();
+    void trashOnVolume();
+    void trashOnFullDisk_data();
+    void trashOnFullDisk();
+    void trashKeepsWhatIsThere_data();
+    void trashKeepsWhatIsThere();
+    void trashRefusesMountPoint();
+    void trashRefusesWhatIsInTheTrash();
     void isInTrash_data();
     void isInTrash();
 
@@ -160,6 +301,8 @@ void tst_FileOperations::init()
     m_dir = std::make_unique<QTemporaryDir>(wyl::test::homePath() + QStringLiteral("/work-XXXXXX"));
     QVERIFY(m_dir->isValid());
     m_root = m_dir->path();
+    // Each test counts the entries it made.
+    QDir(homeTrash()).removeRecursively();
 }
 
 void tst_FileOperations::cleanupTestCase()
@@ -417,6 +560,123 @@ void tst_FileOperations::removeDirRefuses()
     QCOMPARE(readFile(m_root + QStringLiteral("/kept/file.txt")), QByteArray("x"));
 }
 
+void tst_FileOperations::removeDirKeepsMounts_data()
+{
+    QTest::addColumn<QString>("mountPoint");
+    QTest::addColumn<bool>("bind"); // the same file system mounted again, so the device matches
+    QTest::newRow("tmpfs") << "mnt" << false;
+    QTest::newRow("tmpfs, deeper") << "x/y/mnt" << false;
+    QTest::newRow("a folder of the same file system") << "x/mnt" << true;
+}
+
+void tst_FileOperations::removeDirKeepsMounts()
+{
+    QFETCH(QString, mountPoint);
+    QFETCH(bool, bind);
+    const QString folder = m_root + QStringLiteral("/tree");
+    makeEntries(folder, { "a.txt", "x/other.txt", "x/y/z.txt" });
+    const QString outside = m_root + QStringLiteral("/outside");
+    makeEntries(outside, { "kept/" });
+    const QString point = folder + QLatin1Char('/') + mountPoint;
+    const TestMount mount(point, "size=1m", bind ? outside : QString());
+    if (!mount.isMounted())
+        WYL_SERVICE_MISSING("cannot mount a file system (needs root)");
+    makeEntries(point, { "inside.txt", "deeper/also.txt" });
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("mounted at .*" + mountPoint));
+    QVERIFY(!FileUtils::removeDir(folder));
+    QCOMPARE(readFile(point + QStringLiteral("/inside.txt")), QByteArray("x"));
+    QCOMPARE(readFile(point + QStringLiteral("/deeper/also.txt")), QByteArray("x"));
+    QVERIFY(QFileInfo(point + QStringLiteral("/kept")).isDir() == bind);
+    // The rest of the folder goes as before; only the folders on the way to the mount stay.
+    QSet<QByteArray> left { "inside.txt", "deeper/", "deeper/also.txt" };
+    if (bind)
+        left.insert("kept/");
+    QSet<QByteArray> expected;
+    for (const QByteArray& entry : left)
+        expected.insert(mountPoint.toUtf8() + '/' + entry);
+    for (qsizetype slash = 0; slash >= 0; slash = mountPoint.indexOf(QLatin1Char('/'), slash + 1))
+        expected.insert(mountPoint.left(slash > 0 ? slash : mountPoint.size()).toUtf8() + '/');
+    const QList<QByteArray> tree = rawTree(QFile::encodeName(folder));
+    QCOMPARE(QSet<QByteArray>(tree.cbegin(), tree.cend()), expected);
+}
+
+void tst_FileOperations::rawNames_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("valid"); // valid UTF-8, so a QString path names the entry
+    for (int byte = 0x01; byte <= 0xff; ++byte) {
+        if (byte == '/' || byte == '.')
+            continue; // "/" cannot be in a name; "." is the folder itself
+        QTest::addRow("byte 0x%02x", byte) << QByteArray(1, char(byte)) << (byte < 0x80);
+    }
+    QTest::newRow("U+FFFD itself") << QByteArray("\xef\xbf\xbd") << true;
+    QTest::newRow("four bytes") << QByteArray("\xf0\x9f\x98\x80") << true;
+    QTest::newRow("255 bytes") << QByteArray(255, 'n') << true;
+    QTest::newRow("255 bytes, two each") << QString(127, QChar(0x00e9)).toUtf8() + 'x' << true;
+    QTest::newRow("255 bytes, none valid") << QByteArray(255, '\xff') << false;
+    QTest::newRow("255 bytes, cut at the end") << QByteArray(254, 'n') + '\xc3' << false;
+    QTest::newRow("lead byte alone") << QByteArray("a\xc3z") << false;
+    QTest::newRow("continuation alone, mid-name") << QByteArray("abc\x80"
+                                                                "def")
+                                                  << false;
+    QTest::newRow("three bytes cut short") << QByteArray("\xe2\x82") << false;
+    QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << false;
+    QTest::newRow("overlong, three bytes") << QByteArray("\xe0\x80\xaf") << false;
+    QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << false;
+    QTest::newRow("beyond U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << false;
+    QTest::newRow("Latin-1 text") << QByteArray("M\xfcller.txt") << false;
+}
+
+void tst_FileOperations::rawNames()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, valid);
+    // The entry, in the folder and in a subfolder, beside a file named U+FFFD: the name a QString
+    // path of an invalid name turns into.
+    const QByteArray folder = QFile::encodeName(m_root) + "/album";
+    const QByteArray replacement = "\xef\xbf\xbd";
+    const auto cleanUp = qScopeGuard([&] { removeRawTree(QFile::encodeName(m_root)); });
+    QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+    QVERIFY(::mkdir((folder + "/sub").constData(), 0755) == 0);
+    QVERIFY(writeRawFile(folder + '/' + name, "the entry"));
+    QVERIFY(writeRawFile(folder + "/sub/" + name, "the entry below"));
+    if (name != replacement)
+        QVERIFY(writeRawFile(folder + '/' + replacement, "another file"));
+    const QList<QByteArray> before = rawTree(folder);
+    const QString path = QFile::decodeName(folder);
+
+    if (!valid)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot duplicate.*not valid UTF-8"));
+    QCOMPARE(FileUtils::duplicateFileSystemItem(path), valid);
+    const QByteArray copy = folder + " (copy)";
+    if (valid) {
+        QCOMPARE(rawTree(copy), before);
+        QCOMPARE(readRawFile(copy + '/' + name), QByteArray("the entry"));
+        QCOMPARE(readRawFile(copy + "/sub/" + name), QByteArray("the entry below"));
+    } else {
+        // No partial copy, and the other file neither copied nor touched.
+        QCOMPARE(rawEntries(QFile::encodeName(m_root)), QList<QByteArray> { "album" });
+    }
+    QCOMPARE(rawTree(folder), before);
+    QCOMPARE(readRawFile(folder + '/' + name), QByteArray("the entry"));
+
+    if (!valid)
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression("not removing all of.*not valid UTF-8"));
+    QCOMPARE(FileUtils::removeDir(path), valid);
+    if (valid) {
+        QVERIFY(!QFileInfo::exists(path));
+    } else {
+        // Everything the paths name goes; the entries no path can name stay, with their folders.
+        QList<QByteArray> left { name, "sub/", "sub/" + name };
+        std::sort(left.begin(), left.end());
+        QCOMPARE(rawTree(folder), left);
+        QCOMPARE(readRawFile(folder + '/' + name), QByteArray("the entry"));
+        QCOMPARE(readRawFile(folder + "/sub/" + name), QByteArray("the entry below"));
+    }
+}
+
 // ---- Duplicate -----------------------------------------------------------------------------
 
 void tst_FileOperations::duplicate_data()
@@ -497,8 +757,8 @@ void tst_FileOperations::duplicateFailureLeavesNothing()
     QVERIFY(
         ::mkfifo(QFile::encodeName(folder + QStringLiteral("/sub/pipe")).constData(), 0600) == 0);
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot copy"));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot duplicate"));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression("cannot duplicate.*pipe.* not a file, folder or link"));
     QVERIFY(!FileUtils::duplicateFileSystemItem(folder));
     QCOMPARE(
         QDir(m_root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { "Folder" });
@@ -629,6 +889,242 @@ void tst_FileOperations::trashBadInput()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("does not exist"));
     QVERIFY(!FileUtils::moveToTrash(m_root + QStringLiteral("/missing.txt")));
     QVERIFY(!QFileInfo::exists(homeTrash() + QStringLiteral("/files/missing.txt")));
+}
+
+void tst_FileOperations::trashEntryAsGLibWritesIt_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("space") << "space name.txt";
+    QTest::newRow("percent") << "per%cent 100%.txt";
+    QTest::newRow("percent and hex digits") << "%41%ce%2F.txt";
+    QTest::newRow("non-ASCII") << QString::fromUtf8("Äpfel und Müsli ü");
+    QTest::newRow("other script") << QString::fromUtf8("日本語のファイル");
+    QTest::newRow("hash") << "#1 hit";
+    QTest::newRow("question mark") << "why?.txt";
+    QTest::newRow("quotes") << "it's \"quoted\"";
+    QTest::newRow("semicolon") << "a;b";
+    QTest::newRow("ampersand") << "R&D";
+    QTest::newRow("plus and equals") << "1+1=2";
+    QTest::newRow("reserved characters") << "!$()*,:@[]";
+    QTest::newRow("unreserved characters") << "~-._plain";
+    QTest::newRow("backslash") << "a\\b";
+    QTest::newRow("tab") << "tab\there";
+    // Unescaped, it would end the line and add a key of the file's own choosing.
+    QTest::newRow("line break") << "line\nDeletionDate=1970-01-01T00:00:00";
+    QTest::newRow("hidden") << ".hidden file";
+}
+
+void tst_FileOperations::trashEntryAsGLibWritesIt()
+{
+    QFETCH(QString, name);
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (gio.isEmpty())
+        WYL_SERVICE_MISSING("gio (libglib2.0-bin) is not installed");
+    // A zone far from UTC, so that a date written in UTC shows.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "WYL-05:45");
+    const auto restoreZone = qScopeGuard([&] { qputenv("TZ", zone); });
+    const QString path = m_root + QLatin1Char('/') + name;
+    const QString trash = homeTrash();
+
+    writeFile(path, "trashed by gio");
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("GIO_USE_VFS"), QStringLiteral("local"));
+    process.setProcessEnvironment(environment);
+    process.start(gio, { QStringLiteral("trash"), QStringLiteral("--"), path });
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(!QFileInfo::exists(path));
+    const QMap<QString, QByteArray> byGio = trashEntries(trash);
+    QCOMPARE(byGio.size(), 1);
+
+    writeFile(path, "trashed by us");
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    QVERIFY(FileUtils::moveToTrash(path));
+    const QDateTime after = QDateTime::currentDateTimeUtc();
+    QVERIFY(!QFileInfo::exists(path));
+    QMap<QString, QByteArray> ours = trashEntries(trash);
+    for (auto it = byGio.cbegin(); it != byGio.cend(); ++it)
+        ours.remove(it.key());
+    QCOMPARE(ours.size(), 1);
+
+    // The same lines but for the time; ours names the moment of the move in local time.
+    const QByteArray entry = ours.first();
+    const QRegularExpression date(QStringLiteral("\nDeletionDate=([^\n]*)\n"));
+    const QRegularExpressionMatch ourDate = date.match(QString::fromUtf8(entry));
+    QVERIFY2(ourDate.hasMatch(), entry.constData());
+    QCOMPARE(QString::fromUtf8(entry).remove(date), QString::fromUtf8(byGio.first()).remove(date));
+    const QDateTime written
+        = QDateTime::fromString(ourDate.captured(1), QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+    QVERIFY2(written.isValid(), qPrintable(ourDate.captured(1)));
+    const auto local = [](const QDateTime& utc) {
+        return utc.addSecs(5 * 3600 + 45 * 60).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+    };
+    QVERIFY2(ourDate.captured(1) >= local(before.addSecs(-1))
+            && ourDate.captured(1) <= local(after.addSecs(1)),
+        qPrintable(ourDate.captured(1)));
+
+    // The desktop finds the item by the entry's name and puts it back where the entry says.
+    QString inTrash = ours.firstKey();
+    inTrash.chop(int(qstrlen(".trashinfo")));
+    QCOMPARE(readFile(trash + QStringLiteral("/files/") + inTrash), QByteArray("trashed by us"));
+    const qsizetype at = entry.indexOf("\nPath=") + 6;
+    QCOMPARE(QFile::decodeName(
+                 QByteArray::fromPercentEncoding(entry.mid(at, entry.indexOf('\n', at) - at))),
+        path);
+}
+
+void tst_FileOperations::trashOnVolume_data()
+{
+    QTest::addColumn<int>("sharedTrash"); // 0 none, else the mode of ".Trash"
+    QTest::addColumn<bool>("sharedIsLink");
+    QTest::addColumn<QString>("expectedTrash");
+    const QString uid = QString::number(::getuid());
+    QTest::newRow("no shared trash") << 0 << false << ".Trash-" + uid;
+    QTest::newRow("shared trash") << 01777 << false << ".Trash/" + uid;
+    // Without the sticky bit any user could remove another's trash folder.
+    QTest::newRow("shared trash, not sticky") << 0777 << false << ".Trash-" + uid;
+    QTest::newRow("shared trash, a link") << 01777 << true << ".Trash-" + uid;
+}
+
+void tst_FileOperations::trashOnVolume()
+{
+    QFETCH(int, sharedTrash);
+    QFETCH(bool, sharedIsLink);
+    QFETCH(QString, expectedTrash);
+    const QString volume = m_root + QStringLiteral("/volume");
+    const TestMount mount(volume);
+    if (!mount.isMounted())
+        WYL_SERVICE_MISSING("cannot mount a tmpfs (needs root)");
+    if (sharedTrash) {
+        const QString shared = volume + (sharedIsLink ? "/elsewhere" : "/.Trash");
+        QVERIFY(QDir().mkdir(shared));
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), mode_t(sharedTrash)) == 0);
+        if (sharedIsLink)
+            QVERIFY(QFile::link(QStringLiteral("elsewhere"), volume + QStringLiteral("/.Trash")));
+    }
+    const QString path = volume + QStringLiteral("/sub dir/report 100%.txt");
+    writeFile(path, "on the volume");
+
+    QVERIFY(FileUtils::moveToTrash(path));
+    QVERIFY(!QFileInfo::exists(path));
+    const QString trash = volume + QLatin1Char('/') + expectedTrash;
+    QCOMPARE(
+        readFile(trash + QStringLiteral("/files/report 100%.txt")), QByteArray("on the volume"));
+    // Relative to the top of the volume, so that it still holds where the volume is mounted
+    // next time.
+    const QByteArray info = readFile(trash + QStringLiteral("/info/report 100%.txt.trashinfo"));
+    QVERIFY2(info.startsWith("[Trash Info]\nPath=sub%20dir/report%20100%25.txt\nDeletionDate="),
+        info.constData());
+    for (const QString& folder : { trash, trash + "/files", trash + "/info" }) {
+        struct stat status
+        {
+        };
+        QVERIFY(::lstat(QFile::encodeName(folder).constData(), &status) == 0);
+        QCOMPARE(status.st_mode & 07777, mode_t(0700));
+    }
+    QVERIFY(!QFileInfo::exists(homeTrash() + QStringLiteral("/files/report 100%.txt")));
+}
+
+void tst_FileOperations::trashOnFullDisk_data()
+{
+    QTest::addColumn<bool>("homeTrashOnDisk");
+    QTest::newRow("trash of the volume") << false;
+    QTest::newRow("home trash") << true;
+}
+
+void tst_FileOperations::trashOnFullDisk()
+{
+    QFETCH(bool, homeTrashOnDisk);
+    WorkingState restore;
+    const QString disk = m_root + QStringLiteral("/disk");
+    const TestMount mount(disk, "size=16k");
+    if (!mount.isMounted())
+        WYL_SERVICE_MISSING("cannot mount a tmpfs (needs root)");
+    if (homeTrashOnDisk)
+        qputenv("XDG_DATA_HOME", QFile::encodeName(disk + QStringLiteral("/data")));
+    const QString path = disk + QStringLiteral("/precious.txt");
+    writeFile(path, "precious");
+    fillUp(disk);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot write.*No space left"));
+    QVERIFY(!FileUtils::moveToTrash(path));
+    QCOMPARE(readFile(path), QByteArray("precious"));
+    // No entry the desktop would show, and no item in the trash.
+    for (const QByteArray& entry : rawTree(QFile::encodeName(disk))) {
+        QVERIFY2(!entry.endsWith(".trashinfo"), entry.constData());
+        QVERIFY2(!entry.contains("/files/precious"), entry.constData());
+    }
+}
+
+void tst_FileOperations::trashKeepsWhatIsThere_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("leftInTrash"); // an item in "files" whose entry is gone
+    QTest::addColumn<QString>("trashedAs");
+    QTest::newRow("item without its entry") << "report.pdf" << true << "report.2.pdf";
+    QTest::newRow("item without its entry, no extension") << "notes" << true << "notes.2";
+    const QString longName = QString(255, QLatin1Char('n'));
+    QTest::newRow("longest name") << longName << false << longName.left(245);
+    const QString longWide = QString(127, QChar(0x00e9)) + QLatin1Char('x'); // 255 bytes
+    // Cut between characters, never inside one.
+    QTest::newRow("longest name, two bytes each") << longWide << false << longWide.left(122);
+}
+
+void tst_FileOperations::trashKeepsWhatIsThere()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, leftInTrash);
+    QFETCH(QString, trashedAs);
+    const QString trash = homeTrash();
+    if (leftInTrash)
+        writeFile(trash + QStringLiteral("/files/") + name, "already in the trash");
+    const QString path = m_root + QLatin1Char('/') + name;
+    writeFile(path, "trashed now");
+
+    QVERIFY(FileUtils::moveToTrash(path));
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(readFile(trash + QStringLiteral("/files/") + trashedAs), QByteArray("trashed now"));
+    if (leftInTrash)
+        QCOMPARE(
+            readFile(trash + QStringLiteral("/files/") + name), QByteArray("already in the trash"));
+    const QByteArray info
+        = readFile(trash + QStringLiteral("/info/") + trashedAs + QStringLiteral(".trashinfo"));
+    QVERIFY2(
+        info.startsWith("[Trash Info]\nPath=" + QFile::encodeName(m_root) + '/'), info.constData());
+    const qsizetype at = info.indexOf("\nPath=") + 6;
+    QCOMPARE(QFile::decodeName(
+                 QByteArray::fromPercentEncoding(info.mid(at, info.indexOf('\n', at) - at))),
+        path);
+}
+
+void tst_FileOperations::trashRefusesMountPoint()
+{
+    const QString volume = m_root + QStringLiteral("/volume");
+    const TestMount mount(volume);
+    if (!mount.isMounted())
+        WYL_SERVICE_MISSING("cannot mount a tmpfs (needs root)");
+    writeFile(volume + QStringLiteral("/inside.txt"), "inside");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("mount point"));
+    QVERIFY(!FileUtils::moveToTrash(volume));
+    QCOMPARE(readFile(volume + QStringLiteral("/inside.txt")), QByteArray("inside"));
+    QVERIFY(trashEntries(homeTrash()).isEmpty());
+    QVERIFY(!QFileInfo::exists(volume + QStringLiteral("/.Trash-") + QString::number(::getuid())));
+}
+
+void tst_FileOperations::trashRefusesWhatIsInTheTrash()
+{
+    const QString path = m_root + QStringLiteral("/once.txt");
+    writeFile(path, "once");
+    QVERIFY(FileUtils::moveToTrash(path));
+    const QString trashed = homeTrash() + QStringLiteral("/files/once.txt");
+    const QMap<QString, QByteArray> entries = trashEntries(homeTrash());
+    // Trashed again, it would lose the entry that says where it came from.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("it is in the trash"));
+    QVERIFY(!FileUtils::moveToTrash(trashed));
+    QCOMPARE(readFile(trashed), QByteArray("once"));
+    QCOMPARE(trashEntries(homeTrash()), entries);
 }
 
 void tst_FileOperations::isInTrash_data()

@@ -25,11 +25,15 @@ public:
     }
 
     QMessageBox::StandardButton answer;
+    /// When set, the button with this text is pressed instead of @p answer where a box has one.
+    QString buttonText;
     /// "text | informative text" of each box answered, in order.
     QStringList messages;
     QList<QPointer<QMessageBox>> boxes;
     QStringList windowTitles;
     QList<Qt::TextFormat> textFormats;
+    /// The texts of each box's buttons, in the order the box holds them.
+    QList<QStringList> buttonTexts;
 
 private Q_SLOTS:
     void look()
@@ -43,7 +47,17 @@ private Q_SLOTS:
             boxes << box;
             windowTitles << box->windowTitle();
             textFormats << box->textFormat();
-            QAbstractButton* button = box->button(answer);
+            QStringList texts;
+            QAbstractButton* button = nullptr;
+            const QList<QAbstractButton*> buttons = box->buttons();
+            for (QAbstractButton* each : buttons) {
+                texts << each->text();
+                if (!buttonText.isEmpty() && each->text() == buttonText)
+                    button = each;
+            }
+            buttonTexts << texts;
+            if (!button)
+                button = box->button(answer);
             if (!button && box->buttons().size() == 1)
                 button = box->buttons().first();
             if (button)

@@ -11,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QPushButton>
@@ -24,6 +25,68 @@
 bool runningInCi()
 {
     return qgetenv("CI") == "true";
+}
+
+RequestProxyScope::RequestProxyScope(
+    wyl::ProxyService* service, int mode, const QNetworkProxy& proxy)
+    : m_applicationProxy(QNetworkProxy::applicationProxy())
+{
+    service->setProxyConfig(mode);
+    switch (mode) {
+    case wyl::ProxyService::DirectConnection:
+        QNetworkProxy::setApplicationProxy(proxy);
+        break;
+    case wyl::ProxyService::SystemProxy: {
+        m_resolver.proxies = { proxy };
+        wyl::platform::setProxyResolver(&m_resolver);
+        QNetworkAccessManager manager;
+        service->setProxy(&manager, QUrl(QStringLiteral("http://updates.example/pad.xml")));
+        break;
+    }
+    default:
+        service->setProxyWebServer(proxy.hostName());
+        service->setProxyWebServerPort(QString::number(proxy.port()));
+        break;
+    }
+}
+
+RequestProxyScope::~RequestProxyScope()
+{
+    QNetworkProxy::setApplicationProxy(m_applicationProxy);
+    wyl::platform::setProxyResolver(nullptr);
+}
+
+ProxyLoginOrigin::ProxyLoginOrigin(QObject* parent)
+    : QTcpServer(parent)
+{
+    listen(QHostAddress::LocalHost, 0);
+    connect(this, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = nextPendingConnection()) {
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                QByteArray buffer = socket->property("partial").toByteArray() + socket->readAll();
+                // Keep-alive: several requests may come on one connection.
+                for (qsizetype end; (end = buffer.indexOf("\r\n\r\n")) >= 0;) {
+                    const QByteArray head = buffer.left(end);
+                    buffer.remove(0, end + 4);
+                    ++requests;
+                    for (const QByteArray& line : head.split('\n')) {
+                        if (line.toLower().startsWith("proxy-authorization:"))
+                            proxyAuthorizations.append(line.trimmed());
+                    }
+                    socket->write("HTTP/1.1 407 Proxy Authentication Required\r\n"
+                                  "Proxy-Authenticate: Basic realm=\"origin\"\r\n"
+                                  "Content-Length: 0\r\n\r\n");
+                }
+                socket->setProperty("partial", buffer);
+            });
+        }
+    });
+}
+
+QUrl ProxyLoginOrigin::url() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/subscribe").arg(serverPort()));
 }
 
 OriginServer::OriginServer(QObject* parent)
@@ -152,6 +215,8 @@ void DialogAnswerer::poll()
         return;
     }
     prefilledUsernames.append(user->text());
+    if (auto* prompt = dialog->findChild<QLabel*>(QStringLiteral("label")))
+        prompts.append(prompt->text());
     rememberTickedAtStart.append(remember->isChecked());
     const Answer answer
         = m_answers.isEmpty() ? Answer { {}, {}, false, false } : m_answers.takeFirst();
@@ -170,7 +235,7 @@ Fetched fetchThrough(wyl::ProxyService* service, const QUrl& url)
     QObject::connect(&manager, &QNetworkAccessManager::proxyAuthenticationRequired, &manager,
         [&](const QNetworkProxy& proxy, QAuthenticator* authenticator) {
             ++fetched.loginsAsked;
-            service->authenticate(proxy, authenticator, nullptr);
+            service->authenticate(&manager, proxy, authenticator, nullptr);
         });
     QNetworkRequest request(url);
     request.setTransferTimeout(15000);

@@ -55,6 +55,32 @@ public:
     ~ResolverScope() { wyl::platform::setProxyResolver(nullptr); }
 };
 
+/// Makes @p proxy the proxy of the service's requests in @p mode, for the life of the object:
+/// Qt's application proxy in direct mode, the system's answer in system mode (a request is
+/// prepared, so that the service has seen it), the manual proxy in manual mode.
+class RequestProxyScope
+{
+public:
+    RequestProxyScope(wyl::ProxyService* service, int mode, const QNetworkProxy& proxy);
+    ~RequestProxyScope();
+
+private:
+    FakeProxyResolver m_resolver;
+    QNetworkProxy m_applicationProxy;
+};
+
+/// A web server on loopback that answers every request with 407, as if it were a proxy that
+/// wants a login, and records whether a request came with proxy credentials.
+class ProxyLoginOrigin : public QTcpServer
+{
+    Q_OBJECT
+public:
+    explicit ProxyLoginOrigin(QObject* parent = nullptr);
+    QUrl url() const;
+    int requests = 0;
+    QList<QByteArray> proxyAuthorizations;
+};
+
 /// A web server on loopback that answers every request with 200 and a fixed body.
 class OriginServer : public QTcpServer
 {
@@ -102,6 +128,8 @@ public:
 
     int dialogsShown = 0;
     QStringList prefilledUsernames;
+    // The dialog's first line, which names the proxy.
+    QStringList prompts;
     QList<bool> rememberTickedAtStart;
 
 private:

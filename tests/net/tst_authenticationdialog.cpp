@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
+#include "../widgets/fitcheck.h"
 #include "wyltest.h"
 
 #include <wyl/authenticationdialog.h>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
 
 class tst_AuthenticationDialog : public QObject
 {
@@ -21,6 +23,8 @@ private Q_SLOTS:
     void answers();
     void closingCountsAsCancel();
     void rememberStartsUnticked();
+    void namesTheProxy_data();
+    void namesTheProxy();
 };
 
 void tst_AuthenticationDialog::form()
@@ -147,6 +151,74 @@ void tst_AuthenticationDialog::rememberStartsUnticked()
         dialog.findChild<QCheckBox*>(QStringLiteral("rememberPasswordCheckBox"))->setChecked(true);
         QVERIFY(dialog.rememberPassword());
     }
+}
+
+void tst_AuthenticationDialog::namesTheProxy_data()
+{
+    QTest::addColumn<bool>("german");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("realm");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("host, port and realm")
+        << false << "proxy.example" << 3128 << "Staff"
+        << "To continue, you must log in to the HTTP proxy server proxy.example on port 3128 for "
+           "“Staff”.";
+    QTest::newRow("no realm") << false << "10.0.0.1" << 8080 << ""
+                              << "To continue, you must log in to the HTTP proxy server "
+                                 "10.0.0.1 on port 8080.";
+    QTest::newRow("German") << true << "proxy.example" << 3128 << "Staff"
+                            << "Um fortzufahren, müssen Sie sich am HTTP-Proxy-Server "
+                               "proxy.example auf Port 3128 für „Staff“ anmelden.";
+    QTest::newRow("German, no realm") << true << "10.0.0.1" << 8080 << ""
+                                      << "Um fortzufahren, müssen Sie sich am HTTP-Proxy-Server "
+                                         "10.0.0.1 auf Port 8080 anmelden.";
+    // The realm is the proxy's text: markup and arg() markers stay as they are.
+    QTest::newRow("markup and markers in the realm")
+        << false << "p" << 1 << "<a href=\"x\">%1 %2</a>"
+        << "To continue, you must log in to the HTTP proxy server p on port 1 for "
+           "“<a href=\"x\">%1 %2</a>”.";
+    QTest::newRow("control characters and a direction override dropped")
+        << false << "p" << 1 << QString::fromUtf8("a\nb\tc\u202Ed") + QChar(0)
+        << "To continue, you must log in to the HTTP proxy server p on port 1 for “abcd”.";
+    QTest::newRow("long names shortened")
+        << false << QString(200, QLatin1Char('h')) << 1 << QString(300, QLatin1Char('r'))
+        << QStringLiteral("To continue, you must log in to the HTTP proxy server %1… on port 1 "
+                          "for “%2…”.")
+               .arg(QString(39, QLatin1Char('h')), QString(39, QLatin1Char('r')));
+    QTest::newRow("a lone surrogate replaced, a pair kept")
+        << false << QString(QChar(0xD800)) + QStringLiteral("x") << 1
+        << QString::fromUtf8("\xF0\x9F\x94\x91")
+        << QString::fromUtf8("To continue, you must log in to the HTTP proxy server \xEF\xBF\xBDx "
+                             "on port 1 for “\xF0\x9F\x94\x91”.");
+}
+
+void tst_AuthenticationDialog::namesTheProxy()
+{
+    QFETCH(bool, german);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QFETCH(QString, realm);
+    QFETCH(QString, shown);
+    QTranslator translator;
+    if (german) {
+        QVERIFY(translator.load(QStringLiteral(WYL_CATALOGUE_QM)));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+    }
+    wyl::AuthenticationDialog dialog;
+    dialog.setProxyServer(host, port, realm);
+    if (german)
+        QCoreApplication::removeTranslator(&translator);
+    auto* label = dialog.findChild<QLabel*>(QStringLiteral("label"));
+    QVERIFY(label);
+    QCOMPARE(label->text(), shown);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    // Whatever the proxy is called, the whole text and the form stay in the dialog.
+    dialog.show();
+    QCoreApplication::processEvents();
+    const QStringList clipped = wyl::test::clippedTexts(&dialog);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
 }
 
 WYL_TEST_MAIN(tst_AuthenticationDialog)

@@ -107,6 +107,9 @@ struct Peer
     // What the subscription reports where it differs from the update session: a complete
     // 200 is its success whatever the body holds.
     std::optional<Outcome> subscription;
+    // The server answers 407 though no proxy is in use: a failure the update session does not
+    // explain, since it never answers a proxy login.
+    bool proxyLoginWithoutProxy = false;
 };
 
 // A PAD file announcing version 2.0 (the test application is 1.0.0), padded to @p size bytes
@@ -270,6 +273,13 @@ void tst_NetworkFaults::initTestCase_data()
         { answer(407, "wrong login", "Proxy-Authenticate: Basic realm=\"proxy\"\r\n"),
             Route::ProxyWithLogin, Cancel::Never, UpdateSession::DefaultTransferTimeout, 2 },
         Outcome::Failure);
+    // Qt signals a proxy login for this too; no proxy is in use, so nobody is asked and no
+    // proxy credentials go to the server.
+    row("407 from a web server without a proxy",
+        { answer(407, "login first", "Proxy-Authenticate: Basic realm=\"origin\"\r\n"),
+            Route::Direct, Cancel::Never, UpdateSession::DefaultTransferTimeout, 1, std::nullopt,
+            true },
+        Outcome::Failure);
     // The full time limit, so that the failure comes from the resolver and not the clock.
     row("unknown host",
         { silent(), Route::UnknownHost, Cancel::Never, UpdateSession::DefaultTransferTimeout, 0 },
@@ -416,8 +426,7 @@ void tst_NetworkFaults::cleanup()
     proxies->setProxyConfig(wyl::ProxyService::DirectConnection);
     if (!proxies->proxyUsername().isEmpty()) {
         proxies->setProxyUsername(QString());
-        // No Secret Service runs in this test's session, so the service says it keeps the
-        // (now empty) password for the session only.
+        // No Secret Service runs in this test's session, so there is nothing to remove.
         proxies->setProxyPassword(QString());
     }
     // No dialog of a row stays up for the next one.
@@ -509,7 +518,7 @@ void tst_NetworkFaults::updateSession()
         = update == Outcome::Nothing ? QStringList() : QStringList { outcomeName(update) };
     QCOMPARE(recorder.events, once);
     if (update == Outcome::Failure && peer.route != Route::Proxy
-        && peer.route != Route::ProxyWithLogin)
+        && peer.route != Route::ProxyWithLogin && !peer.proxyLoginWithoutProxy)
         QVERIFY2(!session->result().isEmpty(), "a failure says why");
     if (update == Outcome::Success)
         QVERIFY(session->result().contains(QLatin1String("<Program_Version>2.0<")));
@@ -628,6 +637,10 @@ void tst_NetworkFaults::silentUpdateCheck()
     wyl::HelpManager::instance()->setTarven_PADFileBaseURL(base);
     const wyl::test::UrlCatcher catcher;
     MessageAnswerer answerer(QMessageBox::Cancel);
+    // The user is at the application: a new version found in the background is told at once.
+    QMainWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
 
     auto service = std::make_unique<UpdateService>();
     service->setTransferTimeout(peer.timeout);
@@ -734,8 +747,11 @@ void tst_NetworkFaults::subscription()
             QCOMPARE(server->requests.size(), 0);
         else if (peer.cancel != Cancel::AsSent)
             QVERIFY(!server->requests.isEmpty());
-        for (const QByteArray& head : server->requests)
+        for (const QByteArray& head : server->requests) {
             QVERIFY2(head.startsWith("POST "), head.constData());
+            if (!proxyLogin)
+                QVERIFY2(!head.toLower().contains("proxy-authorization:"), head.constData());
+        }
         QTRY_COMPARE(server->openConnections(), 0);
     }
     service.reset();

@@ -10,6 +10,8 @@
 
 #include <QAuthenticator>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -108,6 +110,9 @@ private Q_SLOTS:
     void requestWithWrongLoginFails();
     void requestLoginFromStoreInSystemMode();
     void requestLoginFromRememberedPassword();
+    void passwordReadyByTheFirstRequest();
+    void webServerAnswering407_data();
+    void webServerAnswering407();
 
 private:
     Tinyproxy m_openProxy;
@@ -148,7 +153,7 @@ void tst_ProxyLogin::storedNetworkPasswordInSystemMode()
 
     ProxyService service;
     service.init(settings());
-    service.setProxyConfig(1);
+    RequestProxyScope scope(&service, 1, proxyAt(3128));
 
     QAuthenticator found;
     QVERIFY(service.findAuthenticationForProxy(QStringLiteral("127.0.0.1"), 3128, &found));
@@ -186,7 +191,7 @@ void tst_ProxyLogin::storedNetworkPasswordIgnoredInOtherModes()
         QStringLiteral("carol"), pw("k3y").toUtf8()));
     ProxyService service;
     service.init(settings());
-    service.setProxyConfig(mode);
+    RequestProxyScope scope(&service, mode, proxyAt(3128));
 
     DialogAnswerer answerer({ { QStringLiteral("dave"), pw("typed"), false, true } });
     QAuthenticator authenticator;
@@ -201,7 +206,7 @@ void tst_ProxyLogin::rememberStoresInSecretServiceOnly()
     settings()->setValue(QStringLiteral("/net/proxy/auth"), QStringLiteral("legacy"));
     ProxyService service;
     service.init(settings());
-    service.setProxyConfig(2);
+    RequestProxyScope scope(&service, 2, proxyAt(3128));
     service.setAuthenticationRequired(false);
     const QString password = pw("Rem3mber-%1-&-ü");
 
@@ -248,6 +253,7 @@ void tst_ProxyLogin::uncheckedRememberStoresNothing()
 {
     ProxyService service;
     service.init(settings());
+    RequestProxyScope scope(&service, 0, proxyAt(3128));
     settings()->sync();
     const QByteArray before = wyl::test::everythingInHome();
 
@@ -355,6 +361,11 @@ void tst_ProxyLogin::requestLoginFromDialog()
     QCOMPARE(fetched.body, OriginServer::body());
     QCOMPARE(fetched.loginsAsked, 1);
     QCOMPARE(answerer.dialogsShown, 1);
+    // The dialog says which proxy asks.
+    const QString prompt = answerer.prompts.value(0);
+    QVERIFY2(prompt.contains(QStringLiteral("127.0.0.1"))
+            && prompt.contains(QString::number(m_authProxy.port())),
+        qPrintable(prompt));
 }
 
 void tst_ProxyLogin::requestWithWrongLoginFails()
@@ -425,6 +436,73 @@ void tst_ProxyLogin::requestLoginFromRememberedPassword()
     QCOMPARE(fetched.body, OriginServer::body());
     QCOMPARE(answerer.dialogsShown, 0);
     QCOMPARE(fetched.loginsAsked, 0);
+}
+
+void tst_ProxyLogin::passwordReadyByTheFirstRequest()
+{
+    {
+        ProxyService earlier;
+        earlier.init(settings());
+        earlier.setProxyConfig(2);
+        earlier.setAuthenticationRequired(true);
+        earlier.setProxyUsername(QStringLiteral("bob"));
+        earlier.setProxyPassword(pw("from the keyring"));
+    }
+    // The next start: init() only starts the look-up, and by the time the application sends
+    // its first request the answer is there, without a wait.
+    ProxyService service;
+    QElapsedTimer clock;
+    clock.start();
+    service.init(settings());
+    QVERIFY2(clock.elapsed() < 300, qPrintable(QString::number(clock.elapsed())));
+    QTest::qWait(1000);
+    clock.restart();
+    QNetworkAccessManager manager;
+    service.setProxy(&manager, m_origin.url());
+    QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(manager.proxy().user(), QStringLiteral("bob"));
+    QCOMPARE(manager.proxy().password(), pw("from the keyring"));
+}
+
+void tst_ProxyLogin::webServerAnswering407_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QList<QNetworkProxy>>("systemProxies");
+    QTest::newRow("direct") << 0 << QList<QNetworkProxy> {};
+    QTest::newRow("system, no system proxy") << 1 << QList<QNetworkProxy> {};
+    QTest::newRow("system, the system says no proxy")
+        << 1 << QList<QNetworkProxy> { QNetworkProxy(QNetworkProxy::NoProxy) };
+}
+
+void tst_ProxyLogin::webServerAnswering407()
+{
+    QFETCH(int, mode);
+    QFETCH(QList<QNetworkProxy>, systemProxies);
+    FakeProxyResolver resolver;
+    resolver.proxies = systemProxies;
+    ResolverScope scope(&resolver);
+
+    ProxyService service;
+    service.init(settings());
+    service.setProxyUsername(QStringLiteral("bob"));
+    service.setProxyPassword(pw("stored proxy password"));
+    service.setProxyConfig(mode);
+    ProxyLoginOrigin origin;
+    QVERIFY(origin.isListening());
+
+    // A user who would type the proxy password and tick "Remember".
+    DialogAnswerer answerer({ { QStringLiteral("bob"), pw("typed proxy password"), true, true },
+        { QStringLiteral("bob"), pw("typed proxy password"), true, true } });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not the request")));
+    const Fetched fetched = fetchThrough(&service, origin.url());
+    QVERIFY(fetched.finished);
+    QCOMPARE(fetched.error, QNetworkReply::ProxyAuthenticationRequiredError);
+    QCOMPARE(fetched.loginsAsked, 1);
+    QCOMPARE(answerer.dialogsShown, 0);
+    QVERIFY(origin.requests >= 1);
+    QCOMPARE(origin.proxyAuthorizations, QList<QByteArray>());
+    QCOMPARE(storedProxyPassword(), pw("stored proxy password").toUtf8());
+    QCOMPARE(service.proxyPassword(), pw("stored proxy password"));
 }
 
 WYL_TEST_MAIN(tst_ProxyLogin)

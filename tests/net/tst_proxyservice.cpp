@@ -5,15 +5,21 @@
 #include "proxytestsupport.h"
 #include "wyltest.h"
 
+#include "platform/timebounds.h"
+
 #include <wyl/proxyservice.h>
 
 #include <QAuthenticator>
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QPointer>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -27,6 +33,68 @@ QSettings* settings()
 }
 
 const QRegularExpression sessionOnlyWarning(QStringLiteral("kept for this session only"));
+const QRegularExpression lookupTimedOut(QStringLiteral("did not answer in time"));
+
+// Only the proxy variables that a test sets may speak; the others come back at the end.
+class ProxyEnvironment
+{
+public:
+    explicit ProxyEnvironment(const QByteArray& httpProxy)
+    {
+        for (const char* variable : { "http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
+                 "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY" }) {
+            if (qEnvironmentVariableIsSet(variable))
+                m_saved.append({ variable, qgetenv(variable) });
+            qunsetenv(variable);
+        }
+        if (!httpProxy.isEmpty())
+            qputenv("http_proxy", httpProxy);
+    }
+    ~ProxyEnvironment()
+    {
+        qunsetenv("http_proxy");
+        for (const auto& [variable, value] : m_saved)
+            qputenv(variable, value);
+    }
+
+private:
+    QList<std::pair<const char*, QByteArray>> m_saved;
+};
+
+// A web server on loopback that takes every connection and never answers: the address of a
+// PAC file (libproxy reads "pac+" addresses from http_proxy) that hangs every lookup.
+class SilentPacServer : public QTcpServer
+{
+public:
+    SilentPacServer()
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                socket->setParent(this);
+                ++connections;
+            }
+        });
+    }
+    QByteArray address() const
+    {
+        return "pac+http://127.0.0.1:" + QByteArray::number(serverPort()) + "/proxy.pac";
+    }
+    int connections = 0;
+};
+
+// The time one system mode request takes to get its proxy.
+qint64 timeToChoose(ProxyService* service, const QString& url, QNetworkProxy* chosen = nullptr)
+{
+    QNetworkAccessManager manager;
+    QElapsedTimer clock;
+    clock.start();
+    service->setProxy(&manager, QUrl(url));
+    const qint64 elapsed = clock.elapsed();
+    if (chosen)
+        *chosen = manager.proxy();
+    return elapsed;
+}
 
 } // namespace
 
@@ -48,6 +116,11 @@ private Q_SLOTS:
     void systemLookupFromEnvironment_data();
     void systemLookupFromEnvironment();
     void systemLookupIsBounded();
+    void libproxyEntries_data();
+    void libproxyEntries();
+    void silentPacServerIsGivenARest();
+    void silentPacServerHoldsNoExit();
+    void productionBounds();
     void notifiesChange();
     void passwordWithoutSecretService();
     void legacyPasswordIsOnlyAFallback();
@@ -55,6 +128,9 @@ private Q_SLOTS:
     void loginAsksInEveryModeWithoutStore();
     void rememberedLoginWithoutSecretService();
     void cancelledLoginLeavesAuthenticatorAlone();
+    void loginOnlyFromTheRequestsProxy_data();
+    void loginOnlyFromTheRequestsProxy();
+    void emptyPasswordWithoutSecretServiceIsQuiet();
 };
 
 void tst_ProxyService::init()
@@ -378,7 +454,7 @@ void tst_ProxyService::systemLookupIsBounded()
             release->acquire();
         return QList<QNetworkProxy> { http };
     };
-    wyl::platform::SystemProxyResolver resolver(silent, 300);
+    wyl::platform::SystemProxyResolver resolver(silent, 300, 60000);
     ResolverScope scope(&resolver);
     ProxyService service;
     service.init(settings());
@@ -396,6 +472,154 @@ void tst_ProxyService::systemLookupIsBounded()
     QCOMPARE(manager.proxy(), QNetworkProxy());
     QVERIFY2(elapsed >= 290 && elapsed < 3000, qPrintable(QString::number(elapsed)));
     release->release();
+}
+
+void tst_ProxyService::libproxyEntries_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<bool>("used");
+    QTest::addColumn<QNetworkProxy>("expected");
+
+    using P = QNetworkProxy;
+    QTest::newRow("direct") << QByteArray("direct://") << true << P(P::NoProxy);
+    QTest::newRow("http with a login") << QByteArray("http://bob:p%25w%40rd@127.0.0.1:3128") << true
+                                       << P(P::HttpProxy, QStringLiteral("127.0.0.1"), 3128,
+                                              QStringLiteral("bob"), QStringLiteral("p%w@rd"));
+    QTest::newRow("http without a port") << QByteArray("http://proxy.example") << true
+                                         << P(P::HttpProxy, QStringLiteral("proxy.example"), 0);
+    QTest::newRow("socks") << QByteArray("socks://10.0.0.1:1080") << true
+                           << P(P::Socks5Proxy, QStringLiteral("10.0.0.1"), 1080);
+    QTest::newRow("socks5") << QByteArray("socks5://10.0.0.1:1080") << true
+                            << P(P::Socks5Proxy, QStringLiteral("10.0.0.1"), 1080);
+    QTest::newRow("international host")
+        << QByteArray("http://b\xc3\xbc"
+                      "cher.example:8080")
+        << true << P(P::HttpProxy, QStringLiteral("xn--bcher-kva.example"), 8080);
+    QTest::newRow("http without a host") << QByteArray("http://") << false << P();
+    QTest::newRow("socks4 is not used") << QByteArray("socks4://10.0.0.1:1080") << false << P();
+    QTest::newRow("https proxy is not used") << QByteArray("https://10.0.0.1:443") << false << P();
+    QTest::newRow("port out of range") << QByteArray("http://h:70000") << false << P();
+    QTest::newRow("not a URL") << QByteArray("http://h h:1") << false << P();
+    QTest::newRow("empty") << QByteArray() << false << P();
+}
+
+void tst_ProxyService::libproxyEntries()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(bool, used);
+    QFETCH(QNetworkProxy, expected);
+    const std::optional<QNetworkProxy> proxy = wyl::platform::proxyFromLibproxy(entry);
+    QCOMPARE(proxy.has_value(), used);
+    if (!used)
+        return;
+    QCOMPARE(proxy->type(), expected.type());
+    QCOMPARE(proxy->hostName(), expected.hostName());
+    QCOMPARE(proxy->port(), expected.port());
+    QCOMPARE(proxy->user(), expected.user());
+    QCOMPARE(proxy->password(), expected.password());
+}
+
+void tst_ProxyService::silentPacServerIsGivenARest()
+{
+    SilentPacServer pac;
+    QVERIFY(pac.isListening());
+    ProxyEnvironment environment(pac.address());
+    wyl::platform::SystemProxyResolver resolver(
+        &wyl::platform::SystemProxyResolver::askLibproxy, 300, 1500);
+    ResolverScope scope(&resolver);
+    ProxyService service;
+    service.init(settings());
+    service.setProxyConfig(1);
+
+    QNetworkProxy chosen(QNetworkProxy::HttpProxy, QStringLiteral("stale"), 1);
+    QTest::ignoreMessage(QtWarningMsg, lookupTimedOut);
+    qint64 elapsed = timeToChoose(&service, QStringLiteral("http://updates.example/"), &chosen);
+    QVERIFY2(elapsed >= 290 && elapsed < 3000, qPrintable(QString::number(elapsed)));
+    QCOMPARE(chosen, QNetworkProxy());
+    QTRY_COMPARE(pac.connections, 1);
+
+    // The same host again: no new lookup, no wait.
+    elapsed = timeToChoose(&service, QStringLiteral("http://updates.example/other.xml"), &chosen);
+    QVERIFY2(elapsed < 200, qPrintable(QString::number(elapsed)));
+    QCOMPARE(chosen, QNetworkProxy());
+    QTest::qWait(300);
+    QCOMPARE(pac.connections, 1);
+
+    // Another host is asked for.
+    QTest::ignoreMessage(QtWarningMsg, lookupTimedOut);
+    elapsed = timeToChoose(&service, QStringLiteral("http://news.example/"));
+    QVERIFY2(elapsed >= 290, qPrintable(QString::number(elapsed)));
+    QTRY_COMPARE(pac.connections, 2);
+
+    // After the rest the first host is asked again.
+    QTest::qWait(1500);
+    QTest::ignoreMessage(QtWarningMsg, lookupTimedOut);
+    elapsed = timeToChoose(&service, QStringLiteral("http://updates.example/"));
+    QVERIFY2(elapsed >= 290, qPrintable(QString::number(elapsed)));
+    QTRY_COMPARE(pac.connections, 3);
+}
+
+void tst_ProxyService::silentPacServerHoldsNoExit()
+{
+    SilentPacServer pac;
+    QVERIFY(pac.isListening());
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : { "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy",
+             "ALL_PROXY", "no_proxy", "NO_PROXY" })
+        environment.remove(QLatin1String(variable));
+    environment.insert(QStringLiteral("http_proxy"), QString::fromLatin1(pac.address()));
+    probe.setProcessEnvironment(environment);
+    // A probe that hangs is not left behind, whatever the outcome.
+    const auto kill = qScopeGuard([&probe] {
+        if (probe.state() != QProcess::NotRunning) {
+            probe.kill();
+            probe.waitForFinished(3000);
+        }
+    });
+    QElapsedTimer clock;
+    clock.start();
+    probe.start(QStringLiteral(WYL_SYSTEM_PROXY_PROBE),
+        { dir.filePath(QStringLiteral("settings.ini")),
+            QStringLiteral("http://updates.example/") });
+    QVERIFY(probe.waitForStarted(5000));
+    // The PAC server must be served while the probe waits for it.
+    QTRY_VERIFY_WITH_TIMEOUT(probe.state() == QProcess::NotRunning, 20000);
+    const qint64 elapsed = clock.elapsed();
+    QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(probe.exitCode(), 0);
+    QVERIFY2(pac.connections >= 1, "the probe never asked the PAC server");
+    // The lookup's own bound, then the exit at once.
+    const qint64 lookup = probe.readAllStandardOutput().trimmed().toLongLong();
+    QVERIFY2(lookup < wyl::platform::defaultProxyLookupTimeoutMs + 2000,
+        qPrintable(QString::number(lookup)));
+    QVERIFY2(elapsed < lookup + 4000,
+        qPrintable(QStringLiteral("%1 ms in all, %2 ms for the lookup").arg(elapsed).arg(lookup)));
+}
+
+void tst_ProxyService::productionBounds()
+{
+    // The defaults, named, and held to by the resolver that production uses.
+    QCOMPARE(wyl::platform::defaultProxyLookupTimeoutMs, 5000);
+    QCOMPARE(wyl::platform::proxyLookupRetryAfterMs, 5 * 60 * 1000);
+    const wyl::platform::SystemProxyResolver production;
+    QCOMPARE(production.timeoutMs(), wyl::platform::defaultProxyLookupTimeoutMs);
+    QCOMPARE(production.retryAfterMs(), wyl::platform::proxyLookupRetryAfterMs);
+
+    SilentPacServer pac;
+    QVERIFY(pac.isListening());
+    ProxyEnvironment environment(pac.address());
+    ProxyService service;
+    service.init(settings());
+    service.setProxyConfig(1);
+    QTest::ignoreMessage(QtWarningMsg, lookupTimedOut);
+    const qint64 elapsed = timeToChoose(&service, QStringLiteral("http://bound.example/"));
+    QVERIFY2(elapsed >= wyl::platform::defaultProxyLookupTimeoutMs - 100,
+        qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < wyl::platform::defaultProxyLookupTimeoutMs + 2000,
+        qPrintable(QString::number(elapsed)));
 }
 
 void tst_ProxyService::notifiesChange()
@@ -463,7 +687,8 @@ void tst_ProxyService::loginAsksInEveryModeWithoutStore()
     QFETCH(int, mode);
     ProxyService service;
     service.init(settings());
-    service.setProxyConfig(mode);
+    const QNetworkProxy proxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 3128);
+    RequestProxyScope scope(&service, mode, proxy);
     service.setProxyUsername(QStringLiteral("stored user"));
     settings()->sync();
     const QByteArray before = wyl::test::everythingInHome();
@@ -472,9 +697,7 @@ void tst_ProxyService::loginAsksInEveryModeWithoutStore()
     const QString pw = QLatin1Char(' ') + wyl::test::testPassword(QStringLiteral("pw "));
     DialogAnswerer answerer({ { QStringLiteral("  typed "), pw, false, true } });
     QAuthenticator authenticator;
-    QVERIFY(service.authenticate(
-        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 3128), &authenticator,
-        nullptr));
+    QVERIFY(service.authenticate(proxy, &authenticator, nullptr));
     QCOMPARE(answerer.dialogsShown, 1);
     QCOMPARE(answerer.prefilledUsernames, QStringList { QStringLiteral("stored user") });
     QCOMPARE(answerer.rememberTickedAtStart, QList<bool> { false });
@@ -493,7 +716,8 @@ void tst_ProxyService::rememberedLoginWithoutSecretService()
 {
     ProxyService service;
     service.init(settings());
-    service.setProxyConfig(2);
+    RequestProxyScope scope(
+        &service, 2, QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("p"), 1));
     const QString notOnDisk = wyl::test::testPassword(QStringLiteral("n0t-on-disk"));
     DialogAnswerer answerer({ { QStringLiteral("ann"), notOnDisk, true, true } });
     QAuthenticator authenticator;
@@ -516,6 +740,8 @@ void tst_ProxyService::cancelledLoginLeavesAuthenticatorAlone()
 {
     ProxyService service;
     service.init(settings());
+    RequestProxyScope scope(
+        &service, 0, QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("p"), 1));
     DialogAnswerer answerer(
         { { QStringLiteral("ann"), wyl::test::testPassword(QStringLiteral("pw")), true, false } });
     QAuthenticator authenticator;
@@ -528,6 +754,85 @@ void tst_ProxyService::cancelledLoginLeavesAuthenticatorAlone()
     QCOMPARE(authenticator.password(), wyl::test::testPassword(QStringLiteral("before pw")));
     QVERIFY(service.proxyUsername().isEmpty());
     QVERIFY(service.proxyPassword().isEmpty());
+}
+
+void tst_ProxyService::loginOnlyFromTheRequestsProxy_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QNetworkProxy>("requestProxy");
+    QTest::addColumn<QNetworkProxy>("asking");
+    QTest::addColumn<bool>("answered");
+
+    using P = QNetworkProxy;
+    const P none(P::NoProxy);
+    const P local(P::HttpProxy, QStringLiteral("127.0.0.1"), 3128);
+    const P system(P::HttpProxy, QStringLiteral("sys.example"), 8080);
+    // What Qt hands over when a web server reached without a proxy answers 407.
+    QTest::newRow("direct, a web server answers 407") << 0 << none << none << false;
+    QTest::newRow("direct, a login claimed for a proxy") << 0 << none << local << false;
+    QTest::newRow("direct, Qt's application proxy") << 0 << local << local << true;
+    QTest::newRow("direct, another port than the application proxy")
+        << 0 << local << P(P::HttpProxy, QStringLiteral("127.0.0.1"), 3129) << false;
+    QTest::newRow("system names no proxy, a web server answers 407") << 1 << none << none << false;
+    QTest::newRow("system names no proxy, a login claimed for a proxy")
+        << 1 << none << local << false;
+    QTest::newRow("system proxy, its host in capitals")
+        << 1 << system << P(P::HttpProxy, QStringLiteral("SYS.example"), 8080) << true;
+    QTest::newRow("system proxy, another port")
+        << 1 << system << P(P::HttpProxy, QStringLiteral("sys.example"), 8081) << false;
+    QTest::newRow("manual proxy") << 2 << local << local << true;
+    QTest::newRow("manual proxy, a SOCKS proxy at its address")
+        << 2 << local << P(P::Socks5Proxy, QStringLiteral("127.0.0.1"), 3128) << false;
+    QTest::newRow("manual proxy, another host")
+        << 2 << local << P(P::HttpProxy, QStringLiteral("127.0.0.2"), 3128) << false;
+    QTest::newRow("manual proxy without a host, a web server answers 407")
+        << 2 << P(P::HttpProxy, QString(), 0) << none << false;
+}
+
+void tst_ProxyService::loginOnlyFromTheRequestsProxy()
+{
+    QFETCH(int, mode);
+    QFETCH(QNetworkProxy, requestProxy);
+    QFETCH(QNetworkProxy, asking);
+    QFETCH(bool, answered);
+
+    ProxyService service;
+    service.init(settings());
+    service.setProxyUsername(QStringLiteral("stored user"));
+    RequestProxyScope scope(&service, mode, requestProxy);
+    QNetworkAccessManager manager;
+    service.setProxy(&manager, QUrl(QStringLiteral("http://updates.example/pad.xml")));
+
+    // Through the manager that sent the request, and through the service's own choice.
+    for (const bool withManager : { true, false }) {
+        DialogAnswerer answerer(
+            { { QStringLiteral("ann"), QStringLiteral("typed"), false, true } });
+        QAuthenticator authenticator;
+        if (!answered)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not the")));
+        const bool filled = withManager
+            ? service.authenticate(&manager, asking, &authenticator, nullptr)
+            : service.authenticate(asking, &authenticator, nullptr);
+        QCOMPARE(filled, answered);
+        QCOMPARE(answerer.dialogsShown, answered ? 1 : 0);
+        QCOMPARE(authenticator.user(), answered ? QStringLiteral("ann") : QString());
+        QCOMPARE(authenticator.password(), answered ? QStringLiteral("typed") : QString());
+        if (answered)
+            QVERIFY2(answerer.prompts.value(0).contains(asking.hostName()),
+                qPrintable(answerer.prompts.value(0)));
+    }
+}
+
+void tst_ProxyService::emptyPasswordWithoutSecretServiceIsQuiet()
+{
+    // Applying a manual proxy without a login has nothing to store: no warning at all.
+    ProxyService service;
+    service.init(settings());
+    service.setProxyConfig(2);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    service.setProxyPassword(QString());
+    QVERIFY(service.proxyPassword().isEmpty());
+    QVERIFY(service.manualProxy().password().isEmpty());
 }
 
 WYL_TEST_MAIN(tst_ProxyService)

@@ -45,6 +45,10 @@ private Q_SLOTS:
     void writeAndRead();
     void missingKeysKeepValues();
     void writeFailureIsReported();
+    void announcementsReadBack_data();
+    void announcementsReadBack();
+    void reminderAfter_data();
+    void reminderAfter();
 
 private:
     QString newFile(const QByteArray& content = QByteArray());
@@ -316,6 +320,82 @@ void tst_UpdateSchedule::writeFailureIsReported()
     QTest::ignoreMessage(
         QtWarningMsg, QRegularExpression(QStringLiteral("update schedule could not be written")));
     QVERIFY(!schedule.write(settings));
+}
+
+void tst_UpdateSchedule::announcementsReadBack_data()
+{
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<QString>("skipped");
+    QTest::addColumn<QString>("remind");
+    QTest::addColumn<bool>("warns");
+    QTest::newRow("nothing stored") << QByteArray() << QString() << QString() << false;
+    QTest::newRow("skipped and reminded") << QByteArray("skippedVersion=2.4.1\nremindVersion=2.5\n"
+                                                        "remindAfter=2026-01-01T10:00:00\n")
+                                          << "2.4.1"
+                                          << "2.5" << false;
+    QTest::newRow("a version of 101 characters")
+        << QByteArray("skippedVersion=") + QByteArray(101, '1') + '\n'
+        << QString() << QString() << true;
+    QTest::newRow("a control character")
+        << QByteArray("skippedVersion=2.0\\x1b[31m\n") << QString() << QString() << true;
+    QTest::newRow("a list") << QByteArray("skippedVersion=2.0, 2.1\n") << QString() << QString()
+                            << true;
+    QTest::newRow("a reminder without date")
+        << QByteArray("remindVersion=2.5\n") << QString() << QString() << true;
+    QTest::newRow("a reminder with no date")
+        << QByteArray("remindVersion=2.5\nremindAfter=soon\n") << QString() << QString() << true;
+}
+
+// What a hand-edited file holds in the keys of skipped and postponed versions: a version, or
+// nothing with a warning; and what is written reads back the same.
+void tst_UpdateSchedule::announcementsReadBack()
+{
+    QFETCH(QByteArray, lines);
+    QFETCH(QString, skipped);
+    QFETCH(QString, remind);
+    QFETCH(bool, warns);
+
+    const QSettings file(newFile("[update]\n" + lines), QSettings::IniFormat);
+    if (warns)
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("remindAfter|no version")));
+    else
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    UpdateSchedule schedule;
+    schedule.read(file);
+    QCOMPARE(schedule.skippedVersion(), skipped);
+    QCOMPARE(schedule.remindVersion(), remind);
+    QCOMPARE(schedule.remindAfter().isValid(), !remind.isEmpty());
+
+    QSettings copy(newFile(), QSettings::IniFormat);
+    QVERIFY(schedule.write(copy));
+    QCOMPARE(copy.contains(QStringLiteral("/update/skippedVersion")), !skipped.isEmpty());
+    QCOMPARE(copy.contains(QStringLiteral("/update/remindAfter")), !remind.isEmpty());
+    UpdateSchedule again;
+    again.read(copy);
+    QVERIFY(again == schedule);
+}
+
+void tst_UpdateSchedule::reminderAfter_data()
+{
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<QDateTime>("after");
+    QTest::newRow("daily") << 1 << wednesday.addDays(1);
+    QTest::newRow("weekly") << 7 << wednesday.addDays(7);
+    QTest::newRow("monthly: a calendar month")
+        << 30 << QDateTime(QDate(2024, 2, 29), QTime(10, 30));
+    // Such intervals make every check due at once; an announcement still waits.
+    QTest::newRow("3 days") << 3 << wednesday.addDays(3);
+    QTest::newRow("0 days: one day") << 0 << wednesday.addDays(1);
+}
+
+void tst_UpdateSchedule::reminderAfter()
+{
+    QFETCH(int, interval);
+    QFETCH(QDateTime, after);
+    UpdateSchedule schedule;
+    schedule.setInterval(UpdateService::UpdateInterval(interval));
+    QCOMPARE(schedule.reminderAfter(wednesday), after);
 }
 
 WYL_TEST_MAIN(tst_UpdateSchedule)

@@ -11,11 +11,14 @@
 #include <QDir>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QNetworkProxy>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QSignalSpy>
 
 using wyl::UpdateService;
 using wyl::test::HttpTestServer;
@@ -36,6 +39,31 @@ HttpTestServer::Handler servePad(const QByteArray& version)
     return HttpTestServer::answer(HttpTestServer::response(200, pad(version)));
 }
 
+HttpTestServer::Handler serveBytes(const QByteArray& body)
+{
+    return HttpTestServer::answer(HttpTestServer::response(200, body));
+}
+
+QByteArray padFile(const char* name)
+{
+    QFile file(QStringLiteral(WYL_PAD_FILES "/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A PAD file with a release date and change information.
+QByteArray releasePad(const QByteArray& version, const QByteArray& changes)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_DIZ_INFO><Program_Info>"
+           "<Program_Name>Photo Tool</Program_Name><Program_Version>"
+        + version
+        + "</Program_Version><Program_Release_Month>11</Program_Release_Month>"
+          "<Program_Release_Day>03</Program_Release_Day><Program_Release_Year>2026"
+          "</Program_Release_Year><Program_Change_Info>"
+        + changes + "</Program_Change_Info></Program_Info></XML_DIZ_INFO>\n";
+}
+
+const QString skipButton = QStringLiteral("Skip This Version");
+
 const QString newVersion = QStringLiteral("A new version of Photo Tool is available!");
 const QString upToDate = QStringLiteral("Your software is up to date. | Photo Tool (1.0.0) is "
                                         "currently the newest version available.");
@@ -49,10 +77,17 @@ QString newVersionMessage(const QString& latest)
                          "There you get detailed information and can download the new version.");
 }
 
-// The service's own scheduling timer (its sessions have timers too).
+// The service's own scheduling timer (its sessions have timers too, and an announcement that
+// waits for the user has one of its own).
 QTimer* scheduleTimer(UpdateService* service)
 {
-    return service->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<QTimer*> timers
+        = service->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QTimer* timer : timers) {
+        if (timer->objectName() != QLatin1String("wyl_announcementTimer"))
+            return timer;
+    }
+    return nullptr;
 }
 
 bool near(const QDateTime& actual, const QDateTime& expected)
@@ -162,6 +197,18 @@ private Q_SLOTS:
     void scheduleReachesNextProcess();
     void application_data();
     void application();
+    void outcomeSignal_data();
+    void outcomeSignal();
+    void releaseNotes_data();
+    void releaseNotes();
+    void versionComparison_data();
+    void versionComparison();
+    void skipVersion_data();
+    void skipVersion();
+    void skipVersionReachesNextProcess();
+    void remindLaterAcrossRestart();
+    void announcementWaitsForUser_data();
+    void announcementWaitsForUser();
 
 private:
     std::unique_ptr<QSettings> freshSettings();
@@ -383,6 +430,10 @@ void tst_UpdateService::dueCheckRunsSilently()
     wyl::HelpManager::instance()->setTarven_PADFileBaseURL(QString::fromLatin1(server.baseUrl()));
     const wyl::test::UrlCatcher catcher;
     MessageAnswerer answerer(QMessageBox::Cancel);
+    // The user is at the application, so a new version is told at once.
+    QMainWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
 
     UpdateService service;
     service.init(nullptr);
@@ -913,6 +964,424 @@ void tst_UpdateService::application()
     QVERIFY(schedule.at(2).startsWith(QStringLiteral("next=")));
     const QDateTime next = QDateTime::fromString(schedule.at(2).mid(5), Qt::ISODate);
     QVERIFY2(near(next, QDateTime::currentDateTime().addMonths(1)), qPrintable(schedule.at(2)));
+}
+
+void tst_UpdateService::outcomeSignal_data()
+{
+    QTest::addColumn<HttpTestServer::Handler>("handler");
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<UpdateService::CheckOutcome>("outcome");
+    QTest::addColumn<QString>("latest");
+    QTest::newRow("new version") << servePad("2.4.1") << false << UpdateService::NewVersion
+                                 << "2.4.1";
+    QTest::newRow("new version, silent")
+        << servePad("2.4.1") << true << UpdateService::NewVersion << "2.4.1";
+    QTest::newRow("up to date") << servePad("1.0") << false << UpdateService::UpToDate << "1.0";
+    QTest::newRow("up to date, silent")
+        << servePad("0.9") << true << UpdateService::UpToDate << "0.9";
+    QTest::newRow("404") << HttpTestServer::answer(HttpTestServer::response(404, pad("9.0")))
+                         << false << UpdateService::Failed << "1.0.0";
+    QTest::newRow("no version, silent")
+        << serveBytes("<XML_DIZ_INFO/>") << true << UpdateService::Failed << "1.0.0";
+}
+
+// Once per check, with the version found, before its message is answered.
+void tst_UpdateService::outcomeSignal()
+{
+    QFETCH(HttpTestServer::Handler, handler);
+    QFETCH(bool, silent);
+    QFETCH(UpdateService::CheckOutcome, outcome);
+    QFETCH(QString, latest);
+
+    HttpTestServer server(handler);
+    wyl::HelpManager::instance()->setTarven_PADFileBaseURL(QString::fromLatin1(server.baseUrl()));
+    MessageAnswerer answerer(QMessageBox::Cancel);
+    QMainWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+
+    UpdateService service;
+    QSignalSpy spy(&service, &UpdateService::notifyCheckFinished);
+    int messagesAtSignal = -1;
+    connect(&service, &UpdateService::notifyCheckFinished, this,
+        [&] { messagesAtSignal = int(answerer.messages.size()); });
+    service.checkForUpdates(silent, &window);
+    // Dropped while the first runs: no second signal.
+    service.checkForUpdates(silent, &window);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 10000);
+    QTRY_VERIFY(!service.isChecking());
+    QTest::qWait(200);
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.first().at(0).value<UpdateService::CheckOutcome>(), outcome);
+    QCOMPARE(spy.first().at(1).toString(), latest);
+    QCOMPARE(messagesAtSignal, 0);
+    QCOMPARE(answerer.messages.size(), silent && outcome != UpdateService::NewVersion ? 0 : 1);
+}
+
+void tst_UpdateService::releaseNotes_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("latest");
+    QTest::addColumn<QString>("whatIsNew");
+    QTest::newRow("the product's PAD file")
+        << padFile("phototool_pad.xml") << "2.4.1"
+        << "Released on November 3, 2026.\nWhat is new:\nFaster export & a new crop tool.";
+    QTest::newRow("written by a PAD editor")
+        << padFile("elements_pad.xml") << "3.1 Beta 2"
+        << "Released on February 29, 2028.\nWhat is new:\n- New: batch renaming of photos\n"
+           "- New: \"Sharpen\" filter with a preview\n\n- Fixed: export of 16-bit TIFF files "
+           "(reported by many users)\n- Fixed: crash when a folder is renamed while it is shown";
+    QTest::newRow("empty change information, no date")
+        << padFile("nochanges_pad.xml") << "2.5" << QString();
+    QTest::newRow("markup in CDATA") << padFile("pad3_latin1.xml") << "1.10"
+                                     << "What is new:\n<b>Bold</b> claims";
+    QTest::newRow("markup through entities")
+        << releasePad("2.0",
+               "&lt;a href='https://attacker.example/'&gt;&lt;b&gt;GET IT&lt;/b&gt;"
+               "&lt;/a&gt; %1 %2")
+        << "2.0"
+        << "Released on November 3, 2026.\nWhat is new:\n"
+           "<a href='https://attacker.example/'><b>GET IT</b></a> %1 %2";
+    QTest::newRow("invalid UTF-8")
+        << releasePad("2.0", "caf\xc3 \xff ok") << "2.0"
+        << QStringLiteral("Released on November 3, 2026.\nWhat is new:\ncaf\ufffd \ufffd ok");
+    QByteArray many;
+    QStringList first;
+    for (int i = 1; i <= 10000; ++i) {
+        many += "Fixed fault " + QByteArray::number(i) + ".\n";
+        if (i <= 20)
+            first << QStringLiteral("Fixed fault %1.").arg(i);
+    }
+    QTest::newRow("10,000 lines") << releasePad("2.0", many) << "2.0"
+                                  << "Released on November 3, 2026.\nWhat is new:\n"
+            + first.join(QLatin1Char('\n')) + QStringLiteral(" \u2026");
+}
+
+// What is new, as the PAD file says, in the box of a new version: plain text, 20 lines at most.
+void tst_UpdateService::releaseNotes()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, latest);
+    QFETCH(QString, whatIsNew);
+    QVERIFY(!file.isEmpty());
+
+    HttpTestServer server(serveBytes(file));
+    wyl::HelpManager::instance()->setTarven_PADFileBaseURL(QString::fromLatin1(server.baseUrl()));
+    MessageAnswerer answerer(QMessageBox::Cancel);
+    LabelInspector inspector;
+    QMainWindow window;
+    window.show();
+
+    UpdateService service;
+    service.checkForUpdates(false, &window);
+    QTRY_VERIFY_WITH_TIMEOUT(!service.isChecking(), 10000);
+    QTRY_COMPARE(answerer.messages.size() + inspector.informativeTexts.size(), 1);
+    QTest::qWait(100);
+    const QString shown = answerer.messages.isEmpty()
+        ? newVersion + QStringLiteral(" | ") + inspector.informativeTexts.first()
+        : answerer.messages.first();
+    const QString expected = newVersionMessage(latest)
+        + (whatIsNew.isEmpty() ? QString() : QStringLiteral("\n\n") + whatIsNew);
+    QCOMPARE(shown, expected);
+    if (!inspector.labels.isEmpty())
+        QCOMPARE(inspector.labels, QStringList(2, QStringLiteral("PlainText closed")));
+    else
+        QCOMPARE(answerer.textFormats, QList<Qt::TextFormat> { Qt::PlainText });
+}
+
+void tst_UpdateService::versionComparison_data()
+{
+    QTest::addColumn<UpdateService::VersionComparison>("comparison");
+    QTest::addColumn<QString>("running");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<UpdateService::CheckOutcome>("outcome");
+    const auto three = UpdateService::FirstThreeNumbers;
+    const auto all = UpdateService::AllNumbers;
+    const auto elements = UpdateService::VersionElements;
+    QTest::newRow("three numbers: a fourth is ignored")
+        << three << "1.2.3" << pad("1.2.3.9") << UpdateService::UpToDate;
+    QTest::newRow("all numbers: a fourth counts")
+        << all << "1.2.3" << pad("1.2.3.9") << UpdateService::NewVersion;
+    QTest::newRow("three numbers: a suffix counts as 0")
+        << three << "2.0.0-rc1" << pad("2.0.0") << UpdateService::UpToDate;
+    QTest::newRow("all numbers: the release after its candidate")
+        << all << "2.0.0-rc1" << pad("2.0.0") << UpdateService::NewVersion;
+    QTest::newRow("all numbers: a candidate before the release")
+        << all << "2.0.0" << pad("2.0.0-rc1") << UpdateService::UpToDate;
+    // "3.1 Beta 2" reads as 3.0.0 by three numbers and as 3.1 by all, both older; the
+    // elements say 3.1.0.412.
+    QTest::newRow("three numbers: the version text")
+        << three << "3.1.0.400" << padFile("elements_pad.xml") << UpdateService::UpToDate;
+    QTest::newRow("all numbers: the version text")
+        << all << "3.1.0.400" << padFile("elements_pad.xml") << UpdateService::UpToDate;
+    QTest::newRow("version elements")
+        << elements << "3.1.0.400" << padFile("elements_pad.xml") << UpdateService::NewVersion;
+    QTest::newRow("version elements, same build")
+        << elements << "3.1.0.412" << padFile("elements_pad.xml") << UpdateService::UpToDate;
+    QTest::newRow("version elements missing: the version text")
+        << elements << "2.4.0" << padFile("phototool_pad.xml") << UpdateService::NewVersion;
+    QTest::newRow("version elements empty: the version text")
+        << elements << "2.5-beta" << padFile("nochanges_pad.xml") << UpdateService::NewVersion;
+}
+
+void tst_UpdateService::versionComparison()
+{
+    QFETCH(UpdateService::VersionComparison, comparison);
+    QFETCH(QString, running);
+    QFETCH(QByteArray, file);
+    QFETCH(UpdateService::CheckOutcome, outcome);
+
+    HttpTestServer server(serveBytes(file));
+    wyl::HelpManager::instance()->setTarven_PADFileBaseURL(QString::fromLatin1(server.baseUrl()));
+    const QString before = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(running);
+    const auto restore = qScopeGuard([&] { QCoreApplication::setApplicationVersion(before); });
+    MessageAnswerer answerer(QMessageBox::Cancel);
+
+    UpdateService service;
+    QCOMPARE(service.versionComparison(), UpdateService::FirstThreeNumbers);
+    service.setVersionComparison(comparison);
+    QCOMPARE(service.versionComparison(), comparison);
+    QSignalSpy spy(&service, &UpdateService::notifyCheckFinished);
+    service.checkForUpdates(false, nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 10000);
+    QCOMPARE(spy.first().at(0).value<UpdateService::CheckOutcome>(), outcome);
+    QTRY_COMPARE(answerer.messages.size(), 1);
+    QCOMPARE(
+        answerer.messages.first().startsWith(newVersion), outcome == UpdateService::NewVersion);
+}
+
+void tst_UpdateService::skipVersion_data()
+{
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("automatic check") << true << true;
+    QTest::newRow("check by hand") << true << false;
+    QTest::newRow("not offered") << false << true;
+}
+
+// "Skip This Version" stores the version; automatic checks no longer announce it, a newer one
+// they do, and a check by hand always does.
+void tst_UpdateService::skipVersion()
+{
+    QFETCH(bool, offered);
+    QFETCH(bool, silent);
+
+    QByteArray version = "2.4.1";
+    HttpTestServer server([&version](QTcpSocket* socket, const QByteArray&) {
+        socket->write(HttpTestServer::response(200, pad(version)));
+        socket->disconnectFromHost();
+    });
+    wyl::HelpManager::instance()->setTarven_PADFileBaseURL(QString::fromLatin1(server.baseUrl()));
+    MessageAnswerer answerer(QMessageBox::Cancel);
+    answerer.buttonText = skipButton;
+    QMainWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto settings = freshSettings();
+
+    UpdateService service;
+    QVERIFY(!service.offersSkipVersion());
+    service.init(settings.get());
+    service.setOffersSkipVersion(offered);
+    QCOMPARE(service.offersSkipVersion(), offered);
+    // The number of boxes a check shows; -1 when it does not end.
+    const auto check = [&](bool silentCheck) -> qsizetype {
+        const qsizetype before = answerer.messages.size();
+        // The window system gives the input back to the main window once a box has gone.
+        QApplication::setActiveWindow(&window);
+        QSignalSpy spy(&service, &UpdateService::notifyCheckFinished);
+        service.checkForUpdates(silentCheck, &window);
+        if (!spy.wait(10000))
+            return -1;
+        QTest::qWait(300);
+        return answerer.messages.size() - before;
+    };
+
+    QCOMPARE(check(silent), 1);
+    QCOMPARE(answerer.buttonTexts.first().contains(skipButton), offered);
+    QCOMPARE(answerer.buttonTexts.first().size(), offered ? 3 : 2);
+    if (!offered) {
+        // Cancel was pressed instead: nothing is skipped.
+        QCOMPARE(service.skippedVersion(), QString());
+        return;
+    }
+    QCOMPARE(service.skippedVersion(), QStringLiteral("2.4.1"));
+    QCOMPARE(QSettings(settings->fileName(), QSettings::IniFormat)
+                 .value(QStringLiteral("/update/skippedVersion"))
+                 .toString(),
+        QStringLiteral("2.4.1"));
+
+    answerer.buttonText.clear();
+    QCOMPARE(check(true), 0);
+    QCOMPARE(check(false), 1);
+    version = "2.4.2";
+    QCOMPARE(check(true), 1);
+    QCOMPARE(service.skippedVersion(), QStringLiteral("2.4.1"));
+    service.clearSkippedVersion();
+    QCOMPARE(service.skippedVersion(), QString());
+    QVERIFY(!QSettings(settings->fileName(), QSettings::IniFormat)
+                 .contains(QStringLiteral("/update/skippedVersion")));
+}
+
+// The skipped version is what the next start of the application reads.
+void tst_UpdateService::skipVersionReachesNextProcess()
+{
+    QByteArray version = "2.4.1";
+    HttpTestServer server([&version](QTcpSocket* socket, const QByteArray&) {
+        socket->write(HttpTestServer::response(200, pad(version)));
+        socket->disconnectFromHost();
+    });
+    const QString program = makeBundle(server.baseUrl());
+    QVERIFY(!program.isEmpty());
+    const QString announced = QStringLiteral("message=") + newVersion;
+    const QString outcome = QStringLiteral("outcome=%1 ").arg(int(UpdateService::NewVersion));
+
+    QStringList shown = runProbe(
+        program, { QStringLiteral("auto"), QStringLiteral("skip"), QStringLiteral("offer") });
+    QCOMPARE(shown.size(), 5);
+    QCOMPARE(shown.at(0), outcome + QStringLiteral("2.4.1"));
+    QCOMPARE(shown.at(1), announced);
+    QVERIFY2(shown.at(2).contains(skipButton), qPrintable(shown.at(2)));
+    QCOMPARE(shown.at(3), QStringLiteral("skipped=2.4.1"));
+
+    // Skipped, even where the application no longer offers to skip.
+    shown = runProbe(program, { QStringLiteral("auto"), QStringLiteral("ok") });
+    QCOMPARE(shown,
+        QStringList({ outcome + QStringLiteral("2.4.1"), QStringLiteral("skipped=2.4.1"),
+            QStringLiteral("exit=0") }));
+    // By hand it is told.
+    shown = runProbe(program, { QStringLiteral("check"), QStringLiteral("cancel") });
+    QCOMPARE(shown.value(1),
+        QStringLiteral("message=")
+            + newVersionMessage("2.4.1").replace('\n', QLatin1String("\\n")));
+    version = "2.5";
+    shown = runProbe(program, { QStringLiteral("auto"), QStringLiteral("cancel") });
+    QCOMPARE(shown.value(0), outcome + QStringLiteral("2.5"));
+    QCOMPARE(shown.value(1), announced);
+}
+
+// Cancel on an automatic check's box: that version waits one interval, also across a restart;
+// a newer one does not.
+void tst_UpdateService::remindLaterAcrossRestart()
+{
+    QByteArray version = "2.4.1";
+    HttpTestServer server([&version](QTcpSocket* socket, const QByteArray&) {
+        socket->write(HttpTestServer::response(200, pad(version)));
+        socket->disconnectFromHost();
+    });
+    const QString program = makeBundle(server.baseUrl());
+    QVERIFY(!program.isEmpty());
+    const QString announced = QStringLiteral("message=") + newVersion;
+    const auto autoCheck = [&] {
+        return runProbe(program, { QStringLiteral("auto"), QStringLiteral("cancel") }).value(1);
+    };
+
+    QCOMPARE(autoCheck(), announced);
+    const QDateTime now = QDateTime::currentDateTime();
+    {
+        QSettings stored(settingsFile(program), QSettings::IniFormat);
+        QCOMPARE(stored.value(QStringLiteral("/update/remindVersion")).toString(),
+            QStringLiteral("2.4.1"));
+        QVERIFY(near(
+            stored.value(QStringLiteral("/update/remindAfter")).toDateTime(), now.addMonths(1)));
+    }
+    QCOMPARE(autoCheck(), QStringLiteral("skipped="));
+    // A check by hand tells it, and its Cancel postpones nothing more.
+    QVERIFY(runProbe(program, { QStringLiteral("check"), QStringLiteral("cancel") })
+                .value(1)
+                .startsWith(announced));
+    version = "2.4.2";
+    QCOMPARE(autoCheck(), announced);
+    QCOMPARE(autoCheck(), QStringLiteral("skipped="));
+    // Once the interval is over, it is told again.
+    {
+        QSettings stored(settingsFile(program), QSettings::IniFormat);
+        stored.setValue(QStringLiteral("/update/remindAfter"), now.addSecs(-1));
+    }
+    QCOMPARE(autoCheck(), announced);
+}
+
+enum class Busy
+{
+    ModalDialog,
+    PopupMenu,
+    OtherApplication
+};
+Q_DECLARE_METATYPE(Busy)
+
+void tst_UpdateService::announcementWaitsForUser_data()
+{
+    QTest::addColumn<Busy>("busy");
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("modal dialog") << Busy::ModalDialog << true;
+    QTest::newRow("popup menu") << Busy::PopupMenu << true;
+    QTest::newRow("another application has the focus") << Busy::OtherApplication << true;
+    QTest::newRow("modal dialog, check by hand") << Busy::ModalDialog << false;
+    QTest::newRow("another application, check by hand") << Busy::OtherApplication << false;
+}
+
+// An automatic check finds a new version while the user is busy: its box waits until the user
+// is back at the application; a check by hand shows its box at once.
+void tst_UpdateService::announcementWaitsForUser()
+{
+    QFETCH(Busy, busy);
+    QFETCH(bool, silent);
+
+    HttpTestServer server(servePad("2.4.1"));
+    wyl::HelpManager::instance()->setTarven_PADFileBaseURL(QString::fromLatin1(server.baseUrl()));
+    QMainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QDialog dialog(&window);
+    QMenu menu(&window);
+    menu.addAction(QStringLiteral("Crop"));
+    switch (busy) {
+    case Busy::ModalDialog:
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        QTRY_VERIFY(QApplication::activeModalWidget() == &dialog);
+        break;
+    case Busy::PopupMenu:
+        menu.popup(QPoint(10, 10));
+        QTRY_VERIFY(QApplication::activePopupWidget() == &menu);
+        break;
+    case Busy::OtherApplication:
+        QApplication::setActiveWindow(nullptr);
+        QTest::qWait(100);
+        QCOMPARE(QApplication::activeWindow(), nullptr);
+        break;
+    }
+
+    MessageAnswerer answerer(QMessageBox::Cancel);
+    UpdateService service;
+    QSignalSpy spy(&service, &UpdateService::notifyCheckFinished);
+    service.checkForUpdates(silent, &window);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 10000);
+    if (!silent) {
+        QTRY_COMPARE(answerer.messages.size(), 1);
+        QVERIFY(!service.isAnnouncementPending());
+        dialog.hide();
+        return;
+    }
+    QVERIFY(service.isAnnouncementPending());
+    QTest::qWait(1500);
+    QCOMPARE(answerer.messages, QStringList());
+
+    // The window system gives the main window the input back.
+    switch (busy) {
+    case Busy::ModalDialog:
+        dialog.hide();
+        break;
+    case Busy::PopupMenu:
+        menu.hide();
+        break;
+    case Busy::OtherApplication:
+        break;
+    }
+    QApplication::setActiveWindow(&window);
+    QTRY_COMPARE(answerer.messages, QStringList { newVersionMessage(QStringLiteral("2.4.1")) });
+    QVERIFY(!service.isAnnouncementPending());
 }
 
 WYL_TEST_MAIN(tst_UpdateService)

@@ -9,6 +9,10 @@
 // updateprobe SETTINGS VERSION apply on|off DAYS      ticks and picks DAYS on the Updates page,
 //                                                     applies, and ends with the service alive
 // updateprobe SETTINGS VERSION print                  prints the stored schedule
+// updateprobe SETTINGS VERSION auto ok|cancel|skip [offer]
+//                                                     runs an automatic check while the user
+//                                                     is at the main window, answers its box;
+//                                                     "offer" offers "Skip This Version"
 #include <wyl/commandstorage.h>
 #include <wyl/helpmanager.h>
 #include <wyl/updatepreferencepage.h>
@@ -62,10 +66,40 @@ int main(int argc, char** argv)
     }
 
     const wyl::test::UrlCatcher catcher;
-    const wyl::test::MessageAnswerer answerer(
+    wyl::test::MessageAnswerer answerer(
         argc > 4 && qstrcmp(argv[4], "cancel") == 0 ? QMessageBox::Cancel : QMessageBox::Ok);
     QMainWindow window;
     window.show();
+    if (mode == QLatin1String("auto")) {
+        if (argc > 4 && qstrcmp(argv[4], "skip") == 0)
+            answerer.buttonText = QStringLiteral("Skip This Version");
+        service->setOffersSkipVersion(argc > 5 && qstrcmp(argv[5], "offer") == 0);
+        QApplication::setActiveWindow(&window);
+        QObject::connect(service, &wyl::UpdateService::notifyCheckFinished,
+            [&](wyl::UpdateService::CheckOutcome outcome, const QString& latest) {
+                out << "outcome=" << int(outcome) << ' ' << latest << '\n';
+            });
+        service->checkForUpdates();
+        QTimer done;
+        QObject::connect(&done, &QTimer::timeout, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (qobject_cast<QMessageBox*>(widget) && widget->isVisible())
+                    return;
+            }
+            if (!service->isChecking() && !service->isAnnouncementPending())
+                app.quit();
+        });
+        done.start(100);
+        QTimer::singleShot(20000, &app, [&] { app.exit(4); });
+        const int code = app.exec();
+        for (const QString& message : answerer.messages)
+            out << "message=" << message.section(QLatin1Char('|'), 0, 0).trimmed() << '\n';
+        for (const QStringList& buttons : answerer.buttonTexts)
+            out << "buttons=" << buttons.join(QLatin1Char(',')) << '\n';
+        out << "skipped=" << service->skippedVersion() << '\n';
+        wyl::UpdateService::registerInstance(nullptr);
+        return code;
+    }
     wyl::HelpManager* help = wyl::HelpManager::instance();
     QObject::connect(help, &wyl::HelpManager::requestCheckForUpdates, service,
         [&] { service->checkForUpdates(false, &window); });

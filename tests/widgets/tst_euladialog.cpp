@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include "fitcheck.h"
+#include "formchecks.h"
 #include "fulldisk.h"
 #include "modalanswer.h"
 #include "wyltest.h"
 
 #include <wyl/euladialog.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTranslator>
 
 #include <cerrno>
@@ -223,6 +226,15 @@ private Q_SLOTS:
     void printToPdf();
     void textsFit_data();
     void textsFit();
+    void mnemonics_data();
+    void mnemonics();
+    void returnTriggersTheFocusedButton_data();
+    void returnTriggersTheFocusedButton();
+    void tabFollowsTheScreen();
+    void accessibleNames();
+    void readableInEveryPalette_data();
+    void readableInEveryPalette();
+    void languageChangeKeepsValues();
 
 private:
     QString m_documents;
@@ -249,7 +261,9 @@ void tst_EulaDialog::form()
     QCOMPARE(dialog.locale(), QLocale(QLocale::English, QLocale::UnitedStates));
     QCOMPARE(dialog.layout()->contentsMargins(), QMargins(12, 6, 12, 12));
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("m_LanguageLabel"))->text(),
-        QStringLiteral("Language:"));
+        QStringLiteral("&Language:"));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("m_LanguageLabel"))->buddy(),
+        languageList(dialog));
     QCOMPARE(languageList(dialog)->minimumWidth(), 160);
     QVERIFY(view(dialog)->isReadOnly());
     QCOMPARE(view(dialog)->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -259,14 +273,15 @@ void tst_EulaDialog::form()
     {
         const char* name;
         const char* text;
-    } buttons[] = { { "m_PrintBtn", "Print..." }, { "m_SaveAsBtn", "Save..." },
-        { "m_DisagreeBtn", "Disagree" }, { "m_AcceptBtn", "Agree" } };
+    } buttons[] = { { "m_PrintBtn", "&Print..." }, { "m_SaveAsBtn", "&Save..." },
+        { "m_DisagreeBtn", "&Disagree" }, { "m_AcceptBtn", "&Agree" } };
     for (const auto& each : buttons) {
         QPushButton* b = button(dialog, each.name);
         QVERIFY2(b, each.name);
         QCOMPARE(b->text(), QLatin1String(each.text));
-        QVERIFY(!b->autoDefault());
-        QVERIFY(!b->isDefault());
+        // Each takes Return while it has the focus; elsewhere Return means Agree.
+        QVERIFY(b->autoDefault());
+        QCOMPARE(b->isDefault(), b == button(dialog, "m_AcceptBtn"));
     }
 }
 
@@ -770,12 +785,61 @@ void tst_EulaDialog::printToPdf()
 void tst_EulaDialog::textsFit_data()
 {
     QTest::addColumn<bool>("german");
+    QTest::addColumn<int>("points");
+    for (int points : { 0, 12, 15 }) {
+        const QByteArray size = points ? ", " + QByteArray::number(points) + " pt" : "";
+        QTest::newRow("English" + size) << false << points;
+        QTest::newRow("German" + size) << true << points;
+    }
+}
+
+// At the dialog's first size, with the library's own catalogue, and with the larger fonts some
+// users choose: then the dialog grows to fit.
+void tst_EulaDialog::textsFit()
+{
+    QFETCH(bool, german);
+    QFETCH(int, points);
+    QTranslator translator;
+    if (german) {
+        QVERIFY(translator.load(QStringLiteral(WYL_CATALOGUE_QM)));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+    }
+    const QFont applicationFont = QApplication::font();
+    if (points) {
+        QFont large = applicationFont;
+        large.setPointSize(points);
+        QApplication::setFont(large);
+    }
+    QStringList clipped;
+    QSize shown;
+    {
+        EulaDialog dialog;
+        dialog.setLicenseText(kGerman, textOf(kGerman));
+        QCOMPARE(button(dialog, "m_DisagreeBtn")->text(),
+            german ? QStringLiteral("A&blehnen") : QStringLiteral("&Disagree"));
+        dialog.show();
+        QCoreApplication::processEvents();
+        shown = dialog.size();
+        clipped = wyl::test::clippedTexts(&dialog) + wyl::test::clippedPopups(&dialog);
+    }
+    QApplication::setFont(applicationFont);
+    if (german)
+        QCoreApplication::removeTranslator(&translator);
+    if (!points)
+        QCOMPARE(shown, QSize(512, 342));
+    QVERIFY2(shown.width() >= 512 && shown.height() >= 342,
+        qPrintable(QStringLiteral("%1x%2").arg(shown.width()).arg(shown.height())));
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
+}
+
+void tst_EulaDialog::mnemonics_data()
+{
+    QTest::addColumn<bool>("german");
     QTest::newRow("English") << false;
     QTest::newRow("German") << true;
 }
 
-// At the dialog's first size, with the library's own catalogue.
-void tst_EulaDialog::textsFit()
+void tst_EulaDialog::mnemonics()
 {
     QFETCH(bool, german);
     QTranslator translator;
@@ -784,16 +848,137 @@ void tst_EulaDialog::textsFit()
         QVERIFY(QCoreApplication::installTranslator(&translator));
     }
     EulaDialog dialog;
-    dialog.setLicenseText(kGerman, textOf(kGerman));
-    QCOMPARE(button(dialog, "m_DisagreeBtn")->text(),
-        german ? QStringLiteral("Ablehnen") : QStringLiteral("Disagree"));
+    dialog.setLicenseText(kEnglish, textOf(kEnglish));
     dialog.show();
-    QCoreApplication::processEvents();
-    QCOMPARE(dialog.size(), QSize(512, 342));
-    const QStringList clipped = wyl::test::clippedTexts(&dialog);
-    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
+    const QString agree = button(dialog, "m_AcceptBtn")->text();
+    const QStringList faults = wyl::test::mnemonicFaults(&dialog);
     if (german)
         QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(QString(agree).remove(QLatin1Char('&')),
+        german ? QStringLiteral("Annehmen") : QStringLiteral("Agree"));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+}
+
+void tst_EulaDialog::returnTriggersTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("focused");
+    // The title of the dialog that Return opens, or empty.
+    QTest::addColumn<QString>("opens");
+    QTest::addColumn<int>("result");
+    const int open = -1;
+    QTest::newRow("Print...") << "m_PrintBtn"
+                              << "Print EULA" << open;
+    QTest::newRow("Save...") << "m_SaveAsBtn"
+                             << "Save EULA" << open;
+    QTest::newRow("Disagree") << "m_DisagreeBtn"
+                              << "" << int(QDialog::Rejected);
+    QTest::newRow("Agree") << "m_AcceptBtn"
+                           << "" << int(QDialog::Accepted);
+    // Elsewhere Return means the default button, Agree.
+    QTest::newRow("language list") << "m_LanguageList"
+                                   << "" << int(QDialog::Accepted);
+    QTest::newRow("licence text") << "m_LicenseView"
+                                  << "" << int(QDialog::Accepted);
+}
+
+void tst_EulaDialog::returnTriggersTheFocusedButton()
+{
+    QFETCH(QString, focused);
+    QFETCH(QString, opens);
+    QFETCH(int, result);
+    EulaDialog dialog;
+    dialog.setLicenseText(kEnglish, textOf(kEnglish));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* widget = dialog.findChild<QWidget*>(focused);
+    widget->setFocus();
+    QCOMPARE(QApplication::focusWidget(), widget);
+    // Closes the print or file dialog that Return opens; this test's own, so that it ends here.
+    QString opened;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&opened, &dialog] {
+        auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (shown && shown != &dialog && shown->isVisible()) {
+            opened = shown->windowTitle();
+            shown->reject();
+        }
+    });
+    answer.start(10);
+    QTest::keyClick(widget, Qt::Key_Return);
+    QTRY_COMPARE(opened, opens);
+    QCOMPARE(dialog.isVisible(), result < 0);
+    if (result >= 0)
+        QCOMPARE(dialog.result(), result);
+}
+
+// Tab visits the language list, the text, then the buttons from the left, as the screen shows
+// them.
+void tst_EulaDialog::tabFollowsTheScreen()
+{
+    EulaDialog dialog;
+    dialog.setLicenseText(kEnglish, textOf(kEnglish));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QComboBox* list = languageList(dialog);
+    list->setFocus();
+    const QStringList expected = wyl::test::screenOrder(&dialog);
+    QCOMPARE(expected.size(), 6);
+    QCOMPARE(wyl::test::tabChain(list, false), expected);
+}
+
+void tst_EulaDialog::accessibleNames()
+{
+    EulaDialog dialog;
+    dialog.setLicenseText(kEnglish, textOf(kEnglish));
+    dialog.show();
+    const QStringList unnamed = wyl::test::unnamedControls(&dialog);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String(", "))));
+}
+
+void tst_EulaDialog::readableInEveryPalette_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("part");
+    for (bool dark : { false, true }) {
+        for (const char* part : { "m_LanguageLabel", "m_LicenseView", "m_PrintBtn", "m_AcceptBtn" })
+            QTest::addRow("%s, %s", dark ? "dark" : "light", part)
+                << dark << QString::fromLatin1(part);
+    }
+}
+
+void tst_EulaDialog::readableInEveryPalette()
+{
+    QFETCH(bool, dark);
+    QFETCH(QString, part);
+    const wyl::test::DarkApplicationPalette palette(dark);
+    EulaDialog dialog;
+    dialog.setLicenseText(kEnglish, textOf(kEnglish));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const double ratio = wyl::test::contrastWithin(&dialog, dialog.findChild<QWidget*>(part));
+    QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1:1").arg(ratio)));
+}
+
+// Switched to German while it is open, the dialog keeps the chosen language and its text.
+void tst_EulaDialog::languageChangeKeepsValues()
+{
+    EulaDialog dialog;
+    for (const QString& language : { kGerman, kEnglish, kFrench })
+        dialog.setLicenseText(language, textOf(language));
+    dialog.setDefaultLanguage(kEnglish);
+    dialog.show();
+    languageList(dialog)->setCurrentIndex(2);
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(WYL_CATALOGUE_QM)));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    QTRY_COMPARE(dialog.windowTitle(), QStringLiteral("Endbenutzer-Lizenzvertrag (EULA)"));
+    QCOMPARE(button(dialog, "m_AcceptBtn")->text(), QStringLiteral("A&nnehmen"));
+    QCOMPARE(languageList(dialog)->currentText(), kFrench);
+    QCOMPARE(view(dialog)->toPlainText(), textOf(kFrench));
+    QCOMPARE(view(dialog)->accessibleName(), QStringLiteral("Lizenzvertrag"));
+    QVERIFY(QCoreApplication::removeTranslator(&translator));
+    QTRY_COMPARE(button(dialog, "m_AcceptBtn")->text(), QStringLiteral("&Agree"));
+    QCOMPARE(itemsOf(languageList(dialog)), (QStringList { kGerman, kEnglish, kFrench }));
 }
 
 WYL_TEST_MAIN(tst_EulaDialog)

@@ -10,7 +10,7 @@ WYL_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     qt6-translations-l10n libgl-dev libxkbcommon-dev
-    libcups2-dev libsecret-1-dev
+    libcups2-dev libsecret-1-dev libproxy-dev
     fonts-dejavu-core
     doxygen qt6-documentation-tools # the reference, and its Qt help file (qhelpgenerator)
 )
@@ -28,6 +28,7 @@ WYL_TEST_PACKAGES=(
     openssl
     shared-mime-info # the MIME database whose glob files the file-system model's type column reads
     xdg-user-dirs # xdg-user-dir, the reference reader of the user's folders in user-dirs.dirs
+    libglib2.0-bin # gio, whose trash entries the library's are compared with
 )
 # tools/fuzz: clang with libFuzzer and the sanitizer run-times, and llvm-symbolizer.
 WYL_FUZZ_PACKAGES=(

@@ -132,7 +132,8 @@ public:
 
     /// Copies the file or folder (with its content) at @p path beside itself, under the first
     /// free name of "NAME (copy).EXT", "NAME (copy 2).EXT", ... True when the copy is complete;
-    /// a partial copy is removed again.
+    /// a partial copy is removed again. A folder holding a name that is not valid UTF-8 (which
+    /// no QString path can name) is not copied.
     static bool duplicateFileSystemItem(const QString& path);
     /// Moves the file or folder at @p path to the user's trash, from where the desktop can put
     /// it back. False when it could not be trashed; the item then stays where it was.
@@ -144,7 +145,8 @@ public:
     static bool mkdir(const QString& path, bool = false);
     /// Removes the folder @p path with its files and folders; symbolic links are removed as
     /// links, never followed. Hidden entries (names starting with ".") are kept, and then the
-    /// folder stays too. True when the folder itself was removed.
+    /// folder stays too, as do entries whose names are not valid UTF-8 and anything mounted
+    /// below the folder (a warning names them). True when the folder itself was removed.
     static bool removeDir(const QString& path);
 
     /// The first name "BASENAME COUNTER.EXTENSION" (or "BASENAME COUNTER" with an empty

@@ -25,6 +25,11 @@ public:
     explicit AuthenticationDialog(QWidget* parent = nullptr);
     ~AuthenticationDialog() override;
 
+    /// Names the proxy that asked, with the realm of its challenge (empty when it gave none),
+    /// in the dialog's first line. The texts come from the network: they are shown as plain
+    /// text, without control characters, and shortened when they are very long.
+    void setProxyServer(const QString& host, int port, const QString& realm);
+
     /// Puts @p username into the user name field.
     void setUsername(const QString& username);
     /// The user name field's text without surrounding white space.

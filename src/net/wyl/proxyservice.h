@@ -44,8 +44,10 @@ public:
     /// previously registered service unless it is @p service itself.
     static void registerInstance(ProxyService* service);
 
-    /// Takes @p settings (not owned) and builds the manual proxy from the stored values and the
-    /// stored password. Call it once at start-up, before the first network request.
+    /// Takes @p settings (not owned) and builds the manual proxy from the stored values. Call it
+    /// once at start-up, before the first network request. It never waits for the Secret
+    /// Service: only when the manual proxy needs a login does it start looking up the stored
+    /// password in the background, so that the answer is there by the first request.
     void init(QSettings* settings);
 
     /// The stored mode (see DirectConnection, SystemProxy, ManualProxy); 0 before init().
@@ -84,7 +86,9 @@ public:
     /// Stores whether the manual proxy needs a user name and password.
     void setAuthenticationRequired(bool required);
 
-    /// The manual proxy: HTTP type with the stored host, port, user and password.
+    /// The manual proxy: HTTP type with the stored host, port, user and password. The stored
+    /// password is taken from the Secret Service the first time it is needed; this waits for
+    /// its answer at most secretServiceTimeout() milliseconds.
     QNetworkProxy manualProxy() const;
 
     /// The first HTTP proxy that the system's settings name for @p url; Qt's default proxy
@@ -95,10 +99,20 @@ public:
     /// before every request, so that a changed mode applies to the next one.
     void setProxy(QNetworkAccessManager* manager, const QUrl& url);
 
-    /// Answers the login that @p proxy asked for, typically from a slot connected to
-    /// QNetworkAccessManager::proxyAuthenticationRequired. In system mode a password stored
-    /// for the proxy's host and port answers at once; otherwise the user is asked with an
-    /// AuthenticationDialog over @p parent. True when @p authenticator was filled.
+    /// Answers the login that @p proxy asked for on a request of @p manager, from a slot
+    /// connected to QNetworkAccessManager::proxyAuthenticationRequired. Qt signals a proxy
+    /// login also when a web server without any proxy in between answers 407, so the login is
+    /// answered only when the manager's proxy (Qt's application proxy when the manager has the
+    /// default one) is an HTTP proxy with the host and port of @p proxy; else @p authenticator
+    /// stays empty and Qt fails the request. In system mode a password stored for the proxy's
+    /// host and port answers at once; otherwise the user is asked with an AuthenticationDialog
+    /// over @p parent that names the proxy. True when @p authenticator was filled.
+    bool authenticate(QNetworkAccessManager* manager, const QNetworkProxy& proxy,
+        QAuthenticator* authenticator, QWidget* parent = nullptr);
+
+    /// As above, for a request whose proxy this service chose with setProxy(): the manual proxy
+    /// in manual mode, a proxy that the system named for a request in system mode, Qt's
+    /// application proxy in direct mode.
     bool authenticate(
         const QNetworkProxy& proxy, QAuthenticator* authenticator, QWidget* parent = nullptr);
 

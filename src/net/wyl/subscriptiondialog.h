@@ -12,14 +12,13 @@ namespace wyl {
 
 class SubscriptionService;
 
-namespace Ui {
-class SubscriptionDialog;
-}
-
 /// The dialog that offers the maker's newsletter: the user enters an e-mail address and,
 /// optionally, a name and clicks "Subscribe" ("Later" closes it). A failure is shown in an
 /// error box and the dialog stays open for another try; after a success a message thanks the
 /// user, Settings::setHasSubscribed() remembers it and the dialog closes as accepted.
+///
+/// The dialog is 500 x 330 pixels, or as large as its texts need in the current font and
+/// language; it follows the palette, light or dark, and a language switched while it is open.
 class WYL_EXPORT SubscriptionDialog : public QDialog
 {
     Q_OBJECT
@@ -36,6 +35,10 @@ public:
     /// has subscribed (Settings::hasSubscribed()).
     static void showDialog(bool force, QWidget* parent = nullptr);
 
+protected:
+    /// On a language change, shows the new translations and keeps what the user typed.
+    void changeEvent(QEvent* event) override;
+
 private Q_SLOTS:
     void onServiceDone();
     void onServiceFailed(const QString& msgHint);
@@ -44,8 +47,8 @@ private Q_SLOTS:
     void on_cancelButton_clicked();
 
 private:
-    std::unique_ptr<Ui::SubscriptionDialog> const ui;
-    SubscriptionService* const m_service;
+    class Private;
+    std::unique_ptr<Private> const d;
 };
 
 } // namespace wyl

@@ -10,20 +10,19 @@
 
 namespace wyl {
 
-namespace Ui {
-class UpdatePreferencePage;
-}
-
 /// The preferences page on which the user switches automatic update checks on or off, chooses
 /// how often they run (monthly, weekly, daily) and starts a check at once with "Check now...".
 /// It keeps nothing itself: init() reads and apply() stores through UpdateService::instance().
+/// In a PreferencesDialog, a change of the user enables Apply, and Restore Defaults offers the
+/// service's own defaults.
 class WYL_EXPORT UpdatePreferencePage : public QWidget, public PreferencesPage
 {
     Q_OBJECT
 public:
     /// Builds the page; its text names the application as QCoreApplication::applicationName()
     /// does at this moment. Its minimum size is 380 x 150 pixels, or what its texts need in
-    /// the current font and language when that is more.
+    /// the current font and language when that is more; it follows a language switched while
+    /// it is shown.
     explicit UpdatePreferencePage(QWidget* parent = nullptr);
     ~UpdatePreferencePage() override;
 
@@ -40,13 +39,23 @@ public:
     /// UpdateService::serviceSettingsDidChange(), which computes the next check date; returns
     /// true.
     bool apply() override;
+    /// Ticks the box and selects "Monthly", as a new UpdateService has them; apply() stores
+    /// them.
+    void restoreDefaults() override;
+    /// True: the page has defaults to restore.
+    bool hasDefaults() const override;
+
+protected:
+    /// On a language change, shows the new translations with the values the page holds.
+    void changeEvent(QEvent* event) override;
 
 private Q_SLOTS:
     /// Runs a visible check with this page as the parent of its progress dialog and messages.
     void checkForUpdates();
 
 private:
-    std::unique_ptr<Ui::UpdatePreferencePage> const ui;
+    class Private;
+    std::unique_ptr<Private> const d;
 };
 
 } // namespace wyl
