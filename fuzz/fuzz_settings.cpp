@@ -4,6 +4,7 @@
 
 #include <wyl/settings.h>
 
+#include <QMainWindow>
 #include <QSettings>
 
 namespace {
@@ -41,6 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     settings.isMainWindowMaximized();
     settings.mainWindowGeometry();
     settings.mainWindowState();
+    // The stored geometry and state are any bytes to Qt's readers.
+    QMainWindow window;
+    window.resize(fallbackSize);
+    settings.restoreWindowState(&window);
+    wyl::fuzz::check(window.width() >= 0 && window.height() >= 0, "the window has a size");
 
     // What a getter gives back, written and read again, is what it gave.
     const QString language = settings.language();
@@ -49,5 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QStringList files = settings.recentFiles();
     settings.setRecentFiles(files);
     wyl::fuzz::check(settings.recentFiles() == files, "the recent files read back");
+    const QString accepted = settings.acceptedLicenseVersion();
+    settings.setAcceptedLicenseVersion(accepted);
+    wyl::fuzz::check(
+        settings.acceptedLicenseVersion() == accepted, "the licence version reads back");
     return 0;
 }

@@ -69,6 +69,10 @@
         <source>Custom</source>
         <translation>Benutzerdefiniert</translation>
     </message>
+    <message>
+        <source>Check for Updates...</source>
+        <translation>Nach Updates suchen...</translation>
+    </message>
 </context>
 <context>
     <name>wyl::AboutDialog</name>
@@ -227,12 +231,28 @@
         <translation>Der Lizenzvertrag konnte nicht aus „%1“ gelesen werden:
 %2</translation>
     </message>
+    <message>
+        <source>Licence Agreement</source>
+        <translation>Lizenzvertrag</translation>
+    </message>
+    <message>
+        <source>Your agreement to the licence could not be saved.</source>
+        <translation>Ihre Zustimmung zum Lizenzvertrag konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>The licence agreement will be shown again at the next start. Check that the disk has room and that your settings can be written.</source>
+        <translation>Der Lizenzvertrag wird beim nächsten Start erneut angezeigt. Prüfen Sie, ob auf dem Datenträger Platz ist und Ihre Einstellungen geschrieben werden können.</translation>
+    </message>
 </context>
 <context>
     <name>wyl::HelpManager</name>
     <message>
         <source>&amp;Help</source>
         <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Check for software updates.</source>
+        <translation>Nach Software-Updates suchen.</translation>
     </message>
 </context>
 <context>

@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 //
 // The smallest complete application on WYLUtils: an application object that hands the library
-// its settings, receives the menu commands and provides the Window menu's slots; the language
-// chosen and its catalogues installed before the first window; a menu bar with the standard
-// File, Window and Help menus; and one service of each part of the library (remembered folders
-// and a file dialog, the recent-files menu, a page format for printing, a text style, a folder
-// browser).
+// its settings and receives the menu commands; the language chosen and its catalogues installed
+// before the first window; a menu bar with the standard File, Window and Help menus (the Window
+// menu's commands and its list of windows come from wyl::Application); the licence agreement at
+// the first start of each version; the main window where the user left it; and one service of
+// each part of the library (remembered folders and a file dialog, the recent-files menu, a page
+// format for printing, a text style, a folder browser).
 //
 // Run with "--print-to FILE.pdf" it prints its menus, triggers its Print command through the
 // File menu like a user would, prints the page into FILE.pdf instead of asking for a printer,
 // and quits.
 
 #include <wyl/dirbrowser.h>
+#include <wyl/euladialog.h>
 #include <wyl/filesystemmodel.h>
 #include <wyl/fileutils.h>
 #include <wyl/helpmanager.h>
@@ -72,34 +74,6 @@ public:
 Q_SIGNALS:
     // A command the menu bar left to the application.
     void menuCommand(int id);
-
-public Q_SLOTS:
-    // The Window menu's commands, connected by the menu bar to the application object.
-    void minimizeActiveWindow()
-    {
-        if (QWidget* window = activeWindow())
-            window->showMinimized();
-    }
-    void zoomActiveWindow()
-    {
-        if (QWidget* window = activeWindow())
-            window->isMaximized() ? window->showNormal() : window->showMaximized();
-    }
-    void bringAllToFront()
-    {
-        const QWidgetList windows = topLevelWidgets();
-        for (QWidget* window : windows) {
-            if (window->isVisible())
-                window->raise();
-        }
-    }
-    void aboutToShowWindowMenu()
-    {
-        if (wyl::MenuBar* bar = wyl::MenuBar::sharedMenuBar()) {
-            for (int id : { wyl::MenuBar::Minimize, wyl::MenuBar::Zoom })
-                bar->action(id)->setEnabled(activeWindow() != nullptr);
-        }
-    }
 
 protected:
     bool event(QEvent* event) override
@@ -279,9 +253,18 @@ int main(int argc, char** argv)
     const QStringList arguments = QCoreApplication::arguments();
     const int printTo = arguments.indexOf(QLatin1String("--print-to"));
     if (printTo < 0 || printTo + 1 >= arguments.size()) {
+        // Once per version: Disagree ends the program.
+        wyl::EulaDialog licence;
+        licence.setLicenseText(QStringLiteral("English"), QStringLiteral("Use it as you like."));
+        if (!wyl::EulaDialog::acceptAtFirstStart(&licence))
+            return 0;
+        // Where the user left the window last time.
+        wyl::Settings::instance()->restoreWindowState(&window);
         window.show();
         wyl::UpdateService::instance()->checkForUpdatesInBackground();
-        return app.exec();
+        const int status = app.exec();
+        wyl::Settings::instance()->saveWindowState(&window);
+        return status;
     }
 
     // Headless: the Print command goes through the File menu and the posted MenuBarEvent.

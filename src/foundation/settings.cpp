@@ -5,9 +5,11 @@
 
 #include "platform/xdgfolders.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QSettings>
 #include <QTemporaryFile>
 
@@ -24,11 +26,20 @@ const QString kLanguageKey = QStringLiteral("/general/UILanguage");
 const QString kRecentFilesKey = QStringLiteral("/general/recentFileList");
 const QString kSubscribedKey = QStringLiteral("/general/HasSubscibed");
 const QString kLastDirectoryKey = QStringLiteral("/general/lastFileDirectory");
+const QString kAcceptedLicenseKey = QStringLiteral("/general/AcceptedLicenseVersion");
 const QString kPositionKey = QStringLiteral("/mainwindow/geometry/pos");
 const QString kSizeKey = QStringLiteral("/mainwindow/geometry/size");
 const QString kMaximizedKey = QStringLiteral("/mainwindow/geometry/maximized");
 const QString kGeometryKey = QStringLiteral("/mainwindow/geometry/rect");
 const QString kStateKey = QStringLiteral("/mainwindow/state");
+const QString kStateCheckKey = QStringLiteral("/mainwindow/stateCheck");
+
+// Qt's reader of a main window's state trusts its input: some damaged states crash it (Qt 6.4).
+// So a state is restored only with the check that was stored beside it.
+QByteArray stateCheck(const QByteArray& state)
+{
+    return QCryptographicHash::hash(state, QCryptographicHash::Sha256).toHex();
+}
 
 // Keys of the locations 0 to 10, indexed by the location's code.
 QString locationKey(int location)
@@ -355,6 +366,60 @@ QByteArray Settings::mainWindowState() const
 void Settings::setMainWindowState(const QByteArray& state)
 {
     setValue(kStateKey, state);
+    setValue(kStateCheckKey, stateCheck(state));
+}
+
+bool Settings::saveWindowState(const QMainWindow* window)
+{
+    if (!window) {
+        qWarning("wyl::Settings: saveWindowState() needs a window; nothing was stored");
+        return false;
+    }
+    setMainWindowGeometry(window->saveGeometry());
+    setMainWindowState(window->saveState());
+    return sync();
+}
+
+bool Settings::restoreWindowState(QMainWindow* window) const
+{
+    if (!window) {
+        qWarning("wyl::Settings: restoreWindowState() needs a window");
+        return false;
+    }
+    const QByteArray geometry = mainWindowGeometry();
+    const QByteArray state = mainWindowState();
+    if (geometry.isEmpty() && state.isEmpty())
+        return false;
+    // Each part on its own: a state written by an older layout of tool bars still leaves the
+    // window where the user put it. A part never stored is no fault.
+    const bool placed = geometry.isEmpty() || window->restoreGeometry(geometry);
+    if (!placed)
+        qWarning("wyl::Settings: the stored geometry of the main window could not be read; the "
+                 "window keeps its own");
+    if (state.isEmpty())
+        return placed;
+    if (value(kStateCheckKey).toByteArray() != stateCheck(state)) {
+        qWarning("wyl::Settings: the stored state of the main window was not written by "
+                 "wyl::Settings or has been changed since; its tool bars and dock widgets keep "
+                 "their places");
+        return false;
+    }
+    if (!window->restoreState(state)) {
+        qWarning("wyl::Settings: the stored state of the main window could not be read; its "
+                 "tool bars and dock widgets keep their places");
+        return false;
+    }
+    return placed;
+}
+
+QString Settings::acceptedLicenseVersion() const
+{
+    return value(kAcceptedLicenseKey, QString()).toString();
+}
+
+void Settings::setAcceptedLicenseVersion(const QString& version)
+{
+    setValue(kAcceptedLicenseKey, version);
 }
 
 } // namespace wyl

@@ -184,6 +184,8 @@ QString CommandStorage::getName(int id)
         return QObject::tr("About Qt");
     case AboutApplication:
         return QObject::tr("About") + QLatin1Char(' ') + application;
+    case CheckForUpdates:
+        return QObject::tr("Check for Updates...");
     default:
         return QObject::tr("N/A");
     }

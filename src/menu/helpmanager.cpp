@@ -2,7 +2,6 @@
 #include <wyl/commandstorage.h>
 #include <wyl/fileutils.h>
 #include <wyl/helpmanager.h>
-#include <wyl/updateservice.h>
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -274,10 +273,12 @@ void HelpManager::Private::registerCommands(
             CommandStorage::AboutApplication, q, SLOT(showAbout()), QAction::AboutRole);
     }
     registerOne(CommandStorage::Newsletter, SLOT(subscribeNesletter()));
-    if (withUpdateCheck && wanted(CommandStorage::CheckForUpdates)) {
-        target->registerExtCommand(CommandStorage::CheckForUpdates,
-            UpdateService::instance()->checkForUpdateAction(
-                CommandStorage::CheckForUpdates, q, SLOT(checkForUpdates())));
+    // Like every other help command, the update check only asks: requestCheckForUpdates() goes
+    // to whoever runs the checks, so the menus need not know the update service.
+    if (withUpdateCheck && wanted(CommandStorage::CheckForUpdates)
+        && target->registerCommand(CommandStorage::CheckForUpdates, q, SLOT(checkForUpdates()))) {
+        target->action(CommandStorage::CheckForUpdates)
+            ->setToolTip(HelpManager::tr("Check for software updates."));
     }
 }
 

@@ -5,11 +5,21 @@
 // and prints whether Settings::sync() said it reached the disk ("synced=1" or "synced=0").
 // With UID (as root), the probe runs as that user, to see files it may not write.
 // All modes print what Settings reads back, one "key=value" per line.
+//
+// "settingsprobe window save|restore FILE [maximized]" builds a main window with a tool bar and
+// a dock widget in an INI file's settings: "save" moves, sizes and rearranges it (and maximizes
+// it) and calls Settings::saveWindowState(); "restore" builds it afresh and calls
+// restoreWindowState(). Both then print how the window is laid out.
 #include <wyl/settings.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMainWindow>
 #include <QSettings>
 #include <QTextStream>
+#include <QToolBar>
 
 #include <cstdlib>
 #include <memory>
@@ -36,13 +46,76 @@ void report(const wyl::Settings& s)
         << "maximized=" << s.isMainWindowMaximized() << '\n'
         << "geometry=" << s.mainWindowGeometry().toHex() << '\n'
         << "state=" << s.mainWindowState().toHex() << '\n'
-        << "custom=" << s.value(QStringLiteral("/general/custom/deeper")).toString() << '\n';
+        << "custom=" << s.value(QStringLiteral("/general/custom/deeper")).toString() << '\n'
+        << "acceptedLicenseVersion=" << s.acceptedLicenseVersion() << '\n';
+}
+
+void reportWindow(const QMainWindow& window, const QToolBar* tools, const QDockWidget* dock)
+{
+    const QRect normal = window.isMaximized() ? window.normalGeometry() : window.geometry();
+    QTextStream(stdout) << "normalGeometry=" << normal.x() << ',' << normal.y() << ','
+                        << normal.width() << 'x' << normal.height() << '\n'
+                        << "maximized=" << window.isMaximized() << '\n'
+                        << "toolBarVisible=" << tools->isVisibleTo(&window) << '\n'
+                        << "toolBarArea=" << int(window.toolBarArea(tools)) << '\n'
+                        << "dockArea=" << int(window.dockWidgetArea(const_cast<QDockWidget*>(dock)))
+                        << '\n'
+                        << "dockFloating=" << dock->isFloating() << '\n';
+}
+
+int windowProbe(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 4)
+        return 2;
+    QSettings store(args.at(3), QSettings::IniFormat);
+    wyl::Settings settings(&store);
+    const bool save = args.at(2) == QLatin1String("save");
+    const bool maximized = args.size() > 4 && args.at(4) == QLatin1String("maximized");
+
+    QMainWindow window;
+    window.setCentralWidget(new QLabel(QStringLiteral("document")));
+    auto* tools = new QToolBar(QStringLiteral("Tools"));
+    tools->setObjectName(QStringLiteral("tools"));
+    tools->addAction(QStringLiteral("Open"));
+    window.addToolBar(Qt::TopToolBarArea, tools);
+    auto* dock = new QDockWidget(QStringLiteral("Folders"));
+    dock->setObjectName(QStringLiteral("folders"));
+    dock->setWidget(new QLabel(QStringLiteral("folders")));
+    window.addDockWidget(Qt::LeftDockWidgetArea, dock);
+    window.resize(300, 200);
+
+    bool result = false;
+    if (save) {
+        window.setGeometry(70, 80, 520, 390);
+        window.show();
+        window.removeToolBar(tools);
+        window.addToolBar(Qt::BottomToolBarArea, tools);
+        tools->show();
+        window.addDockWidget(Qt::RightDockWidgetArea, dock);
+        if (maximized)
+            window.showMaximized();
+        else
+            tools->hide();
+        QCoreApplication::processEvents();
+        result = settings.saveWindowState(&window);
+    } else {
+        result = settings.restoreWindowState(&window);
+        window.show();
+        QCoreApplication::processEvents();
+    }
+    QTextStream(stdout) << (save ? "saved=" : "restored=") << result << '\n';
+    reportWindow(window, tools, dock);
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && qstrcmp(argv[1], "window") == 0)
+        return windowProbe(argc, argv);
     if (argc == 6) {
         const auto user = uid_t(std::atoi(argv[5]));
         if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)
@@ -77,6 +150,7 @@ int main(int argc, char** argv)
         settings.setMainWindowGeometry(QByteArray("\x01\x02geometry", 10));
         settings.setMainWindowState(QByteArray("state\x00\xff", 7));
         settings.setValue(QStringLiteral("/general/custom/deeper"), QStringLiteral("nested"));
+        settings.setAcceptedLicenseVersion(QStringLiteral("2.5.1"));
         settings.sync();
     }
     bool synced = true;

@@ -6,6 +6,7 @@
 #include <wyl/settings.h>
 
 #include <QDir>
+#include <QMainWindow>
 #include <QPointer>
 #include <QProcess>
 
@@ -56,6 +57,11 @@ private Q_SLOTS:
     void syncReportsFailure_data();
     void syncReportsFailure();
     void syncOnceTheDiskHasRoomAgain();
+    void windowStateSurvivesRestart_data();
+    void windowStateSurvivesRestart();
+    void restoreWindowStateRefuses_data();
+    void restoreWindowStateRefuses();
+    void saveWindowStateOnAFullDisk();
 
 private:
     QSettings* store() const { return wyl::test::TestApplication::testSettings(); }
@@ -80,6 +86,7 @@ void tst_Settings::defaultsWhileNothingIsStored()
     QVERIFY(s->mainWindowGeometry().isEmpty());
     QVERIFY(s->mainWindowState().isEmpty());
     QCOMPARE(s->lastFileDirectory(), wyl::FileUtils::documentsRoot());
+    QCOMPARE(s->acceptedLicenseVersion(), QString());
 }
 
 void tst_Settings::typedValuesRoundTrip()
@@ -94,6 +101,7 @@ void tst_Settings::typedValuesRoundTrip()
     s->setIsMainWindowMaximized(true);
     s->setMainWindowGeometry(QByteArray("\x01\x00\xff", 3));
     s->setMainWindowState(QByteArray("state"));
+    s->setAcceptedLicenseVersion(QStringLiteral("2.1.3"));
     QVERIFY(s->sync());
 
     // Read back through a fresh QSettings on the same file, so that the stored types count.
@@ -108,7 +116,9 @@ void tst_Settings::typedValuesRoundTrip()
     QCOMPARE(fresh.isMainWindowMaximized(), true);
     QCOMPARE(fresh.mainWindowGeometry(), QByteArray("\x01\x00\xff", 3));
     QCOMPARE(fresh.mainWindowState(), QByteArray("state"));
+    QCOMPARE(fresh.acceptedLicenseVersion(), QStringLiteral("2.1.3"));
     QCOMPARE(reread.value("/general/HasSubscibed").toBool(), true);
+    QCOMPARE(reread.value("/general/AcceptedLicenseVersion").toString(), QStringLiteral("2.1.3"));
     QCOMPARE(
         reread.value("/mainwindow/geometry/rect").toByteArray(), QByteArray("\x01\x00\xff", 3));
 }
@@ -271,6 +281,7 @@ void tst_Settings::survivesRestart()
     QVERIFY(written.contains(QStringLiteral("hasSubscribed=1")));
     QVERIFY(written.contains(QStringLiteral("location6=") + dir.path()));
     QVERIFY(written.contains(QStringLiteral("custom=nested")));
+    QVERIFY(written.contains(QStringLiteral("acceptedLicenseVersion=2.5.1")));
     QCOMPARE(runProbe({ format, "read", file, dir.path() }), written);
 
     // A value changed in a later run is the one the run after it reads.
@@ -464,6 +475,141 @@ void tst_Settings::syncOnceTheDiskHasRoomAgain()
     }
     // Without a settings object nothing reaches any disk.
     QVERIFY(!Settings(nullptr).sync());
+}
+
+void tst_Settings::windowStateSurvivesRestart_data()
+{
+    QTest::addColumn<bool>("maximized");
+    QTest::newRow("normal") << false;
+    QTest::newRow("maximized") << true;
+}
+
+// A main window saved at the end of one run comes back in the next where the user left it,
+// with its tool bar and dock widget where they were.
+void tst_Settings::windowStateSurvivesRestart()
+{
+    QFETCH(bool, maximized);
+    QTemporaryDir dir(wyl::test::homePath() + QStringLiteral("/windowXXXXXX"));
+    const QString file = dir.filePath(QStringLiteral("app.ini"));
+
+    // What a window that finds nothing stored looks like.
+    QStringList fresh = runProbe({ "window", "restore", file });
+    QCOMPARE(fresh.value(0), QStringLiteral("restored=0"));
+    fresh.removeFirst();
+
+    QStringList arguments { "window", "save", file };
+    if (maximized)
+        arguments << "maximized";
+    QStringList saved = runProbe(arguments);
+    QCOMPARE(saved.value(0), QStringLiteral("saved=1"));
+    saved.removeFirst();
+    QVERIFY(saved.contains(QStringLiteral("maximized=%1").arg(int(maximized))));
+    QVERIFY(saved.contains(QStringLiteral("toolBarVisible=%1").arg(int(maximized))));
+    QVERIFY(saved.contains(QStringLiteral("dockArea=%1").arg(int(Qt::RightDockWidgetArea))));
+    QVERIFY(saved.contains(QStringLiteral("toolBarArea=%1").arg(int(Qt::BottomToolBarArea))));
+    QVERIFY(saved != fresh);
+
+    QStringList restored = runProbe({ "window", "restore", file });
+    QCOMPARE(restored.value(0), QStringLiteral("restored=1"));
+    restored.removeFirst();
+    QCOMPARE(restored, saved);
+
+    // Under the keys that exist for it, as the geometry and state getters read them.
+    QSettings store(file, QSettings::IniFormat);
+    const Settings settings(&store);
+    QVERIFY(!settings.mainWindowGeometry().isEmpty());
+    QVERIFY(!settings.mainWindowState().isEmpty());
+}
+
+namespace {
+// A main window's state, damaged in the file, on which Qt 6.4's reader crashes.
+QByteArray damagedState()
+{
+    const QSettings file(
+        QStringLiteral(WYL_FOUNDATION_DATA "/damaged-window-state.ini"), QSettings::IniFormat);
+    return file.value(QStringLiteral("mainwindow/state")).toByteArray();
+}
+} // namespace
+
+void tst_Settings::restoreWindowStateRefuses_data()
+{
+    QTest::addColumn<QByteArray>("geometry");
+    QTest::addColumn<QByteArray>("state");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<QStringList>("warnings");
+    QTest::addColumn<bool>("placed");
+    QMainWindow model;
+    model.setGeometry(40, 50, 333, 222);
+    const QByteArray geometry = model.saveGeometry();
+    const QByteArray state = model.saveState();
+    const QString noGeometry = QStringLiteral("stored geometry of the main window could not be");
+    const QString noState = QStringLiteral("stored state of the main window could not be read");
+    const QString changed = QStringLiteral("state of the main window was not written by");
+    QTest::newRow("nothing stored")
+        << QByteArray() << QByteArray() << true << QStringList() << false;
+    QTest::newRow("geometry no geometry") << QByteArray("\x01\x02geometry", 10) << state << true
+                                          << QStringList { noGeometry } << false;
+    QTest::newRow("state no state")
+        << geometry << QByteArray("state\x00\xff", 7) << true << QStringList { noState } << true;
+    QTest::newRow("neither") << QByteArray("\xff", 1) << QByteArray("\xff", 1) << true
+                             << QStringList { noGeometry, noState } << false;
+    QTest::newRow("state changed in the file")
+        << geometry << damagedState() << false << QStringList { changed } << true;
+    QTest::newRow("state stored without its check")
+        << QByteArray() << state << false << QStringList { changed } << false;
+}
+
+// Bytes that are no geometry or state, or a state changed in the file, leave the window as it
+// was, with a warning; what could be read is applied.
+void tst_Settings::restoreWindowStateRefuses()
+{
+    QFETCH(QByteArray, geometry);
+    QFETCH(QByteArray, state);
+    QFETCH(bool, checked);
+    QFETCH(QStringList, warnings);
+    QFETCH(bool, placed);
+    QVERIFY(!damagedState().isEmpty());
+    Settings* s = Settings::instance();
+    s->setMainWindowGeometry(geometry);
+    s->setMainWindowState(checked ? state : QByteArray("other"));
+    if (!checked)
+        store()->setValue(QStringLiteral("/mainwindow/state"), state);
+    QMainWindow window;
+    window.resize(300, 200);
+    for (const QString& warning : std::as_const(warnings))
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+    QVERIFY(!s->restoreWindowState(&window));
+    QCOMPARE(window.size(), placed ? QSize(333, 222) : QSize(300, 200));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("needs a window")));
+    QVERIFY(!s->restoreWindowState(nullptr));
+}
+
+// On a full disk the window's state does not reach the file, the call says so, and the file
+// keeps what it held.
+void tst_Settings::saveWindowStateOnAFullDisk()
+{
+    wyl::test::FullDisk disk(wyl::test::homePath() + QStringLiteral("/windowdisk"));
+    if (!disk.isMounted())
+        WYL_SERVICE_MISSING(qPrintable("no small file system to fill: " + disk.errorString()));
+    const QString file = disk.folder() + QStringLiteral("/app.ini");
+    QSettings store(file, QSettings::IniFormat);
+    Settings settings(&store);
+    settings.setLanguage(QStringLiteral("de"));
+    QVERIFY(settings.sync());
+    const QByteArray before = contentOf(file);
+    QVERIFY(disk.fill());
+
+    QMainWindow window;
+    window.setGeometry(10, 20, 400, 300);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No space left")));
+    QVERIFY(!settings.saveWindowState(&window));
+    QCOMPARE(contentOf(file), before);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("needs a window")));
+    QVERIFY(!settings.saveWindowState(nullptr));
+
+    QVERIFY(disk.makeRoom());
+    QVERIFY(settings.saveWindowState(&window));
+    QVERIFY(contentOf(file).contains("geometry"));
 }
 
 WYL_TEST_MAIN(tst_Settings)

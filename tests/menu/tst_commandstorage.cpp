@@ -105,7 +105,7 @@ void tst_CommandStorage::names_data()
     QTest::newRow("11 newsletter") << 11 << "Subscribe to Free Newsletter..." << none;
     QTest::newRow("12 about qt") << 12 << "About Qt" << none;
     QTest::newRow("13 about") << 13 << "About Photo Tool" << none;
-    QTest::newRow("14 updates") << 14 << "N/A" << none;
+    QTest::newRow("14 updates") << 14 << "Check for Updates..." << none;
     QTest::newRow("99 unknown") << 99 << "N/A" << none;
     QTest::newRow("1002 menu bar id") << 1002 << "N/A" << none;
 }

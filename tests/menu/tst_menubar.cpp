@@ -43,13 +43,6 @@ protected:
     }
 };
 
-// The application object of the tests has no window-menu slots; the menu bar still tries.
-void expectWindowSlotWarnings()
-{
-    for (const char* slot : { "minimizeActiveWindow", "zoomActiveWindow", "bringAllToFront" })
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QLatin1String(slot)));
-}
-
 // A main window's menu bar as an application builds it: File, Window and Help menus.
 class WindowMenuBar : public MenuBar
 {
@@ -57,15 +50,12 @@ public:
     explicit WindowMenuBar(QWidget* parent)
         : MenuBar(parent)
     {
-        expectWindowSlotWarnings();
         registerActions();
         auto* open = new QAction(QStringLiteral("Open"), this);
         addAction(Open, open);
         QMenu* file = createMenu(1, QStringLiteral("&File"));
         file->addAction(action(Open));
         file->addAction(action(Quit));
-        QTest::ignoreMessage(
-            QtWarningMsg, QRegularExpression(QStringLiteral("aboutToShowWindowMenu")));
         QMenu* window = createWindowMenu();
         window->addAction(action(Minimize));
         HelpManager::instance()->helpMenu(this, true);
@@ -104,6 +94,7 @@ class tst_MenuBar : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void init();
     void eventTypes();
     void eventActionId();
     void standardActions_data();
@@ -135,6 +126,13 @@ private:
 void tst_MenuBar::initTestCase()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Photo Tool"));
+}
+
+// The test's application object is a wyl::Application: every slot the menu bar connects it to
+// must exist, with no warning about a missing one.
+void tst_MenuBar::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("No such slot")));
 }
 
 void tst_MenuBar::eventTypes()
@@ -211,7 +209,6 @@ void tst_MenuBar::standardActions()
     QFETCH(int, role);
     QFETCH(QKeySequence, shortcut);
     MenuBar bar;
-    expectWindowSlotWarnings();
     bar.registerActions();
     QCOMPARE(bar.allActions().size(), 16);
     QVERIFY(!bar.action(1007));
@@ -226,7 +223,6 @@ void tst_MenuBar::standardActions()
 
     // Registering again replaces every action.
     QPointer<QAction> old = action;
-    expectWindowSlotWarnings();
     bar.registerActions();
     QVERIFY(old.isNull());
     QCOMPARE(bar.allActions().size(), 16);
@@ -249,7 +245,6 @@ void tst_MenuBar::ampersandsShow()
     QFETCH(QString, shown);
     QCoreApplication::setApplicationName(QStringLiteral("Tom & Jerry"));
     MenuBar bar;
-    expectWindowSlotWarnings();
     bar.registerActions();
     QCoreApplication::setApplicationName(QStringLiteral("Photo Tool"));
     QCOMPARE(wyl::test::shownMenuText(bar.action(id)->text()), shown);
@@ -340,7 +335,6 @@ void tst_MenuBar::enableDefaultActions()
     bar.enableDefaultActions(false);
     QVERIFY(bar.allActions().isEmpty());
 
-    expectWindowSlotWarnings();
     bar.registerActions();
     bar.enableDefaultActions(false);
     const QList<int> switched = { 1003, 1004, 1005, 1006, 1008, 1014 };
@@ -477,7 +471,6 @@ void tst_MenuBar::menus()
     QCOMPARE(file->menuAction()->data(), QVariant(3));
     QVERIFY(bar.actions().contains(file->menuAction()));
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("aboutToShowWindowMenu")));
     QMenu* window = bar.createWindowMenu();
     QCOMPARE(window->title(), QStringLiteral("Window"));
     QCOMPARE(window->menuAction()->data(), QVariant(6));
@@ -667,7 +660,6 @@ void tst_MenuBar::routedToHelpManager()
     help->setTarven_TwitterURL(QStringLiteral("https://h.example/twitter"));
 
     MenuBar bar;
-    expectWindowSlotWarnings();
     bar.registerActions();
     QMenu* menu = bar.createMenu(1, QStringLiteral("Menu"));
     menu->addAction(bar.action(id));
@@ -794,7 +786,6 @@ void tst_MenuBar::quitClosesWindowsAfterTheSignal()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     MenuBar bar;
-    expectWindowSlotWarnings();
     bar.registerActions();
     QMenu* file = bar.createMenu(1, QStringLiteral("File"));
     file->addAction(bar.action(MenuBar::Minimize));

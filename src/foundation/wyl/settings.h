@@ -12,12 +12,17 @@
 #include <QStringList>
 #include <QVariant>
 
+class QMainWindow;
 class QSettings;
 
 namespace wyl {
 
 /// The application object of a program that lets the library create its Settings on first use.
 /// Derive the program's application class from it and return the program's settings object.
+///
+/// It also carries the Window menu's commands: MenuBar connects Minimize, Zoom and Bring All to
+/// Front, and the opening of a menu made by MenuBar::createWindowMenu(), to the slots below. Each
+/// works as it is; override one to change what it does.
 class WYL_EXPORT Application : public QApplication
 {
     Q_OBJECT
@@ -28,6 +33,20 @@ public:
 
     /// The settings object of the application; it must outlive every use of Settings.
     virtual QSettings* applicationSettings() = 0;
+
+public Q_SLOTS:
+    /// Minimizes the active window; does nothing without one.
+    virtual void minimizeActiveWindow();
+    /// Maximizes the active window, or gives a maximized one its normal size again.
+    virtual void zoomActiveWindow();
+    /// Raises every visible window that is not minimized, the active one on top.
+    virtual void bringAllToFront();
+    /// Run as a Window menu opens (the menu is the sender; without one, the Window menu of
+    /// MenuBar::sharedMenuBar()). Lists the open main windows at the end of the menu, each
+    /// under its title, the active one checked; choosing one brings it back if minimized,
+    /// raises and activates it. Enables Minimize and Zoom while there is an active window that
+    /// is not minimized, and Bring All to Front while any main window is open.
+    virtual void aboutToShowWindowMenu();
 };
 
 /// The library's keys in the application's one QSettings object: version, interface language,
@@ -108,8 +127,28 @@ public:
     QByteArray mainWindowGeometry() const;
     void setMainWindowGeometry(const QByteArray& geometry);
     QByteArray mainWindowState() const;
+    /// Also stores a check of @p state, by which restoreWindowState() knows it unchanged.
     void setMainWindowState(const QByteArray& state);
     ///@}
+
+    /// Stores @p window's geometry and the state of its tool bars and dock widgets under the
+    /// keys of mainWindowGeometry() and mainWindowState(), and writes them to disk at once.
+    /// False, with a warning on Qt's debug output, for a null window or when they did not reach
+    /// the disk (see sync()).
+    bool saveWindowState(const QMainWindow* window);
+    /// Gives @p window the geometry and tool bar and dock widget state stored by
+    /// saveWindowState(), a window placed off every screen is moved onto one; call it before
+    /// the window is shown, once its tool bars and dock widgets exist. False, with the window
+    /// left as it is, while nothing is stored; false with a warning for a null window or
+    /// stored bytes that are no geometry or state (what could be read is applied). A state is
+    /// only restored as setMainWindowState() or saveWindowState() stored it: one changed in the
+    /// file since, which could crash Qt's reader, is left alone with a warning.
+    bool restoreWindowState(QMainWindow* window) const;
+
+    /// The version whose licence agreement the user agreed to last; empty while none is stored.
+    QString acceptedLicenseVersion() const;
+    /// Stores @p version as the one whose licence agreement the user agreed to.
+    void setAcceptedLicenseVersion(const QString& version);
 
 private:
     static QSettings* applicationObjectSettings();

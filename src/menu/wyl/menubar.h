@@ -53,8 +53,9 @@ private:
 /// menus whose commands it routes: quit to quitApplication(), the help and preference commands
 /// to HelpManager::instance(), everything else as a MenuBarEvent posted to the application
 /// object and, at once, to notifyCommandTriggered() and the callables of connectCommand(). The
-/// application object provides the slots minimizeActiveWindow(), zoomActiveWindow(),
-/// bringAllToFront() and aboutToShowWindowMenu().
+/// window commands go to the application object's slots minimizeActiveWindow(),
+/// zoomActiveWindow(), bringAllToFront() and aboutToShowWindowMenu(), which wyl::Application
+/// provides.
 ///
 /// Every main window has a menu bar of its own: each builds its menus and takes its help menu
 /// from HelpManager::helpMenu(this, true). The ids it takes are listed in CommandStorage's
@@ -119,7 +120,8 @@ public:
     /// Adds a menu titled @p title whose menu action carries @p id, and routes its commands.
     QMenu* createMenu(int id, const QString& title);
     /// Adds an empty "Window" menu; before it opens, the application object's
-    /// aboutToShowWindowMenu() runs. Its commands are not routed.
+    /// aboutToShowWindowMenu() runs, which in wyl::Application lists the open main windows
+    /// after the menu's own entries. Its commands are not routed.
     QMenu* createWindowMenu();
 
     /// Enables or disables About, Preferences, Help, Tutorials, Check for Updates and Newsletter.

@@ -63,6 +63,17 @@ private Q_SLOTS:
 private:
     class Private;
     std::unique_ptr<Private> const d;
+
+public:
+    /// The licence at first start: true at once when the user agreed to the licence of
+    /// @p version (the application's version when empty) in this or an earlier run, as
+    /// Settings::acceptedLicenseVersion() keeps it. Otherwise shows @p dialog (kept by the
+    /// caller) modally; on Agree stores @p version there, writes the settings to disk and
+    /// returns true (if they cannot be written, a message tells the user that the question
+    /// will come again). On Disagree, or closing the dialog, stores nothing and returns false:
+    /// the application then ends, for example by returning from main(). False with a warning
+    /// for a null @p dialog when the question is due.
+    static bool acceptAtFirstStart(EulaDialog* dialog, const QString& version = QString());
 };
 
 } // namespace wyl
