@@ -38,13 +38,9 @@ void checkRead(const QByteArray& bytes, bool stopAtNul)
     wyl::fuzz::check(!file.isOpen(), "the file is closed again");
     if (stopAtNul)
         wyl::fuzz::check(!text.contains(QChar(0)), "no NUL in the text before the first NUL");
-    // Invalid bytes become U+FFFD as Qt's decoder makes them; at most the replacement of a
-    // sequence cut off at the very end may be missing.
-    const QString expected = expectedText(bytes, stopAtNul);
-    wyl::fuzz::check(expected.startsWith(text), "the text the bytes hold");
-    for (qsizetype i = text.size(); i < expected.size(); ++i)
-        wyl::fuzz::check(expected.at(i) == QChar(QChar::ReplacementCharacter),
-            "nothing but a cut sequence's replacement left out");
+    // Invalid bytes become U+FFFD as Qt's decoder makes them, a sequence cut off at the very
+    // end included: that one is a broken sequence too, not the start of text still to come.
+    wyl::fuzz::check(text == expectedText(bytes, stopAtNul), "the text the bytes hold");
 }
 
 } // namespace

@@ -67,7 +67,7 @@ QStringList installedCatalogueFolders()
 
 } // namespace
 
-class I18NSupport::Private
+class WYL_NO_EXPORT I18NSupport::Private
 {
 public:
     QString language;

@@ -26,7 +26,7 @@ QList<QPointer<QAction>>& keptActions()
 }
 } // namespace
 
-class CommandStorage::Private
+class WYL_NO_EXPORT CommandStorage::Private
 {
 public:
     // Guarded, because an action handed in by registerExtCommand() may be deleted by its own

@@ -33,7 +33,7 @@ QString onHost(const char* base, const char* path)
 
 } // namespace
 
-class HelpManager::Private
+class WYL_NO_EXPORT HelpManager::Private
 {
 public:
     explicit Private(CommandStorage* commands)

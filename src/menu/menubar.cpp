@@ -93,7 +93,7 @@ bool isStandardAction(int id)
 
 // A QObject, so that the watch on each stored action ends with the map and not only with the
 // menu bar: a widget deletes its children after its own members are gone.
-class MenuBar::Private : public QObject
+class WYL_NO_EXPORT MenuBar::Private : public QObject
 {
 public:
     explicit Private(MenuBar* bar)

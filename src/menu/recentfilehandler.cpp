@@ -9,7 +9,7 @@
 
 namespace wyl {
 
-class RecentFileHandler::Private
+class WYL_NO_EXPORT RecentFileHandler::Private
 {
 public:
     // The actions belong to the handler's parent, which may delete them first.

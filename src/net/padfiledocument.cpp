@@ -19,7 +19,7 @@ struct Span
 
 } // namespace
 
-class PADFileDocument::Private
+class WYL_NO_EXPORT PADFileDocument::Private
 {
 public:
     bool read(const QString& content);

@@ -16,7 +16,7 @@
 
 namespace wyl {
 
-class SubscriptionDialog::Private
+class WYL_NO_EXPORT SubscriptionDialog::Private
 {
 public:
     // The form's size at least; wider only for a text that cannot wrap, and as tall as the

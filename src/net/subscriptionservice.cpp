@@ -39,7 +39,7 @@ QByteArray field(const char* key, const QString& value)
 
 } // namespace
 
-class SubscriptionService::Private
+class WYL_NO_EXPORT SubscriptionService::Private
 {
 public:
     explicit Private(SubscriptionService* service)

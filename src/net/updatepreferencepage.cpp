@@ -12,7 +12,7 @@
 
 namespace wyl {
 
-class UpdatePreferencePage::Private
+class WYL_NO_EXPORT UpdatePreferencePage::Private
 {
 public:
     // The entries' texts in the current language; the selection and the data stay.

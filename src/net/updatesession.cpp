@@ -14,7 +14,7 @@
 
 namespace wyl {
 
-class UpdateSession::Private
+class WYL_NO_EXPORT UpdateSession::Private
 {
 public:
     explicit Private(UpdateSession* session)

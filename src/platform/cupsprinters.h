@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
-#include <wyl/wyl_export.h>
+#include "wyl_test_export.h"
 
 #include <QList>
 #include <QSizeF>
@@ -25,7 +25,7 @@ struct SystemPrinter
 
 /// The two questions the printer information asks of the printing system. The real one is
 /// CUPS; tests may install a double with setPrinterBackend().
-class WYL_EXPORT PrinterBackend
+class WYL_TEST_EXPORT PrinterBackend
 {
 public:
     virtual ~PrinterBackend();
@@ -40,7 +40,7 @@ public:
 };
 
 /// Talks to the CUPS scheduler that libcups is configured for (CUPS_SERVER, client.conf).
-class WYL_EXPORT CupsPrinterBackend : public PrinterBackend
+class WYL_TEST_EXPORT CupsPrinterBackend : public PrinterBackend
 {
 public:
     /// How long a question may wait for the scheduler to take the connection, and then for
@@ -57,24 +57,25 @@ public:
 namespace cupsanswer {
 
 /// Whether @p status, as the answer carried it, is one of the successful ones.
-WYL_EXPORT bool isSuccess(int status);
+WYL_TEST_EXPORT bool isSuccess(int status);
 
 /// The printers of an answer to CUPS-Get-Printers; @p defaultId marks the default one. Nullopt
 /// when the answer reports a failure; "not found" is the scheduler's word for no queues at all.
-WYL_EXPORT std::optional<QList<SystemPrinter>> printers(ipp_t* answer, const QString& defaultId);
+WYL_TEST_EXPORT std::optional<QList<SystemPrinter>> printers(
+    ipp_t* answer, const QString& defaultId);
 
 /// The papers of an answer to Get-Printer-Attributes, in the printer's order; nullopt when
 /// the answer reports a failure.
-WYL_EXPORT std::optional<QList<QSizeF>> paperSizes(ipp_t* answer);
+WYL_TEST_EXPORT std::optional<QList<QSizeF>> paperSizes(ipp_t* answer);
 
 /// The queues of a class, from the same answer; none for a printer.
-WYL_EXPORT QStringList memberNames(ipp_t* answer);
+WYL_TEST_EXPORT QStringList memberNames(ipp_t* answer);
 
 } // namespace cupsanswer
 
 /// The backend in use: CUPS unless another one was installed.
-WYL_EXPORT PrinterBackend* printerBackend();
+WYL_TEST_EXPORT PrinterBackend* printerBackend();
 /// Puts @p backend (not owned) in place of CUPS; nullptr goes back to CUPS.
-WYL_EXPORT void setPrinterBackend(PrinterBackend* backend);
+WYL_TEST_EXPORT void setPrinterBackend(PrinterBackend* backend);
 
 } // namespace wyl::platform

@@ -17,7 +17,7 @@
 
 namespace wyl {
 
-class AboutDialog::Private
+class WYL_NO_EXPORT AboutDialog::Private
 {
 public:
     void readTemplates()

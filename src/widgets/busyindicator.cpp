@@ -88,7 +88,7 @@ struct RingGeometry
 
 } // namespace
 
-class BusyIndicator::Private
+class WYL_NO_EXPORT BusyIndicator::Private
 {
 public:
     // Unset, the bars take the text colour of the widget's palette, so that they show on dark

@@ -22,7 +22,7 @@
 
 namespace wyl {
 
-class EulaDialog::Private
+class WYL_NO_EXPORT EulaDialog::Private
 {
 public:
     void showText(const QString& language)

@@ -104,7 +104,7 @@ const QSize firstEntryOfGroup[] = {
 
 } // namespace
 
-class PhotoFormats::Private
+class WYL_NO_EXPORT PhotoFormats::Private
 {
 public:
     QStringList names;
@@ -158,7 +158,7 @@ QList<int> PhotoFormats::descriptionIndices() const
     return indices;
 }
 
-class PhotoFormatComboBox::Private
+class WYL_NO_EXPORT PhotoFormatComboBox::Private
 {
 public:
     std::unique_ptr<PhotoFormats> table = std::make_unique<PhotoFormats>();

@@ -16,7 +16,7 @@
 
 namespace wyl {
 
-class PreferencesDialog::Private
+class WYL_NO_EXPORT PreferencesDialog::Private
 {
 public:
     explicit Private(PreferencesDialog* dialog)

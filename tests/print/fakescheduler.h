@@ -62,6 +62,25 @@ public:
         return ipp;
     }
 
+    /// Reads from @p connection into @p buffer until @p enough says the buffer holds what is
+    /// wanted; false when the peer went away or @p stop was set first. The socket may already
+    /// hold bytes that no wait reported: waiting for an answer to be written reads what the
+    /// client sent meanwhile (its next request), and waitForReadyRead() waits only for bytes
+    /// still to come. So what is there is taken before each wait.
+    template<typename Enough>
+    static bool readUntil(
+        QLocalSocket* connection, QByteArray* buffer, Enough enough, const std::atomic<bool>& stop)
+    {
+        for (;;) {
+            buffer->append(connection->readAll());
+            if (enough(*buffer))
+                return true;
+            if (stop || connection->state() != QLocalSocket::ConnectedState)
+                return false;
+            connection->waitForReadyRead(50);
+        }
+    }
+
 protected:
     void run() override
     {
@@ -97,27 +116,13 @@ private:
         out->append(value);
     }
 
-    // Reads until @p enough says the buffer holds what is wanted; false when the peer went away
-    // or the test is over.
-    template<typename Enough>
-    bool readUntil(QLocalSocket* connection, QByteArray* buffer, Enough enough)
-    {
-        while (!enough(*buffer)) {
-            if (m_stop || connection->state() != QLocalSocket::ConnectedState)
-                return false;
-            if (connection->waitForReadyRead(50))
-                buffer->append(connection->readAll());
-        }
-        return true;
-    }
-
     // One HTTP request after another on the same connection, as libcups sends them.
     void serve(QLocalSocket* connection)
     {
         QByteArray buffer;
         for (;;) {
-            if (!readUntil(connection, &buffer,
-                    [](const QByteArray& b) { return b.contains("\r\n\r\n"); }))
+            const auto hasHeaders = [](const QByteArray& b) { return b.contains("\r\n\r\n"); };
+            if (!readUntil(connection, &buffer, hasHeaders, m_stop))
                 return;
             const qsizetype headerEnd = buffer.indexOf("\r\n\r\n") + 4;
             const QByteArray headers = buffer.left(headerEnd).toLower();
@@ -130,12 +135,14 @@ private:
                 const qsizetype end = headers.indexOf("\r\n", field);
                 length = headers.mid(field + 15, end - field - 15).trimmed().toLongLong();
             }
-            if (!readUntil(connection, &buffer, [length](const QByteArray& b) {
-                    return b.size() >= qMax<qsizetype>(length, 8);
-                }))
+            const auto hasBody = [length](const QByteArray& b) { return b.size() >= length; };
+            if (!readUntil(connection, &buffer, hasBody, m_stop))
                 return;
             const QByteArray request = buffer.left(length);
             buffer.remove(0, length);
+            // Too short for the version, operation and request id: nothing to answer.
+            if (request.size() < 8)
+                return;
             const int operation = qFromBigEndian<quint16>(request.constData() + 2);
             const quint32 requestId = qFromBigEndian<quint32>(request.constData() + 4);
             const QByteArray ipp = answer(operation, requestId, m_status);

@@ -4,6 +4,8 @@
 
 #include "platform/cupsprinters.h"
 
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,6 +24,7 @@ private Q_SLOTS:
     void initTestCase();
     void status_data();
     void status();
+    void heldRequest();
 
 private:
     QTemporaryDir m_dir;
@@ -87,6 +90,36 @@ void tst_SchedulerStatus::status()
     QCOMPARE(sizes.has_value(), papers >= 0);
     if (sizes)
         QCOMPARE(sizes->size(), papers);
+}
+
+// A request can lie in the scheduler's socket unreported: waiting for an answer to be written
+// reads what the client sent meanwhile. The scheduler must take it rather than wait for more,
+// which the client, waiting for its answer, never sends.
+void tst_SchedulerStatus::heldRequest()
+{
+    QLocalServer server;
+    QVERIFY(server.listen(m_dir.filePath(QStringLiteral("held.sock"))));
+    QLocalSocket client;
+    client.connectToServer(server.fullServerName());
+    QVERIFY(client.waitForConnected(5000));
+    QVERIFY(server.waitForNewConnection(5000));
+    const std::unique_ptr<QLocalSocket> connection(server.nextPendingConnection());
+    QVERIFY(connection);
+
+    const QByteArray request = "POST / HTTP/1.1\r\nContent-Length: 8\r\n\r\n";
+    client.write(request);
+    QVERIFY(client.waitForBytesWritten(5000));
+    // The client goes away, so a scheduler that waits for more stops instead of waiting on.
+    client.disconnectFromServer();
+    while (connection->bytesAvailable() < request.size())
+        QVERIFY(connection->waitForReadyRead(5000));
+
+    QByteArray buffer;
+    const std::atomic<bool> stop { false };
+    QVERIFY(FakeScheduler::readUntil(
+        connection.get(), &buffer, [](const QByteArray& b) { return b.endsWith("\r\n\r\n"); },
+        stop));
+    QCOMPARE(buffer, request);
 }
 
 WYL_TEST_MAIN(tst_SchedulerStatus)
