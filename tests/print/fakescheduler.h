@@ -143,8 +143,11 @@ private:
             // Too short for the version, operation and request id: nothing to answer.
             if (request.size() < 8)
                 return;
-            const int operation = qFromBigEndian<quint16>(request.constData() + 2);
-            const quint32 requestId = qFromBigEndian<quint32>(request.constData() + 4);
+            // Byte by byte rather than qFromBigEndian, whose inlined copy GCC's bounds check
+            // cannot see past the size test above.
+            const auto byte = [&request](int i) { return quint32(quint8(request.at(i))); };
+            const int operation = int(byte(2) << 8 | byte(3));
+            const quint32 requestId = byte(4) << 24 | byte(5) << 16 | byte(6) << 8 | byte(7);
             const QByteArray ipp = answer(operation, requestId, m_status);
             // Counted before the client can read it, so that the test never sees it uncounted.
             ++m_answered;
