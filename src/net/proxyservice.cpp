@@ -51,7 +51,7 @@ bool sameHttpProxy(const QNetworkProxy& used, const QNetworkProxy& asking)
 
 } // namespace
 
-class ProxyService::Private
+class WYL_NO_EXPORT ProxyService::Private
 {
 public:
     QPointer<QSettings> settings;

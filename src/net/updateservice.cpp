@@ -49,7 +49,7 @@ bool userIsBusy()
 }
 } // namespace
 
-class UpdateService::Private
+class WYL_NO_EXPORT UpdateService::Private
 {
 public:
     explicit Private(UpdateService* service)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
-#include <wyl/wyl_export.h>
+#include "wyl_test_export.h"
 
 #include <QString>
 
@@ -37,15 +37,15 @@ struct SecretLookup
 /// The network password stored for @p protocol on @p host:@p port (schema
 /// "org.gnome.keyring.NetworkPassword", the account in its "user" attribute); nullopt when the
 /// Secret Service holds none, is not running or does not answer in time.
-WYL_EXPORT std::optional<NetworkLogin> findNetworkPassword(
+WYL_TEST_EXPORT std::optional<NetworkLogin> findNetworkPassword(
     const QString& host, int port, const QString& protocol = QStringLiteral("http"));
 
 /// The proxy password stored for the application @p application (its bundle name).
-WYL_EXPORT SecretLookup lookupProxyPassword(const QString& application);
+WYL_TEST_EXPORT SecretLookup lookupProxyPassword(const QString& application);
 
 /// A look-up in the Secret Service that runs in the background, so that its answer is at hand
 /// when a proxy asks; the caller waits only when it needs the answer before it came.
-class WYL_EXPORT PendingSecret
+class WYL_TEST_EXPORT PendingSecret
 {
 public:
     /// Waits at most @p milliseconds for the answer; true once it is there.
@@ -68,24 +68,24 @@ private:
 };
 
 /// Starts lookupProxyPassword(@p application) in the background.
-WYL_EXPORT std::shared_ptr<PendingSecret> startProxyPasswordLookup(const QString& application);
+WYL_TEST_EXPORT std::shared_ptr<PendingSecret> startProxyPasswordLookup(const QString& application);
 /// Starts findNetworkPassword(@p host, @p port, "http") in the background.
-WYL_EXPORT std::shared_ptr<PendingSecret> startNetworkPasswordLookup(const QString& host, int port);
+WYL_TEST_EXPORT std::shared_ptr<PendingSecret> startNetworkPasswordLookup(const QString& host, int port);
 /// Stores @p password as the proxy password of @p application under the label @p label (what
 /// the desktop's password manager shows), replacing the previous one; false when the Secret
 /// Service could not store it.
-WYL_EXPORT bool storeProxyPassword(
+WYL_TEST_EXPORT bool storeProxyPassword(
     const QString& application, const QString& label, const QString& password);
 /// Removes the proxy password of @p application; false when the Secret Service could not be
 /// asked (a missing entry counts as removed, and so does a bus on which no Secret Service
 /// runs, since nothing can be stored there).
-WYL_EXPORT bool clearProxyPassword(const QString& application);
+WYL_TEST_EXPORT bool clearProxyPassword(const QString& application);
 
 /// The longest time in milliseconds that one question to the Secret Service may take
 /// (defaultSecretServiceTimeoutMs unless changed); a service that never answers costs this
 /// much and counts as unavailable.
-WYL_EXPORT int secretServiceTimeout();
+WYL_TEST_EXPORT int secretServiceTimeout();
 /// Changes the time bound of each question to the Secret Service.
-WYL_EXPORT void setSecretServiceTimeout(int milliseconds);
+WYL_TEST_EXPORT void setSecretServiceTimeout(int milliseconds);
 
 } // namespace wyl::platform

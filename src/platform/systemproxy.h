@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
-#include <wyl/wyl_export.h>
+#include "wyl_test_export.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -20,7 +20,7 @@ namespace wyl::platform {
 /// Asks the system which proxies to use for a URL. The real one is libproxy (environment,
 /// desktop settings, PAC); tests may install a double with setProxyResolver() for lists the
 /// real one cannot produce.
-class WYL_EXPORT ProxyResolver
+class WYL_TEST_EXPORT ProxyResolver
 {
 public:
     virtual ~ProxyResolver();
@@ -38,7 +38,7 @@ public:
 /// Qt runs every libproxy call on one thread of its own and waits for that thread when the
 /// application ends, so a PAC server that never answers would hold the exit for minutes. The
 /// lookups here run on threads that nothing waits for.
-class WYL_EXPORT SystemProxyResolver : public ProxyResolver
+class WYL_TEST_EXPORT SystemProxyResolver : public ProxyResolver
 {
 public:
     using Lookup = std::function<QList<QNetworkProxy>(const QUrl&)>;
@@ -73,11 +73,11 @@ private:
 /// One entry of libproxy's answer ("direct://", "http://user:password@host:port",
 /// "socks://host:port") as Qt names it: NoProxy, HttpProxy or Socks5Proxy; nullopt for an entry
 /// that is no URL, names no host or a kind of proxy that Qt's HTTP access cannot use.
-WYL_EXPORT std::optional<QNetworkProxy> proxyFromLibproxy(const QByteArray& entry);
+WYL_TEST_EXPORT std::optional<QNetworkProxy> proxyFromLibproxy(const QByteArray& entry);
 
 /// The resolver in use: the system's unless another one was installed.
-WYL_EXPORT ProxyResolver* proxyResolver();
+WYL_TEST_EXPORT ProxyResolver* proxyResolver();
 /// Puts @p resolver (not owned) in place of the system's; nullptr goes back to the system's.
-WYL_EXPORT void setProxyResolver(ProxyResolver* resolver);
+WYL_TEST_EXPORT void setProxyResolver(ProxyResolver* resolver);
 
 } // namespace wyl::platform

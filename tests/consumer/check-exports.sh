@@ -16,7 +16,7 @@ if ! grep -q 'wyl::PageFormat::' <<<"$symbols"; then
 fi
 
 # Not hidden yet: the private parts of these classes.
-pending='FileSystemModel|FileSystemSortProxyModel|DirBrowser|ProxyService|UpdateService'
+pending='FileSystemModel|FileSystemSortProxyModel|DirBrowser'
 leaks=$(grep -E 'wyl::[A-Za-z0-9_]+::Private\b' <<<"$symbols" \
     | grep -Ev "wyl::($pending)::Private\b" || true)
 if [ -n "$leaks" ]; then
