@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QFileIconProvider>
@@ -90,6 +91,8 @@ void warmTypeTables()
 
 FileSystemModel::Private::Private(FileSystemModel* model)
     : q(model)
+    , receiver(std::make_unique<QObject>())
+    , channel(std::make_shared<detail::ReplyChannel>(receiver.get()))
     , headers({ QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Type"),
           QStringLiteral("Date Modified") })
     , iconProvider(new QFileIconProvider)
@@ -226,6 +229,9 @@ void FileSystemModel::Private::clearTextCaches() const
     self->datesByZone = localZone.isValid() && !dateFormat.contains(QLatin1Char('t'));
     self->defaultIconProvider = iconProvider && typeid(*iconProvider) == typeid(QFileIconProvider);
     iconOptions = iconProvider ? int(iconProvider->options()) : 0;
+    for (auto it = typeTickets.cbegin(); it != typeTickets.cend(); ++it)
+        it.key()->m_state &= quint8(~FileSystemItem::TypePending);
+    typeTickets.clear();
     typeTexts.clear();
     typeMimes.clear();
     typeByMime.clear();
@@ -337,6 +343,7 @@ QList<FileSystemItem*> FileSystemModel::Private::removeChildRows(
             taken.append(child);
             if (child->m_populated || !child->m_children.isEmpty())
                 unwatchTree(child);
+            forgetPending(child);
         }
         children.remove(first, last - first + 1);
         // childNumber() relies on the rows the nodes keep, and views ask it at once.
@@ -393,6 +400,34 @@ constexpr int ownIconLimit = 4096;
 
 } // namespace
 
+quint16 FileSystemModel::Private::typeOfMime(const QMimeType& mime) const
+{
+    return typeOfMime(mime.name(), mime.comment());
+}
+
+quint16 FileSystemModel::Private::typeOfMime(const QString& name, const QString& comment) const
+{
+    const QString text = comment.isEmpty() ? name : comment;
+    // The same name may come with another description from another source of the database
+    // (a type and its alias in other files), and each shows as the database describes it.
+    const auto it = typeByMime.constFind(name);
+    if (it != typeByMime.constEnd() && typeTexts.at(it.value() - 1) == text)
+        return it.value();
+    const QString key = it == typeByMime.constEnd() ? name : name + QLatin1Char('\n') + text;
+    if (it != typeByMime.constEnd()) {
+        const auto other = typeByMime.constFind(key);
+        if (other != typeByMime.constEnd())
+            return other.value();
+    }
+    if (typeTexts.size() >= tableLimit)
+        return uncached;
+    typeTexts.append(text);
+    typeMimes.append(name);
+    const quint16 index = quint16(typeTexts.size());
+    typeByMime.insert(key, index);
+    return index;
+}
+
 QString FileSystemModel::Private::typeText(FileSystemItem* item) const
 {
     if (item->m_typeIndex != 0 && item->m_typeIndex != uncached)
@@ -400,31 +435,16 @@ QString FileSystemModel::Private::typeText(FileSystemItem* item) const
     if (!iconProvider)
         return QString();
 
-    auto add = [this](const QString& text, const QString& mime) -> quint16 {
-        if (typeTexts.size() >= tableLimit)
-            return uncached;
-        typeTexts.append(text);
-        typeMimes.append(mime);
-        return quint16(typeTexts.size());
-    };
     auto byText = [&](const QString& text) -> quint16 {
         const auto it = typeByText.constFind(text);
         if (it != typeByText.constEnd())
             return it.value();
-        const quint16 index = add(text, QString());
-        if (index != uncached)
-            typeByText.insert(text, index);
-        return index;
-    };
-    auto byMime = [&](const QMimeType& mime) -> quint16 {
-        const QString name = mime.name();
-        const auto it = typeByMime.constFind(name);
-        if (it != typeByMime.constEnd())
-            return it.value();
-        const QString comment = mime.comment();
-        const quint16 index = add(comment.isEmpty() ? name : comment, name);
-        if (index != uncached)
-            typeByMime.insert(name, index);
+        if (typeTexts.size() >= tableLimit)
+            return uncached;
+        typeTexts.append(text);
+        typeMimes.append(QString());
+        const quint16 index = quint16(typeTexts.size());
+        typeByText.insert(text, index);
         return index;
     };
 
@@ -442,10 +462,28 @@ QString FileSystemModel::Private::typeText(FileSystemItem* item) const
                     typeBySuffix.resize(size_t(known) + 1, 0);
                 quint16& slot = typeBySuffix[size_t(known)];
                 if (!slot || slot == uncached)
-                    slot = byMime(mimeDatabase.mimeTypeForName(suffixes.typeName(known)));
+                    slot = typeOfMime(mimeDatabase.mimeTypeForName(suffixes.typeName(known)));
                 index = slot;
             } else {
-                index = byMime(mimeDatabase.mimeTypeForFile(item->fileInfo()));
+                // The database would stat the file and read its beginning here, some tens of
+                // microseconds each, which adds up to seconds for a large folder. The name's
+                // answer is shown until a worker has looked at the content.
+                index = typeOfMime(
+                    mimeDatabase.mimeTypeForFile(item->m_name, QMimeDatabase::MatchExtension));
+                if (index != uncached && !(item->m_state & FileSystemItem::TypePending)) {
+                    const quint64 ticket = ++nextTicket;
+                    typeTickets.insert(item, ticket);
+                    item->m_state |= FileSystemItem::TypePending;
+                    if (typeRequests.empty()) {
+                        // Sent once the caller returns to the event loop, so that a view
+                        // painting many rows asks for all of them at once.
+                        QMetaObject::invokeMethod(
+                            receiver.get(),
+                            [self = const_cast<Private*>(this)] { self->sendTypeRequests(); },
+                            Qt::QueuedConnection);
+                    }
+                    typeRequests.push_back({ item, ticket, item->absoluteFilePath() });
+                }
             }
             // A full table: the provider answers below.
             if (index == uncached)
@@ -464,6 +502,91 @@ QString FileSystemModel::Private::typeText(FileSystemItem* item) const
     item->m_typeIndex = index;
     nodesIndexed = true;
     return index == uncached ? asked : typeTexts.at(index - 1);
+}
+
+void FileSystemModel::Private::sendTypeRequests()
+{
+    std::vector<TypeRequest> requests = std::exchange(typeRequests, {});
+    // Nodes gone since (see forgetPending()) are no longer waited for.
+    requests.erase(std::remove_if(requests.begin(), requests.end(),
+                       [this](const TypeRequest& request) {
+                           return typeTickets.value(request.node) != request.ticket;
+                       }),
+        requests.end());
+    if (requests.empty())
+        return;
+    detail::runInBackground([channel = channel, requests = std::move(requests), this] {
+        // The answers go back in parts, so that the first rows change soon and no part takes
+        // the main thread long.
+        QMimeDatabase database;
+        std::vector<RefinedType> part;
+        QElapsedTimer sincePart;
+        sincePart.start();
+        for (const TypeRequest& request : requests) {
+            if (channel->isClosed())
+                return;
+            const QMimeType mime = database.mimeTypeForFile(request.path);
+            part.push_back({ request.node, request.ticket, mime.name(), mime.comment() });
+            if (part.size() >= 2048 || sincePart.elapsed() >= 40) {
+                channel->post([this, done = std::exchange(part, {})] { refineTypes(done); });
+                sincePart.restart();
+            }
+        }
+        if (!part.empty())
+            channel->post([this, done = std::move(part)] { refineTypes(done); });
+    });
+}
+
+void FileSystemModel::Private::refineTypes(const std::vector<RefinedType>& refined)
+{
+    checkTextGeneration();
+    std::vector<FileSystemItem*> changed;
+    for (const RefinedType& answer : refined) {
+        const auto it = typeTickets.find(answer.node);
+        if (it == typeTickets.end() || it.value() != answer.ticket)
+            continue;
+        typeTickets.erase(it);
+        FileSystemItem* node = answer.node;
+        node->m_state &= quint8(~FileSystemItem::TypePending);
+        // Asked again when the tables were emptied since the request.
+        if (node->m_typeIndex == 0 || node->m_typeIndex == uncached)
+            continue;
+        const quint16 index = typeOfMime(answer.mime, answer.comment);
+        if (index == node->m_typeIndex)
+            continue;
+        node->m_typeIndex = index == uncached ? 0 : index;
+        node->m_iconIndex = 0;
+        changed.push_back(node);
+    }
+    nodesChanged(changed);
+}
+
+void FileSystemModel::Private::nodesChanged(const std::vector<FileSystemItem*>& nodes)
+{
+    if (nodes.empty())
+        return;
+    ++version;
+    QHash<FileSystemItem*, QList<int>> rowsByParent;
+    for (FileSystemItem* node : nodes) {
+        if (node->m_parent && node->m_listed)
+            rowsByParent[node->m_parent].append(node->childNumber());
+    }
+    for (auto it = rowsByParent.begin(); it != rowsByParent.end(); ++it)
+        childrenChanged(it.key(), it.value());
+}
+
+void FileSystemModel::Private::forgetPending(FileSystemItem* item)
+{
+    if (typeTickets.isEmpty())
+        return;
+    if (item->m_state & FileSystemItem::TypePending) {
+        typeTickets.remove(item);
+        item->m_state &= quint8(~FileSystemItem::TypePending);
+        // Looked up afresh should the node come back.
+        forgetType(item);
+    }
+    for (FileSystemItem* child : std::as_const(item->m_children))
+        forgetPending(child);
 }
 
 QIcon FileSystemModel::Private::icon(FileSystemItem* item) const
@@ -613,6 +736,9 @@ FileSystemModel::FileSystemModel(const QStringList& folders, QObject* parent)
 
 FileSystemModel::~FileSystemModel()
 {
+    // Workers still running stop, and their answers are dropped.
+    d->channel->close();
+    d->typeTickets.clear();
     d->resetting = true;
     d->unwatchAll();
     delete d->root;
@@ -626,6 +752,8 @@ void FileSystemModel::setBaseFolders(const QList<QFileInfo>& folders)
     beginResetModel();
     d->resetting = true;
     d->unwatchAll();
+    if (d->root)
+        d->forgetPending(d->root);
     delete d->root;
     d->root = nullptr;
     d->root = createItem(QFileInfo(), nullptr);
@@ -1032,6 +1160,7 @@ public:
     const FileSystemItem* countedParent = nullptr;
     quint64 countedVersion = 0;
     qint64 counted = 0;
+    QMetaObject::Connection sourceChanges;
 };
 
 void FileSystemSortProxyModel::Private::rankNames(Qt::CaseSensitivity cs, bool localeAware)
@@ -1182,6 +1311,40 @@ FileSystemSortProxyModel::FileSystemSortProxyModel(QObject* parent)
     connect(this, &QSortFilterProxyModel::sortRoleChanged, this, dropKeys);
     connect(this, &QSortFilterProxyModel::sortCaseSensitivityChanged, this, dropKeys);
     connect(this, &QSortFilterProxyModel::sortLocaleAwareChanged, this, dropKeys);
+    // QSortFilterProxyModel moves a changed row only when it no longer sorts between its
+    // neighbours, which holds for one row but not for a run of adjacent rows changed at once
+    // (types found by a worker, sizes read again): each row still sorts beside the others of
+    // the run. Such a run is checked, and the folder sorted again when it is out of order.
+    connect(this, &QAbstractProxyModel::sourceModelChanged, this, [this] {
+        QObject::disconnect(d->sourceChanges);
+        if (QAbstractItemModel* source = sourceModel()) {
+            d->sourceChanges = connect(source, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& from, const QModelIndex& to) {
+                    if (from.row() < to.row() && dynamicSortFilter()
+                        && sortColumn() >= from.column() && sortColumn() <= to.column())
+                        resortIfNeeded(from.parent());
+                });
+        }
+    });
+}
+
+void FileSystemSortProxyModel::resortIfNeeded(const QModelIndex& sourceParent)
+{
+    const QModelIndex parent = mapFromSource(sourceParent);
+    if (sourceParent.isValid() && !parent.isValid())
+        return;
+    const int rows = rowCount(parent);
+    const int column = sortColumn();
+    const bool ascending = sortOrder() == Qt::AscendingOrder;
+    QModelIndex before = rows > 0 ? mapToSource(index(0, column, parent)) : QModelIndex();
+    for (int row = 1; row < rows; ++row) {
+        const QModelIndex next = mapToSource(index(row, column, parent));
+        if (ascending ? lessThan(next, before) : lessThan(before, next)) {
+            invalidate();
+            return;
+        }
+        before = next;
+    }
 }
 
 FileSystemSortProxyModel::~FileSystemSortProxyModel() = default;

@@ -4,12 +4,15 @@
 #include <wyl/filesystemitem.h>
 #include <wyl/filesystemmodel.h>
 
+#include "backgroundwork_p.h"
+
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QLocale>
 #include <QMimeDatabase>
+#include <QMimeType>
 #include <QObject>
 #include <QSet>
 #include <QTimeZone>
@@ -72,8 +75,29 @@ public:
     /// Forgets every answer hasChildren() keeps, as after a change of the filters.
     void forgetChildAnswers(FileSystemItem* item);
 
-    /// The type text of @p item, looked up once per node.
+    /// The type text of @p item, looked up once per node. A file whose name does not settle
+    /// its type gets the type its name suggests at once, and the one its content gives once
+    /// a worker has looked at it (see refineTypes()).
     QString typeText(FileSystemItem* item) const;
+    /// The position in the type tables of the MIME type @p mime; uncached when they are full.
+    quint16 typeOfMime(const QMimeType& mime) const;
+    quint16 typeOfMime(const QString& name, const QString& comment) const;
+    /// Sends the files whose type waits for their content to a worker.
+    void sendTypeRequests();
+    struct RefinedType
+    {
+        FileSystemItem* node;
+        quint64 ticket;
+        QString mime;
+        QString comment;
+    };
+    /// Takes the types the worker found for the files of sendTypeRequests().
+    void refineTypes(const std::vector<RefinedType>& refined);
+    /// Forgets what workers are still finding out about @p item and every node below it, as
+    /// it leaves the tree.
+    void forgetPending(FileSystemItem* item);
+    /// Announces new data for the children of each parent of @p nodes.
+    void nodesChanged(const std::vector<FileSystemItem*>& nodes);
     QIcon icon(FileSystemItem* item) const;
     QString dateText(FileSystemItem* item) const;
     /// The size shown in the Size column for a file.
@@ -158,6 +182,21 @@ public:
     QTimeZone localZone;
     bool datesByZone = false;
     mutable int textGeneration = -1;
+    // Files whose type waits for a worker's look at their content, with the ticket of their
+    // request: an answer counts only for the node and the request it was made for. A node
+    // leaves this table before it is deleted or taken out of the tree.
+    mutable QHash<FileSystemItem*, quint64> typeTickets;
+    struct TypeRequest
+    {
+        FileSystemItem* node;
+        quint64 ticket;
+        QString path;
+    };
+    mutable std::vector<TypeRequest> typeRequests;
+    mutable quint64 nextTicket = 0;
+    // Replies of workers arrive through the channel at the receiver, which the model owns.
+    std::unique_ptr<QObject> receiver;
+    std::shared_ptr<detail::ReplyChannel> channel;
     // Whether any node holds a position in the tables.
     mutable bool nodesIndexed = false;
     mutable QMimeDatabase mimeDatabase;

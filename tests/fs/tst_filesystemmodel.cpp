@@ -53,6 +53,22 @@ QString expectedDate(const QString& path)
     return QLocale::system().toString(QFileInfo(path).lastModified(), QLocale::ShortFormat);
 }
 
+// The rows of @p parent whose type text is not yet the one QFileIconProvider gives: files
+// whose names do not settle their type show their content's type once a worker looked at it.
+QStringList typeMismatches(const QAbstractItemModel& model, const QModelIndex& parent,
+    const QString& folder, int typeColumn = 2)
+{
+    QStringList wrong;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QString name = model.index(row, 0, parent).data().toString();
+        const QString shown = model.index(row, typeColumn, parent).data().toString();
+        const QString expected = expectedType(folder + '/' + name);
+        if (shown != expected)
+            wrong << QStringLiteral("%1 shows %2 instead of %3").arg(name, shown, expected);
+    }
+    return wrong;
+}
+
 QStringList rowNames(const QAbstractItemModel& model, const QModelIndex& parent)
 {
     QStringList names;
@@ -164,6 +180,10 @@ private Q_SLOTS:
     void datesInEveryZone();
     void churn_data();
     void churn();
+    void typesRefined_data();
+    void typesRefined();
+    void typeWorkerOutlived_data();
+    void typeWorkerOutlived();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -292,10 +312,10 @@ void tst_FileSystemModel::columnTexts()
         QCOMPARE(model.isDir(name), info.isDir());
         QCOMPARE(model.index(row, 1, base).data(),
             info.isDir() ? QVariant(QString()) : QVariant(info.size()));
-        QCOMPARE(model.index(row, 2, base).data().toString(), expectedType(file));
         QCOMPARE(model.index(row, 3, base).data().toString(), expectedDate(file));
         QVERIFY2(!model.index(row, 2, base).data().toString().isEmpty(), qPrintable(what));
     }
+    QTRY_VERIFY(typeMismatches(model, base, m_dir->path()).isEmpty());
     // The same texts when asked a second time, now from the caches.
     const QModelIndex alpha = model.index(path("alpha.txt"), 3);
     QCOMPARE(alpha.data().toString(), expectedDate(path("alpha.txt")));
@@ -731,6 +751,10 @@ void tst_FileSystemModel::typeTextOfEveryGlob()
     model.setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     const QModelIndex base = model.setCurrentPath(dir.path());
     QCOMPARE(model.rowCount(base), names.size());
+    for (int wait = 0; wait < 100 && !typeMismatches(model, base, dir.path()).isEmpty(); ++wait)
+        QTest::qWait(100);
+    const QStringList wrong = typeMismatches(model, base, dir.path());
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1String("; "))));
     QFileIconProvider provider;
     int mismatches = 0;
     for (int row = 0; row < model.rowCount(base); ++row) {
@@ -1338,7 +1362,7 @@ void tst_FileSystemModel::churn()
         for (const QString& name :
             QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
             QVERIFY2(listedSet.contains(name), qPrintable(folder + '/' + name));
-        // Nodes of removed entries stay until the application drops them.
+        // Nothing is listed that the disk never held.
         for (const QString& name : listed)
             QVERIFY2(everMade.contains(folder + '/' + name), qPrintable(folder + '/' + name));
 
@@ -1371,6 +1395,137 @@ void tst_FileSystemModel::churn()
             }
         }
     }
+}
+
+void tst_FileSystemModel::typesRefined_data()
+{
+    QTest::addColumn<bool>("behindProxy");
+    QTest::newRow("model alone") << false;
+    QTest::newRow("behind the proxy sorted by type, in a view") << true;
+}
+
+// A file whose name does not settle its type shows what its name suggests at once, without
+// the caller waiting for a look at its content, and the content's type shortly after, with
+// dataChanged for its row; a proxy sorted by type keeps its order throughout.
+void tst_FileSystemModel::typesRefined()
+{
+    QFETCH(bool, behindProxy);
+    QTemporaryDir dir;
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    png.append(QByteArray(64, '\0'));
+    QStringList pictures;
+    for (int i = 0; i < 40; ++i)
+        pictures << QStringLiteral("picture-%1").arg(i);
+    QVERIFY(fsfixture::make(dir.path(), pictures, png));
+    QVERIFY(fsfixture::make(
+        dir.path(), { "notes", "README", "script.weird-suffix" }, QByteArray("plain words\n")));
+    QVERIFY(fsfixture::make(dir.path(), { "nothing" }, QByteArray()));
+    QVERIFY(fsfixture::make(dir.path(), { "photo.png", "sub/" }, png));
+
+    FileSystemModel model(QStringList { dir.path() });
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    FileSystemSortProxyModel proxy;
+    std::unique_ptr<QAbstractItemModelTester> proxyTester;
+    QTreeView view;
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    const QModelIndex base = model.setCurrentPath(dir.path());
+    QCOMPARE(model.rowCount(base), int(pictures.size()) + 6);
+    QMimeDatabase database;
+    for (int row = 0; row < model.rowCount(base); ++row) {
+        const QString name = model.index(row, 0, base).data().toString();
+        const QString shown = model.index(row, 2, base).data().toString();
+        const QString byName = name == "sub"
+            ? expectedType(dir.path() + "/sub")
+            : database.mimeTypeForFile(name, QMimeDatabase::MatchExtension).comment();
+        QCOMPARE(shown, byName);
+    }
+    QCOMPARE(changed.size(), 0);
+    if (behindProxy) {
+        proxy.setSourceModel(&model);
+        proxy.sort(2);
+        proxyTester = std::make_unique<QAbstractItemModelTester>(
+            &proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        view.setModel(&proxy);
+        view.show();
+        view.expandAll();
+    }
+
+    QTRY_VERIFY(typeMismatches(model, base, dir.path()).isEmpty());
+    // Each picture's row was announced with its type column.
+    for (const QString& name : std::as_const(pictures)) {
+        const QModelIndex index = model.index(dir.path() + '/' + name, 2);
+        const bool announced = std::any_of(changed.cbegin(), changed.cend(), [&](const auto& args) {
+            const QModelIndex from = args.at(0).template value<QModelIndex>();
+            const QModelIndex to = args.at(1).template value<QModelIndex>();
+            return from.parent() == base && from.row() <= index.row() && index.row() <= to.row()
+                && from.column() <= 2 && 2 <= to.column();
+        });
+        QVERIFY2(announced, qPrintable(name));
+    }
+    if (behindProxy) {
+        const QModelIndex shownBase = proxy.mapFromSource(base);
+        QVERIFY(typeMismatches(proxy, shownBase, dir.path()).isEmpty());
+        QStringList fileTypes;
+        for (int row = 1; row < proxy.rowCount(shownBase); ++row)
+            fileTypes << proxy.index(row, 2, shownBase).data().toString();
+        QCOMPARE(proxy.index(0, 0, shownBase).data().toString(), QStringLiteral("sub"));
+        QStringList sorted = fileTypes;
+        std::stable_sort(sorted.begin(), sorted.end(),
+            [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
+        QCOMPARE(fileTypes, sorted);
+    }
+}
+
+void tst_FileSystemModel::typeWorkerOutlived_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("model deleted") << "model";
+    QTest::newRow("rows removed") << "rows";
+    QTest::newRow("base folders replaced") << "base";
+    QTest::newRow("language changed") << "language";
+}
+
+// The worker finding types is still at work when the model, the rows it works for or the
+// texts it was asked under go away: nothing it finds reaches a node that is gone, and the
+// rows that stay still get their types.
+void tst_FileSystemModel::typeWorkerOutlived()
+{
+    QFETCH(QString, what);
+    QTemporaryDir dir;
+    QStringList names;
+    for (int i = 0; i < 3000; ++i)
+        names << QStringLiteral("file-%1").arg(i);
+    QVERIFY(fsfixture::make(dir.path(), names, QByteArray("plain words\n")));
+    auto model = std::make_unique<FileSystemModel>(QStringList { dir.path() });
+    QAbstractItemModelTester tester(
+        model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QModelIndex base = model->setCurrentPath(dir.path());
+    for (int row = 0; row < model->rowCount(base); ++row)
+        model->index(row, 2, base).data();
+    // The requests leave; the worker takes some time over 3,000 files.
+    QCoreApplication::processEvents();
+    FolderTranslator translator;
+    if (what == "model") {
+        model.reset();
+    } else if (what == "rows") {
+        for (int i = 0; i < 3000; i += 2)
+            QVERIFY(QFile::remove(dir.path() + '/' + names.at(i)));
+        model->populateItem(model->item(base));
+        QCOMPARE(model->rowCount(base), 1500);
+    } else if (what == "base") {
+        model->setBaseFolders(QStringList { dir.path() });
+        base = model->setCurrentPath(dir.path());
+    } else {
+        QCoreApplication::installTranslator(&translator);
+    }
+    QTest::qWait(50);
+    if (model) {
+        QTRY_VERIFY_WITH_TIMEOUT(typeMismatches(*model, base, dir.path()).isEmpty(), 15000);
+    } else {
+        // Long enough for the worker to finish and post what it found.
+        QTest::qWait(500);
+    }
+    QCoreApplication::removeTranslator(&translator);
 }
 
 WYL_TEST_MAIN(tst_FileSystemModel)

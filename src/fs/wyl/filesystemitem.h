@@ -150,6 +150,8 @@ private:
         SeenOnDisk = 0x04,
         // The model follows the folder on disk.
         Watched = 0x08,
+        // A worker looks at the file's content for its type (see the model's typeTickets).
+        TypePending = 0x10,
     };
     mutable quint8 m_state = 0;
     // Positions in the model's tables of type texts and icons; 0 until looked up.

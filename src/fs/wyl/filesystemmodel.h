@@ -191,6 +191,7 @@ protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
+    void resortIfNeeded(const QModelIndex& sourceParent);
     class Private;
     std::unique_ptr<Private> const d;
 };
