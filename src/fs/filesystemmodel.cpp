@@ -198,8 +198,160 @@ void FileSystemModel::Private::applyChanges()
             unwatchTree(node);
             continue;
         }
-        node->populate();
+        // Read in a worker: a stat for every entry of a large folder would hold up the
+        // main thread for long.
+        readInBackground(node, false);
     }
+}
+
+void FileSystemModel::Private::readInBackground(FileSystemItem* folder, bool inParts)
+{
+    const QStringList nameFilters = q->nameFilters();
+    const QDir::Filters filters = filter;
+    if (!detail::EntryFilter(nameFilters, filters).isSupported()) {
+        folder->populate();
+        return;
+    }
+    const auto running = folderReads.find(folder);
+    // A first reading in parts already lists everything a reading at once would.
+    if (running != folderReads.end() && (running->second.inParts || !inParts))
+        return;
+    FolderRead& read = folderReads[folder];
+    read = FolderRead();
+    read.ticket = ++nextTicket;
+    read.inParts = inParts;
+    detail::runInBackground([channel = channel, path = folder->absoluteFilePath(), nameFilters,
+                                filters, ticket = read.ticket, folder, inParts, this] {
+        const detail::EntryFilter filter(nameFilters, filters);
+        detail::FolderListing listing;
+        // The first part small, so that the first rows show at once, the later ones larger
+        // or after a while, whichever comes first.
+        size_t partSize = 256;
+        QElapsedTimer sincePart;
+        sincePart.start();
+        auto wantsPart = [&](size_t listed) {
+            return inParts && (listed >= partSize || sincePart.elapsed() >= 30);
+        };
+        bool stopped = false;
+        auto part = [&](detail::FolderListing& gathered) {
+            if (channel->isClosed()) {
+                stopped = true;
+                return false;
+            }
+            detail::FolderListing sent;
+            sent.entries = std::exchange(gathered.entries, {});
+            channel->post([this, folder, ticket, sent = std::move(sent)]() mutable {
+                takeListing(folder, ticket, std::move(sent), false);
+            });
+            partSize = 8192;
+            sincePart.restart();
+            return true;
+        };
+        detail::listFolder(path, filter, listing, wantsPart, part);
+        if (stopped || channel->isClosed())
+            return;
+        channel->post([this, folder, ticket, listing = std::move(listing)]() mutable {
+            takeListing(folder, ticket, std::move(listing), true);
+        });
+    });
+}
+
+void FileSystemModel::Private::takeListing(
+    FileSystemItem* folder, quint64 ticket, detail::FolderListing part, bool last)
+{
+    const auto it = folderReads.find(folder);
+    if (it == folderReads.end() || it->second.ticket != ticket)
+        return;
+    FolderRead& read = it->second;
+    std::vector<detail::ScanEntry>& listed = read.listed.entries;
+    if (listed.empty() && read.shown == 0) {
+        listed = std::move(part.entries);
+    } else {
+        listed.insert(listed.end(), std::make_move_iterator(part.entries.begin()),
+            std::make_move_iterator(part.entries.end()));
+    }
+    if (last) {
+        read.done = true;
+        read.listed.opened = part.opened;
+        read.listed.total = part.total;
+        read.listed.leftOut = part.leftOut;
+    }
+    if (read.inParts || read.done)
+        scheduleShowing(folder);
+}
+
+void FileSystemModel::Private::scheduleShowing(FileSystemItem* folder)
+{
+    FolderRead& read = folderReads[folder];
+    if (std::exchange(read.scheduled, true))
+        return;
+    QMetaObject::invokeMethod(
+        receiver.get(),
+        [this, folder, ticket = read.ticket] {
+            const auto it = folderReads.find(folder);
+            if (it != folderReads.end() && it->second.ticket == ticket)
+                showListed(folder);
+        },
+        Qt::QueuedConnection);
+}
+
+void FileSystemModel::Private::showListed(FileSystemItem* folder)
+{
+    auto it = folderReads.find(folder);
+    FolderRead& read = it->second;
+    read.scheduled = false;
+    const QString path = folder->absoluteFilePath();
+    if (!read.inParts) {
+        // A reading again, taken at once: gone entries are found only in the whole listing.
+        detail::FolderListing listing = std::move(read.listed);
+        folderReads.erase(it);
+        folder->populateFrom(&listing, true);
+        Q_EMIT q->directoryLoaded(path);
+        return;
+    }
+    std::vector<detail::ScanEntry>& listed = read.listed.entries;
+    const size_t count = std::min(read.partSize, listed.size() - read.shown);
+    if (count > 0) {
+        detail::FolderListing part;
+        part.entries.assign(std::make_move_iterator(listed.begin() + qsizetype(read.shown)),
+            std::make_move_iterator(listed.begin() + qsizetype(read.shown + count)));
+        read.shown += count;
+        if (read.shown == listed.size()) {
+            listed.clear();
+            read.shown = 0;
+        }
+        const quint64 ticket = read.ticket;
+        QElapsedTimer took;
+        took.start();
+        folder->populateFrom(&part, false);
+        // Views and proxies sort and lay out the rows as they arrive, at a cost that grows
+        // with the rows shown already: the parts are sized to take some 15 ms each.
+        it = folderReads.find(folder);
+        if (it == folderReads.end() || it->second.ticket != ticket)
+            return;
+        const qint64 ms = took.elapsed();
+        FolderRead& still = it->second;
+        still.partSize = ms <= 2 ? std::min<size_t>(still.partSize * 2, 16384)
+                                 : std::clamp<size_t>(count * 15 / size_t(ms), 64, 16384);
+    }
+    FolderRead& now = it->second;
+    if (now.shown < now.listed.entries.size()) {
+        scheduleShowing(folder);
+        return;
+    }
+    if (!now.done)
+        return;
+    const int leftOut = now.listed.leftOut;
+    folderReads.erase(it);
+    folder->m_populated = true;
+    folder->m_state &= quint8(~(FileSystemItem::ChildrenAsked | FileSystemItem::ChildrenFound));
+    if (leftOut > 0) {
+        qWarning("wyl::FileSystemModel: %d entries of %s are left out: their names are not "
+                 "valid in the encoding of file names",
+            leftOut, qPrintable(path));
+    }
+    watchFolder(folder);
+    Q_EMIT q->directoryLoaded(path);
 }
 
 void FileSystemModel::Private::checkTextGeneration() const
@@ -577,8 +729,9 @@ void FileSystemModel::Private::nodesChanged(const std::vector<FileSystemItem*>& 
 
 void FileSystemModel::Private::forgetPending(FileSystemItem* item)
 {
-    if (typeTickets.isEmpty())
+    if (typeTickets.isEmpty() && folderReads.empty())
         return;
+    folderReads.erase(item);
     if (item->m_state & FileSystemItem::TypePending) {
         typeTickets.remove(item);
         item->m_state &= quint8(~FileSystemItem::TypePending);
@@ -739,6 +892,7 @@ FileSystemModel::~FileSystemModel()
     // Workers still running stop, and their answers are dropped.
     d->channel->close();
     d->typeTickets.clear();
+    d->folderReads.clear();
     d->resetting = true;
     d->unwatchAll();
     delete d->root;
@@ -870,8 +1024,12 @@ QModelIndex FileSystemModel::setCurrentPath(const QString& path)
         return index(path, 0);
     // A folder known only through paths below it has not been read yet either, and one that
     // could not be watched may have changed.
-    if (node != d->root && (node->childCount() == 0 || !node->isPopulated() || d->isStale(node)))
-        node->populate();
+    if (node != d->root && (node->childCount() == 0 || !node->isPopulated() || d->isStale(node))) {
+        if (d->backgroundReading)
+            d->readInBackground(node, !node->isPopulated());
+        else
+            node->populate();
+    }
     return index(path, 0);
 }
 
@@ -900,6 +1058,16 @@ void FileSystemModel::setWatching(bool watching)
     };
     if (d->root)
         watchRead(d->root);
+}
+
+bool FileSystemModel::backgroundReading() const
+{
+    return d->backgroundReading;
+}
+
+void FileSystemModel::setBackgroundReading(bool background)
+{
+    d->backgroundReading = background;
 }
 
 void FileSystemModel::unwatchFolder(const QModelIndex& folder)
@@ -1035,6 +1203,9 @@ bool FileSystemModel::canFetchMore(const QModelIndex& parent) const
     FileSystemItem* node = item(parent);
     if (!node || node == d->root)
         return false;
+    // Rows a worker is listing are on their way.
+    if (d->folderReads.count(node) && d->folderReads.at(node).inParts)
+        return false;
     return !node->isPopulated() || d->isStale(node);
 }
 
@@ -1052,7 +1223,10 @@ void FileSystemModel::fetchMore(const QModelIndex& parent)
         });
         return;
     }
-    node->populate();
+    if (d->backgroundReading)
+        d->readInBackground(node, !node->isPopulated());
+    else
+        node->populate();
 }
 
 QVariant FileSystemModel::data(const QModelIndex& index, int role) const

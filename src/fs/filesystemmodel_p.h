@@ -5,6 +5,7 @@
 #include <wyl/filesystemmodel.h>
 
 #include "backgroundwork_p.h"
+#include "dirscanner_p.h"
 
 #include <QFileSystemWatcher>
 #include <QHash>
@@ -19,6 +20,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QFileIconProvider;
@@ -115,6 +117,16 @@ public:
     static void forgetType(FileSystemItem* item);
     static void forgetTypes(FileSystemItem* item);
 
+    /// Lists @p folder in a worker and takes the listing in the main thread: in parts, each
+    /// shown as it comes, when @p inParts, else at once, like a reading of the folder. A
+    /// filter the worker cannot apply reads the folder here and now instead.
+    void readInBackground(FileSystemItem* folder, bool inParts);
+    /// Takes a part of the listing of @p folder, or the rest of it when @p last.
+    void takeListing(FileSystemItem* folder, quint64 ticket, detail::FolderListing part, bool last);
+    /// Shows the next entries listed for @p folder, as many as take the main thread a moment.
+    void showListed(FileSystemItem* folder);
+    void scheduleShowing(FileSystemItem* folder);
+
     /// Starts following @p folder, just read, on disk when the model watches.
     void watchFolder(FileSystemItem* folder);
     /// Whether @p folder was read and may have changed since without the model knowing.
@@ -194,6 +206,22 @@ public:
     };
     mutable std::vector<TypeRequest> typeRequests;
     mutable quint64 nextTicket = 0;
+    // Folders a worker lists, with what it has listed and not yet shown. An answer counts
+    // only for the reading it was asked for, and a node leaves this table before it is
+    // deleted, taken out of the tree or read here.
+    struct FolderRead
+    {
+        quint64 ticket = 0;
+        bool inParts = false;
+        bool done = false;
+        bool scheduled = false;
+        detail::FolderListing listed;
+        size_t shown = 0;
+        // Entries shown in one turn of the event loop, adapted to how long the last took.
+        size_t partSize = 256;
+    };
+    std::unordered_map<FileSystemItem*, FolderRead> folderReads;
+    bool backgroundReading = false;
     // Replies of workers arrive through the channel at the receiver, which the model owns.
     std::unique_ptr<QObject> receiver;
     std::shared_ptr<detail::ReplyChannel> channel;

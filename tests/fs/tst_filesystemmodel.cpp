@@ -184,6 +184,10 @@ private Q_SLOTS:
     void typesRefined();
     void typeWorkerOutlived_data();
     void typeWorkerOutlived();
+    void backgroundReading_data();
+    void backgroundReading();
+    void backgroundReaderOutlived_data();
+    void backgroundReaderOutlived();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -1526,6 +1530,155 @@ void tst_FileSystemModel::typeWorkerOutlived()
         QTest::qWait(500);
     }
     QCoreApplication::removeTranslator(&translator);
+}
+
+void tst_FileSystemModel::backgroundReading_data()
+{
+    QTest::addColumn<int>("sortColumn");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("model alone") << -1 << QString();
+    QTest::newRow("sorted by name") << 0 << QString();
+    QTest::newRow("sorted by size, filtered") << 1 << QStringLiteral("7|^[^.]*$");
+}
+
+// Read in the background, a large folder's rows arrive in parts while the event loop runs:
+// each entry once, beside the node made for a path into it, with a proxy that sorts and
+// filters them, its sorting changed while they arrive.
+void tst_FileSystemModel::backgroundReading()
+{
+    QFETCH(int, sortColumn);
+    QFETCH(QString, filter);
+    QStringList names { "big/" };
+    // Enough for several parts; the model testers walk the whole tree at each change of
+    // the proxy's layout, so not many more.
+    for (int i = 0; i < 2000; ++i)
+        names << QStringLiteral("big/f%1.txt").arg(i);
+    QVERIFY(fsfixture::make(m_dir->path(), names, QByteArray(3, 'x')));
+    QVERIFY(fsfixture::make(path("big"), { "sub/" }));
+
+    FileSystemModel model(QStringList { m_dir->path() });
+    model.setBackgroundReading(true);
+    QVERIFY(model.backgroundReading());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    FileSystemSortProxyModel proxy;
+    proxy.setSourceModel(&model);
+    if (sortColumn >= 0)
+        proxy.sort(sortColumn);
+    const QRegularExpression filterExpression(filter);
+    proxy.setFilterRegularExpression(filterExpression);
+    QAbstractItemModelTester proxyTester(
+        &proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTreeView view;
+    view.setModel(&proxy);
+    view.show();
+    QSignalSpy loaded(&model, &FileSystemModel::directoryLoaded);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+
+    // Known by its path before its folder is read.
+    const QModelIndex sub = model.setCurrentPath(path("big/sub"));
+    QVERIFY(sub.isValid());
+    const QModelIndex big = model.index(path("big"), 0);
+    QCOMPARE(model.rowCount(big), 1);
+    QVERIFY(model.canFetchMore(big));
+    model.fetchMore(big);
+    // The caller does not wait: nothing more is there yet.
+    QCOMPARE(model.rowCount(big), 1);
+    QVERIFY(!model.canFetchMore(big));
+    bool sortedWhileArriving = false;
+    connect(&model, &QAbstractItemModel::rowsInserted, this, [&](const QModelIndex& parent) {
+        if (parent == big && !sortedWhileArriving && sortColumn >= 0) {
+            sortedWhileArriving = true;
+            proxy.sort(sortColumn, Qt::DescendingOrder);
+        }
+    });
+    view.expand(proxy.mapFromSource(model.index(m_dir->path(), 0)));
+    view.expand(proxy.mapFromSource(big));
+    auto bigLoaded = [&] {
+        return std::count_if(loaded.cbegin(), loaded.cend(),
+            [&](const auto& args) { return args.at(0).toString() == path("big"); });
+    };
+    QTRY_COMPARE(bigLoaded(), 1);
+    QVERIFY(model.item(big)->isPopulated());
+    QVERIFY(!model.canFetchMore(big));
+
+    const QStringList listed = fsfixture::childNames(model.item(big));
+    QCOMPARE(QSet<QString>(listed.begin(), listed.end()).size(), 2001);
+    QCOMPARE(QSet<QString>(listed.begin(), listed.end()),
+        QSet<QString>(fsfixture::childNameSet(model.item(big))));
+    QCOMPARE(model.index(path("big/sub"), 0), sub);
+    const int parts = int(std::count_if(inserted.cbegin(), inserted.cend(),
+        [&](const auto& args) { return args.at(0).template value<QModelIndex>() == big; }));
+    QVERIFY2(parts > 1, qPrintable(QString::number(parts)));
+
+    const QModelIndex shown = proxy.mapFromSource(big);
+    QVERIFY(shown.isValid());
+    int expected = 0;
+    for (const QString& name : listed)
+        expected += filterExpression.match(name).hasMatch() ? 1 : 0;
+    QCOMPARE(proxy.rowCount(shown), expected);
+    if (sortColumn >= 0) {
+        QVERIFY(sortedWhileArriving);
+        for (int row = 1; row < proxy.rowCount(shown); ++row) {
+            const QModelIndex a = proxy.index(row - 1, sortColumn, shown);
+            const QModelIndex b = proxy.index(row, sortColumn, shown);
+            if (model.isDir(proxy.mapToSource(a)) || model.isDir(proxy.mapToSource(b)))
+                continue;
+            if (sortColumn == 0)
+                QVERIFY2(
+                    a.data().toString() >= b.data().toString(), qPrintable(a.data().toString()));
+            else
+                QVERIFY(a.data().toLongLong() >= b.data().toLongLong());
+        }
+    }
+    // Changes on disk are followed afterwards, as after any reading.
+    QVERIFY(QFile::remove(path("big/f17.txt")));
+    QTRY_VERIFY(!fsfixture::childNameSet(model.item(big)).contains("f17.txt"));
+}
+
+void tst_FileSystemModel::backgroundReaderOutlived_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("model deleted") << "model";
+    QTest::newRow("folder removed from the model") << "folder";
+    QTest::newRow("folder read at once meanwhile") << "at once";
+}
+
+// The worker reading a folder is still at work when the model or the folder's node goes, or
+// the application reads the folder itself: nothing it lists reaches a node that is gone, and
+// no entry shows twice.
+void tst_FileSystemModel::backgroundReaderOutlived()
+{
+    QFETCH(QString, what);
+    QTemporaryDir dir;
+    QStringList names { "big/" };
+    for (int i = 0; i < 20000; ++i)
+        names << QStringLiteral("big/entry-%1").arg(i);
+    QVERIFY(fsfixture::make(dir.path(), names));
+    auto model = std::make_unique<FileSystemModel>(QStringList { dir.path() + "/big" });
+    model->setBackgroundReading(true);
+    QAbstractItemModelTester tester(
+        model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QModelIndex big = model->index(0, 0);
+    QCOMPARE(model->absolutePath(big), dir.path() + "/big");
+    model->fetchMore(big);
+    QTRY_VERIFY(model->rowCount(big) > 0);
+    if (what == "model") {
+        model.reset();
+        QTest::qWait(300);
+        return;
+    }
+    if (what == "folder") {
+        model->removeBaseFolder(dir.path() + "/big");
+        QCOMPARE(model->rowCount(), 0);
+        QTest::qWait(300);
+        QCOMPARE(model->rowCount(), 0);
+        return;
+    }
+    model->populateItem(model->item(big));
+    QCOMPARE(model->rowCount(big), 20000);
+    QTest::qWait(300);
+    QCOMPARE(model->rowCount(big), 20000);
+    QCOMPARE(fsfixture::childNameSet(model->item(big)).size(), 20000);
 }
 
 WYL_TEST_MAIN(tst_FileSystemModel)

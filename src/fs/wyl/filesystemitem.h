@@ -18,6 +18,10 @@ namespace wyl {
 
 class FileSystemModel;
 
+namespace detail {
+struct FolderListing;
+}
+
 /// One node of a FileSystemModel's tree: a file or folder on disk, a base folder of the model,
 /// or the invisible root above the base folders. A folder's children are read from disk only
 /// when populate() is called, or created one path component at a time by createSubPath().
@@ -120,6 +124,10 @@ private:
         MissingKind
     };
 
+    // Takes the folder's entries from @p listing, made by a worker, rather than reading the
+    // folder; a listing that is only a part (@p complete false) adds and updates entries and
+    // leaves the folder unread.
+    void populateFrom(detail::FolderListing* listing, bool complete);
     void attachToParent();
     void keepOwnPath();
     void ensureStat() const;
