@@ -26,7 +26,7 @@ QThreadPool* diskPool()
 {
     if (!pool) {
         pool = new QThreadPool;
-        pool->setMaxThreadCount(2);
+        pool->setMaxThreadCount(4);
         pool->setObjectName(QStringLiteral("wyl::FileSystemModel disk"));
         qAddPostRoutine(endPool);
     }
@@ -59,9 +59,9 @@ void ReplyChannel::close()
     m_closed.store(true, std::memory_order_release);
 }
 
-void runInBackground(std::function<void()> work)
+void runInBackground(bool first, std::function<void()> work)
 {
-    diskPool()->start(std::move(work));
+    diskPool()->start(std::move(work), first ? 1 : 0);
 }
 
 } // namespace wyl::detail

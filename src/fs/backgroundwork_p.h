@@ -37,7 +37,8 @@ private:
 
 /// Runs @p work in one of the few threads the file-system classes keep for reading the disk,
 /// so that many folders or files asked for at once do not start as many threads. Work still
-/// running when the application object goes is waited for.
-void runInBackground(std::function<void()> work);
+/// running when the application object goes is waited for. Work marked @p first starts before
+/// any other waiting, for what a user waits for.
+void runInBackground(bool first, std::function<void()> work);
 
 } // namespace wyl::detail

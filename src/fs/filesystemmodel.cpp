@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <QMimeType>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
@@ -220,40 +221,42 @@ void FileSystemModel::Private::readInBackground(FileSystemItem* folder, bool inP
     read = FolderRead();
     read.ticket = ++nextTicket;
     read.inParts = inParts;
-    detail::runInBackground([channel = channel, path = folder->absoluteFilePath(), nameFilters,
-                                filters, ticket = read.ticket, folder, inParts, this] {
-        const detail::EntryFilter filter(nameFilters, filters);
-        detail::FolderListing listing;
-        // The first part small, so that the first rows show at once, the later ones larger
-        // or after a while, whichever comes first.
-        size_t partSize = 256;
-        QElapsedTimer sincePart;
-        sincePart.start();
-        auto wantsPart = [&](size_t listed) {
-            return inParts && (listed >= partSize || sincePart.elapsed() >= 30);
-        };
-        bool stopped = false;
-        auto part = [&](detail::FolderListing& gathered) {
-            if (channel->isClosed()) {
-                stopped = true;
-                return false;
-            }
-            detail::FolderListing sent;
-            sent.entries = std::exchange(gathered.entries, {});
-            channel->post([this, folder, ticket, sent = std::move(sent)]() mutable {
-                takeListing(folder, ticket, std::move(sent), false);
+    detail::runInBackground(
+        /* first = */ true,
+        [channel = channel, path = folder->absoluteFilePath(), nameFilters, filters,
+            ticket = read.ticket, folder, inParts, this] {
+            const detail::EntryFilter filter(nameFilters, filters);
+            detail::FolderListing listing;
+            // The first part small, so that the first rows show at once, the later ones larger
+            // or after a while, whichever comes first.
+            size_t partSize = 256;
+            QElapsedTimer sincePart;
+            sincePart.start();
+            auto wantsPart = [&](size_t listed) {
+                return inParts && (listed >= partSize || sincePart.elapsed() >= 30);
+            };
+            bool stopped = false;
+            auto part = [&](detail::FolderListing& gathered) {
+                if (channel->isClosed()) {
+                    stopped = true;
+                    return false;
+                }
+                detail::FolderListing sent;
+                sent.entries = std::exchange(gathered.entries, {});
+                channel->post([this, folder, ticket, sent = std::move(sent)]() mutable {
+                    takeListing(folder, ticket, std::move(sent), false);
+                });
+                partSize = 8192;
+                sincePart.restart();
+                return true;
+            };
+            detail::listFolder(path, filter, listing, wantsPart, part);
+            if (stopped || channel->isClosed())
+                return;
+            channel->post([this, folder, ticket, listing = std::move(listing)]() mutable {
+                takeListing(folder, ticket, std::move(listing), true);
             });
-            partSize = 8192;
-            sincePart.restart();
-            return true;
-        };
-        detail::listFolder(path, filter, listing, wantsPart, part);
-        if (stopped || channel->isClosed())
-            return;
-        channel->post([this, folder, ticket, listing = std::move(listing)]() mutable {
-            takeListing(folder, ticket, std::move(listing), true);
         });
-    });
 }
 
 void FileSystemModel::Private::takeListing(
@@ -324,15 +327,22 @@ void FileSystemModel::Private::showListed(FileSystemItem* folder)
         QElapsedTimer took;
         took.start();
         folder->populateFrom(&part, false);
-        // Views and proxies sort and lay out the rows as they arrive, at a cost that grows
-        // with the rows shown already: the parts are sized to take some 15 ms each.
+        // Views and proxies sort the rows as they arrive, and views lay out all rows shown
+        // after each part: the parts grow while they take the main thread a moment only, so
+        // that there are few of them.
         it = folderReads.find(folder);
         if (it == folderReads.end() || it->second.ticket != ticket)
             return;
         const qint64 ms = took.elapsed();
         FolderRead& still = it->second;
-        still.partSize = ms <= 2 ? std::min<size_t>(still.partSize * 2, 16384)
-                                 : std::clamp<size_t>(count * 15 / size_t(ms), 64, 16384);
+        // A sorting proxy pays for each part in proportion to the rows it holds already, so a
+        // size found too large is not reached again.
+        if (ms > 25) {
+            still.partSize = std::max<size_t>(count * 20 / size_t(ms), 64);
+            still.partCeiling = still.partSize;
+        } else if (ms <= 10) {
+            still.partSize = std::min(still.partSize * 2, still.partCeiling);
+        }
     }
     FolderRead& now = it->second;
     if (now.shown < now.listed.entries.size()) {
@@ -390,6 +400,7 @@ void FileSystemModel::Private::clearTextCaches() const
     typeByText.clear();
     typeBySuffix.clear();
     folderType = 0;
+    unknownType = 0;
     icons.clear();
     iconByType[0].clear();
     iconByType[1].clear();
@@ -618,10 +629,13 @@ QString FileSystemModel::Private::typeText(FileSystemItem* item) const
                 index = slot;
             } else {
                 // The database would stat the file and read its beginning here, some tens of
-                // microseconds each, which adds up to seconds for a large folder. The name's
-                // answer is shown until a worker has looked at the content.
-                index = typeOfMime(
-                    mimeDatabase.mimeTypeForFile(item->m_name, QMimeDatabase::MatchExtension));
+                // microseconds each, which adds up to seconds for a large folder; even its
+                // answer by name alone tries every wildcard glob on names without a suffix.
+                // The file is shown as of unknown type until a worker has looked.
+                if (!unknownType)
+                    unknownType = typeOfMime(
+                        mimeDatabase.mimeTypeForName(QStringLiteral("application/octet-stream")));
+                index = unknownType;
                 if (index != uncached && !(item->m_state & FileSystemItem::TypePending)) {
                     const quint64 ticket = ++nextTicket;
                     typeTickets.insert(item, ticket);
@@ -667,7 +681,21 @@ void FileSystemModel::Private::sendTypeRequests()
         requests.end());
     if (requests.empty())
         return;
-    detail::runInBackground([channel = channel, requests = std::move(requests), this] {
+    // In tasks of a few thousand files, so that a folder to read waits for a thread briefly.
+    constexpr size_t taskSize = 2048;
+    for (size_t first = taskSize; first < requests.size(); first += taskSize) {
+        std::vector<TypeRequest> task(std::make_move_iterator(requests.begin() + qsizetype(first)),
+            std::make_move_iterator(
+                requests.begin() + qsizetype(std::min(first + taskSize, requests.size()))));
+        findTypes(std::move(task));
+    }
+    requests.resize(std::min(requests.size(), taskSize));
+    findTypes(std::move(requests));
+}
+
+void FileSystemModel::Private::findTypes(std::vector<TypeRequest> requests)
+{
+    detail::runInBackground(false, [channel = channel, requests = std::move(requests), this] {
         // The answers go back in parts, so that the first rows change soon and no part takes
         // the main thread long.
         QMimeDatabase database;
@@ -679,7 +707,7 @@ void FileSystemModel::Private::sendTypeRequests()
                 return;
             const QMimeType mime = database.mimeTypeForFile(request.path);
             part.push_back({ request.node, request.ticket, mime.name(), mime.comment() });
-            if (part.size() >= 2048 || sincePart.elapsed() >= 40) {
+            if (part.size() >= 8192 || sincePart.elapsed() >= 100) {
                 channel->post([this, done = std::exchange(part, {})] { refineTypes(done); });
                 sincePart.restart();
             }
@@ -723,8 +751,19 @@ void FileSystemModel::Private::nodesChanged(const std::vector<FileSystemItem*>& 
         if (node->m_parent && node->m_listed)
             rowsByParent[node->m_parent].append(node->childNumber());
     }
-    for (auto it = rowsByParent.begin(); it != rowsByParent.end(); ++it)
-        childrenChanged(it.key(), it.value());
+    for (auto it = rowsByParent.begin(); it != rowsByParent.end(); ++it) {
+        QList<int>& rows = it.value();
+        // Many rows spread over a folder: one announcement over all of them costs views and
+        // proxies less than one for each run.
+        if (rows.size() > 64) {
+            const auto [low, high] = std::minmax_element(rows.cbegin(), rows.cend());
+            QList<int> span;
+            for (int row = *low; row <= *high; ++row)
+                span.append(row);
+            rows = span;
+        }
+        childrenChanged(it.key(), rows);
+    }
 }
 
 void FileSystemModel::Private::forgetPending(FileSystemItem* item)
@@ -1335,6 +1374,7 @@ public:
     quint64 countedVersion = 0;
     qint64 counted = 0;
     QMetaObject::Connection sourceChanges;
+    QList<QPersistentModelIndex> parentsToCheck;
 };
 
 void FileSystemSortProxyModel::Private::rankNames(Qt::CaseSensitivity cs, bool localeAware)
@@ -1496,17 +1536,40 @@ FileSystemSortProxyModel::FileSystemSortProxyModel(QObject* parent)
                 [this](const QModelIndex& from, const QModelIndex& to) {
                     if (from.row() < to.row() && dynamicSortFilter()
                         && sortColumn() >= from.column() && sortColumn() <= to.column())
-                        resortIfNeeded(from.parent());
+                        resortLater(from.parent());
                 });
         }
     });
 }
 
-void FileSystemSortProxyModel::resortIfNeeded(const QModelIndex& sourceParent)
+void FileSystemSortProxyModel::resortLater(const QModelIndex& sourceParent)
+{
+    // Runs of changes come many at a time (a worker's answers for a large folder), and a
+    // check costs a look at every row: once for all of them, when the event loop next turns.
+    d->parentsToCheck.append(QPersistentModelIndex(sourceParent));
+    if (d->parentsToCheck.size() > 1)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const QList<QPersistentModelIndex> parents = std::exchange(d->parentsToCheck, {});
+            QSet<QPersistentModelIndex> checked;
+            for (const QPersistentModelIndex& parent : parents) {
+                if (parent.isValid() && parent.model() != sourceModel())
+                    continue;
+                if (!checked.contains(parent) && resortIfNeeded(parent))
+                    return;
+                checked.insert(parent);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+bool FileSystemSortProxyModel::resortIfNeeded(const QModelIndex& sourceParent)
 {
     const QModelIndex parent = mapFromSource(sourceParent);
     if (sourceParent.isValid() && !parent.isValid())
-        return;
+        return false;
     const int rows = rowCount(parent);
     const int column = sortColumn();
     const bool ascending = sortOrder() == Qt::AscendingOrder;
@@ -1514,11 +1577,13 @@ void FileSystemSortProxyModel::resortIfNeeded(const QModelIndex& sourceParent)
     for (int row = 1; row < rows; ++row) {
         const QModelIndex next = mapToSource(index(row, column, parent));
         if (ascending ? lessThan(next, before) : lessThan(before, next)) {
+            // Sorts every folder again, the others too.
             invalidate();
-            return;
+            return true;
         }
         before = next;
     }
+    return false;
 }
 
 FileSystemSortProxyModel::~FileSystemSortProxyModel() = default;

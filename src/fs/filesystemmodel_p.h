@@ -84,7 +84,7 @@ public:
     /// The position in the type tables of the MIME type @p mime; uncached when they are full.
     quint16 typeOfMime(const QMimeType& mime) const;
     quint16 typeOfMime(const QString& name, const QString& comment) const;
-    /// Sends the files whose type waits for their content to a worker.
+    /// Sends the files whose type waits for their content to workers.
     void sendTypeRequests();
     struct RefinedType
     {
@@ -205,6 +205,7 @@ public:
         QString path;
     };
     mutable std::vector<TypeRequest> typeRequests;
+    void findTypes(std::vector<TypeRequest> requests);
     mutable quint64 nextTicket = 0;
     // Folders a worker lists, with what it has listed and not yet shown. An answer counts
     // only for the reading it was asked for, and a node leaves this table before it is
@@ -219,6 +220,7 @@ public:
         size_t shown = 0;
         // Entries shown in one turn of the event loop, adapted to how long the last took.
         size_t partSize = 256;
+        size_t partCeiling = 1024;
     };
     std::unordered_map<FileSystemItem*, FolderRead> folderReads;
     bool backgroundReading = false;
@@ -236,6 +238,7 @@ public:
     // Type text positions by the MIME types of SuffixTypes.
     mutable std::vector<quint16> typeBySuffix;
     mutable quint16 folderType = 0;
+    mutable quint16 unknownType = 0;
     mutable QList<QIcon> icons;
     // Icons of the default provider by type text position, for files and links to files.
     mutable std::vector<quint16> iconByType[2];

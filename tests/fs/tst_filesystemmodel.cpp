@@ -1408,8 +1408,8 @@ void tst_FileSystemModel::typesRefined_data()
     QTest::newRow("behind the proxy sorted by type, in a view") << true;
 }
 
-// A file whose name does not settle its type shows what its name suggests at once, without
-// the caller waiting for a look at its content, and the content's type shortly after, with
+// A file whose name does not settle its type shows as of unknown type at once, without the
+// caller waiting for a look at its content, and the content's type shortly after, with
 // dataChanged for its row; a proxy sorted by type keeps its order throughout.
 void tst_FileSystemModel::typesRefined()
 {
@@ -1438,9 +1438,10 @@ void tst_FileSystemModel::typesRefined()
     for (int row = 0; row < model.rowCount(base); ++row) {
         const QString name = model.index(row, 0, base).data().toString();
         const QString shown = model.index(row, 2, base).data().toString();
-        const QString byName = name == "sub"
-            ? expectedType(dir.path() + "/sub")
-            : database.mimeTypeForFile(name, QMimeDatabase::MatchExtension).comment();
+        // Settled by the suffix, or shown as unknown for now.
+        const QString byName = name == "sub" || name == "photo.png"
+            ? expectedType(dir.path() + '/' + name)
+            : database.mimeTypeForName("application/octet-stream").comment();
         QCOMPARE(shown, byName);
     }
     QCOMPARE(changed.size(), 0);

@@ -205,7 +205,8 @@ protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
-    void resortIfNeeded(const QModelIndex& sourceParent);
+    void resortLater(const QModelIndex& sourceParent);
+    bool resortIfNeeded(const QModelIndex& sourceParent);
     class Private;
     std::unique_ptr<Private> const d;
 };
