@@ -168,8 +168,9 @@ public:
 
     // While the model resets, rows are not announced one by one.
     bool resetting = false;
-    // Changes with every change of the tree, of a node's data or of the cached texts.
-    quint64 version = 0;
+    // Changes whenever the cached texts are emptied, which changes the type texts of every
+    // node without a change of any row to announce.
+    quint64 textVersion = 0;
     // Nonzero while the views are being told of a change.
     int announcing = 0;
     // While a folder is read, its new children are gathered here and announced together.

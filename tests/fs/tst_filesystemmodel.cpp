@@ -25,6 +25,7 @@
 #include <utime.h>
 
 #include <atomic>
+#include <limits>
 #include <memory>
 
 using wyl::FileSystemItem;
@@ -188,6 +189,8 @@ private Q_SLOTS:
     void backgroundReading();
     void backgroundReaderOutlived_data();
     void backgroundReaderOutlived();
+    void sortedAfterChangedRun_data();
+    void sortedAfterChangedRun();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -1680,6 +1683,59 @@ void tst_FileSystemModel::backgroundReaderOutlived()
     QTest::qWait(300);
     QCOMPARE(model->rowCount(big), 20000);
     QCOMPARE(fsfixture::childNameSet(model->item(big)).size(), 20000);
+}
+
+void tst_FileSystemModel::sortedAfterChangedRun_data()
+{
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::addColumn<bool>("dynamic");
+    QTest::newRow("ascending") << Qt::AscendingOrder << true;
+    QTest::newRow("descending") << Qt::DescendingOrder << true;
+    QTest::newRow("ascending, sorted by the application only") << Qt::AscendingOrder << false;
+}
+
+// Many rows change at once (files rewritten, then the folder read again) under a proxy sorted
+// by size whose keys were made before, rows next to each other in the proxy's order among
+// them: the proxy's order is the new sizes'.
+void tst_FileSystemModel::sortedAfterChangedRun()
+{
+    QFETCH(Qt::SortOrder, order);
+    QFETCH(bool, dynamic);
+    QTemporaryDir dir;
+    for (int i = 0; i < 400; ++i)
+        QVERIFY(fsfixture::make(dir.path(),
+            { QStringLiteral("f%1").arg(i, 3, 10, QLatin1Char('0')) }, QByteArray(1 + i % 7, 'x')));
+    FileSystemModel model(QStringList { dir.path() });
+    model.setWatching(false);
+    const QModelIndex base = model.setCurrentPath(dir.path());
+    FileSystemSortProxyModel proxy;
+    proxy.setDynamicSortFilter(dynamic);
+    proxy.setSourceModel(&model);
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    proxy.sort(1, order);
+    const QModelIndex shown = proxy.mapFromSource(base);
+    QCOMPARE(proxy.rowCount(shown), 400);
+    // The smallest files, next to each other in the proxy's order, all become the largest,
+    // and a run of rows in the model's order reverses its order.
+    for (int row = 0; row < 400; ++row) {
+        const QString name = model.index(row, 0, base).data().toString();
+        const int size = model.index(row, 1, base).data().toInt();
+        const int now = size == 1 ? 5000 : row >= 50 && row < 250 ? 1000 - row : size;
+        QFile file(dir.path() + '/' + name);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.write(QByteArray(now, 'y')) == now);
+    }
+    model.populateItem(model.item(base));
+    if (!dynamic)
+        proxy.sort(1, order);
+    QCoreApplication::processEvents();
+    qint64 last = order == Qt::AscendingOrder ? -1 : std::numeric_limits<qint64>::max();
+    for (int row = 0; row < proxy.rowCount(shown); ++row) {
+        const qint64 size = proxy.index(row, 1, shown).data().toLongLong();
+        QVERIFY2(order == Qt::AscendingOrder ? size >= last : size <= last,
+            qPrintable(QStringLiteral("row %1: %2 after %3").arg(row).arg(size).arg(last)));
+        last = size;
+    }
 }
 
 WYL_TEST_MAIN(tst_FileSystemModel)

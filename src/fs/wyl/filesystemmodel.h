@@ -198,6 +198,9 @@ public:
     explicit FileSystemSortProxyModel(QObject* parent = nullptr);
     ~FileSystemSortProxyModel() override;
 
+    /// Sorts @p sourceModel, a FileSystemModel or any other.
+    void setSourceModel(QAbstractItemModel* sourceModel) override;
+
 protected:
     /// Folders before files in either order; then, for the display role of a
     /// FileSystemModel, names and type texts as QSortFilterProxyModel compares texts, sizes
@@ -205,8 +208,6 @@ protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
-    void resortLater(const QModelIndex& sourceParent);
-    bool resortIfNeeded(const QModelIndex& sourceParent);
     class Private;
     std::unique_ptr<Private> const d;
 };
