@@ -36,11 +36,14 @@
 #include <QSortFilterProxyModel>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
+#include <QTreeView>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,6 +71,61 @@ qint64 statusValue(const char* key)
             return line.mid(prefix.size()).trimmed().split(' ').first().toLongLong() * 1024;
     }
     return -1;
+}
+
+// Processor time of the calling thread, in seconds.
+double threadCpu()
+{
+    struct timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+// A folder shown in a tree view through a proxy sorted by name, as a file dialog shows it:
+// when its first rows are there, when all are, and the longest turn of the event loop
+// meanwhile (the time the reading started with included).
+struct Shown
+{
+    double first = -1;
+    double all = -1;
+    double stall = 0;
+};
+
+template<typename Start, typename Rows>
+Shown showInView(QAbstractItemModel& proxy, Start start, Rows rows, int expected)
+{
+    Shown shown;
+    QTreeView view;
+    view.setModel(&proxy);
+    view.resize(800, 600);
+    view.show();
+    QCoreApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    qint64 lastTurn = 0;
+    qint64 longest = 0;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        const qint64 now = timer.nsecsElapsed();
+        longest = std::max(longest, now - lastTurn);
+        lastTurn = now;
+    });
+    turns.start();
+    start(view);
+    while (timer.elapsed() < 600000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const int n = rows();
+        if (shown.first < 0 && n > 0)
+            shown.first = seconds(timer);
+        if (n >= expected) {
+            shown.all = seconds(timer);
+            break;
+        }
+    }
+    longest = std::max(longest, timer.nsecsElapsed() - lastTurn);
+    shown.stall = longest / 1e9;
+    return shown;
 }
 
 qint64 heapInUse()
@@ -175,7 +233,9 @@ bool sortAndReadCells(QSortFilterProxyModel& proxy, QAbstractItemModel& model,
 // Changes 1 % of the files of @p folder as another program would (a hundredth deleted, as many
 // created, as many rewritten), waits until @p shows says the model shows the new state, and
 // puts the folder back as it was. Returns the seconds until shown, or -1.
-template<typename Shows> double followDisk(const QString& folder, Shows shows)
+// Also gives the processor time the main thread spent meanwhile in @p mainThread.
+template<typename Shows>
+double followDisk(const QString& folder, Shows shows, double* mainThread = nullptr)
 {
     QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
     const int n = qMax(1, int(files.size()) / 100);
@@ -202,6 +262,7 @@ template<typename Shows> double followDisk(const QString& folder, Shows shows)
         file.open(QIODevice::WriteOnly | QIODevice::Append);
         file.write("more bytes");
     }
+    const double cpuBefore = threadCpu();
     double shown = -1;
     while (timer.elapsed() < 20000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -211,6 +272,8 @@ template<typename Shows> double followDisk(const QString& folder, Shows shows)
             break;
         }
     }
+    if (mainThread)
+        *mainThread = threadCpu() - cpuBefore;
     for (const QString& name : std::as_const(created))
         QFile::remove(folder + QLatin1Char('/') + name);
     for (const QString& name : std::as_const(deleted)) {
@@ -250,9 +313,32 @@ int measureWyl(const QString& folder, int expected)
     if (model.rowCount(base) != expected)
         return 1;
     f[QStringLiteral("node_size")] = double(sizeof(wyl::FileSystemItem));
-    f[QStringLiteral("follow")] = followDisk(folder, [&](const QString& gone, const QString& made) {
-        return !model.index(gone, 0).isValid() && model.index(made, 0).isValid();
-    });
+    double mainThread = 0;
+    f[QStringLiteral("follow")] = followDisk(
+        folder,
+        [&](const QString& gone, const QString& made) {
+            return !model.index(gone, 0).isValid() && model.index(made, 0).isValid();
+        },
+        &mainThread);
+    f[QStringLiteral("follow_main")] = mainThread;
+
+    // Shown in a view by a new model, read at once and read in the background.
+    for (const bool background : { false, true }) {
+        wyl::FileSystemModel shownModel(QStringList { folder });
+        shownModel.setBackgroundReading(background);
+        wyl::FileSystemSortProxyModel shownProxy;
+        shownProxy.setSourceModel(&shownModel);
+        shownProxy.sort(0);
+        const QModelIndex shownBase = shownModel.index(0, 0);
+        const Shown shown = showInView(
+            shownProxy,
+            [&](QTreeView& view) { view.setRootIndex(shownProxy.mapFromSource(shownBase)); },
+            [&] { return shownProxy.rowCount(shownProxy.mapFromSource(shownBase)); }, expected);
+        const QString mode = background ? QStringLiteral("bg_") : QStringLiteral("sync_");
+        f[mode + QStringLiteral("first")] = shown.first;
+        f[mode + QStringLiteral("all")] = shown.all;
+        f[mode + QStringLiteral("stall")] = shown.stall;
+    }
     print(f);
     return 0;
 }
@@ -307,9 +393,33 @@ int measureQfs(const QString& folder, int expected)
         model.sort(column, Qt::AscendingOrder);
         f[QStringLiteral("native_sort%1").arg(column)] = seconds(timer);
     }
-    f[QStringLiteral("follow")] = followDisk(folder, [&](const QString& gone, const QString& made) {
-        return !model.index(gone).isValid() && model.index(made).isValid();
-    });
+    double mainThread = 0;
+    f[QStringLiteral("follow")] = followDisk(
+        folder,
+        [&](const QString& gone, const QString& made) {
+            return !model.index(gone).isValid() && model.index(made).isValid();
+        },
+        &mainThread);
+    f[QStringLiteral("follow_main")] = mainThread;
+
+    {
+        QFileSystemModel shownModel;
+        FoldersFirstProxy shownProxy;
+        shownProxy.setSourceModel(&shownModel);
+        shownProxy.sort(0);
+        QModelIndex shownBase;
+        const Shown shown = showInView(
+            shownProxy,
+            [&](QTreeView& view) {
+                shownBase = shownModel.setRootPath(folder);
+                view.setRootIndex(shownProxy.mapFromSource(shownBase));
+            },
+            [&] { return shownProxy.rowCount(shownProxy.mapFromSource(shownBase)); }, expected);
+        // The peer reads in a thread of its own, as the background mode does.
+        f[QStringLiteral("sync_first")] = f[QStringLiteral("bg_first")] = shown.first;
+        f[QStringLiteral("sync_all")] = f[QStringLiteral("bg_all")] = shown.all;
+        f[QStringLiteral("sync_stall")] = f[QStringLiteral("bg_stall")] = shown.stall;
+    }
     print(f);
     return 0;
 }
@@ -408,6 +518,13 @@ const Phase phases[] = {
     { "cells", "all cells, all roles" },
     { "total", "end to end" },
     { "follow", "1 % changed on disk, until shown" },
+    { "follow_main", "1 %: main-thread CPU" },
+    { "sync_first", "view, read at once: 1st rows" },
+    { "sync_stall", "view, read at once: stall" },
+    { "sync_all", "view, read at once: all" },
+    { "bg_first", "view, background: 1st rows" },
+    { "bg_stall", "view, background: stall" },
+    { "bg_all", "view, background: all rows" },
 };
 
 const char* const tzSettings[] = { "unset", ":/etc/localtime" };

@@ -80,4 +80,46 @@ private:
     bool m_supported = true;
 };
 
+/// What a worker found in a folder, or a part of it: the entries the filter accepts, in the
+/// order the folder lists them, each with its size and time.
+struct FolderListing
+{
+    /// Whether the folder could be read at all.
+    bool opened = false;
+    /// The entries QDir::count() counts, and those of them left out for their names.
+    int total = 0;
+    int leftOut = 0;
+    std::vector<ScanEntry> entries;
+};
+
+/// Lists @p path with @p filter (one that isSupported()) into @p listing, stat-ing every
+/// entry it accepts; safe in any thread. @p part is called with the listing whenever
+/// @p wantsPart says so for the entries gathered, and may take them; it returns false to
+/// stop the reading.
+template<typename WantsPart, typename Part>
+void listFolder(const QString& path, const EntryFilter& filter, FolderListing& listing,
+    WantsPart wantsPart, Part part)
+{
+    const EntryFilter countFilter = EntryFilter::qdirDefault();
+    DirScanner scanner(path);
+    listing.opened = scanner.isOpen();
+    ScanEntry entry;
+    while (scanner.next(entry)) {
+        const bool counted = countFilter.accepts(entry);
+        if (counted)
+            ++listing.total;
+        if (!entry.representable) {
+            if (counted)
+                ++listing.leftOut;
+            continue;
+        }
+        if (!filter.accepts(entry))
+            continue;
+        scanner.statLast(entry);
+        listing.entries.push_back(std::move(entry));
+        if (wantsPart(listing.entries.size()) && !part(listing))
+            return;
+    }
+}
+
 } // namespace wyl::detail

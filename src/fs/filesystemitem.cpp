@@ -343,11 +343,20 @@ void FileSystemItem::setBackgroundColor(const QColor& color)
 
 void FileSystemItem::populate()
 {
+    populateFrom(nullptr, true);
+}
+
+void FileSystemItem::populateFrom(detail::FolderListing* listing, bool complete)
+{
     // Views and proxies may ask for the folder again while its new rows are announced.
     if (m_reading)
         return;
     m_reading = true;
-    FileSytemProgress* progress = m_model ? m_model->progressInfo() : nullptr;
+    // This reading takes the place of one a worker may be doing.
+    if (complete && m_model)
+        m_model->d->folderReads.erase(this);
+    // A worker's listing comes without anyone waiting for it: no progress to show.
+    FileSytemProgress* progress = m_model && !listing ? m_model->progressInfo() : nullptr;
     const QStringList nameFilters = m_model ? m_model->nameFilters() : QStringList();
     const QDir::Filters filters
         = m_model ? m_model->filter() : QDir::Filters(QDir::AllEntries | QDir::NoDotAndDotDot);
@@ -359,7 +368,17 @@ void FileSystemItem::populate()
     // A folder read again mostly lists its entries in the order of the reading that made its
     // children, so they are first compared in step; the names of all children are gathered
     // for lookup only once an entry is out of step.
-    const QList<FileSystemItem*> before = m_children;
+    // A part of a first reading is matched only with the nodes made for paths so far, not
+    // with the entries earlier parts added.
+    QList<FileSystemItem*> before;
+    if (complete) {
+        before = m_children;
+    } else {
+        for (FileSystemItem* child : std::as_const(m_children)) {
+            if (!(child->m_state & SeenOnDisk))
+                before.append(child);
+        }
+    }
     auto ownName = [this](const FileSystemItem* child) {
         return child->m_parent == this && !child->m_baseInfo
             ? child->m_name
@@ -502,7 +521,19 @@ void FileSystemItem::populate()
     QSet<QString> clashing;
     QHash<QString, int> ownNames;
     bool opened = false;
-    {
+    if (listing) {
+        opened = listing->opened;
+        total = listing->total;
+        leftOut = listing->leftOut;
+        for (const detail::ScanEntry& given : listing->entries) {
+            ++accepted;
+            const qsizetype known = knownRow(given.name);
+            if (known >= 0)
+                refresh(known, given);
+            else
+                makeEntryChild(given);
+        }
+    } else {
         const detail::EntryFilter countFilter = detail::EntryFilter::qdirDefault();
         detail::DirScanner scanner(path);
         opened = scanner.isOpen();
@@ -540,7 +571,7 @@ void FileSystemItem::populate()
         progress->beginProgress(0, total, true);
 
     int number = 0;
-    if (filter.isSupported()) {
+    if (listing || filter.isSupported()) {
         if (progress) {
             auto next = waiting.cbegin();
             for (; number < accepted; ++number) {
@@ -568,18 +599,20 @@ void FileSystemItem::populate()
             }
         }
     }
-    if (leftOut > 0) {
+    if (leftOut > 0 && complete) {
         qWarning("wyl::FileSystemModel: %d entries of %s are left out: their names are not "
                  "valid in the encoding of file names",
             leftOut, qPrintable(path));
     }
 
-    m_populated = true;
-    m_state &= quint8(~(ChildrenAsked | ChildrenFound));
+    if (complete) {
+        m_populated = true;
+        m_state &= quint8(~(ChildrenAsked | ChildrenFound));
+    }
     // Entries listed before and gone now; nodes made for a path and never found stay, and so
     // does everything of a folder that could not be read at all.
     QList<int> goneRows;
-    if (opened) {
+    if (opened && complete) {
         for (qsizetype row = 0; row < before.size(); ++row) {
             const FileSystemItem* child = before.at(row);
             if (!seen[size_t(row)] && child->m_parent == this && !child->m_baseInfo
@@ -607,7 +640,7 @@ void FileSystemItem::populate()
     }
     if (d && !added.isEmpty())
         d->appendChildren(this, added);
-    if (d)
+    if (d && complete)
         d->watchFolder(this);
 
     if (progress) {

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QFileIconProvider>
@@ -13,6 +14,7 @@
 #include <QIcon>
 #include <QMimeType>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
@@ -27,34 +29,6 @@ FileSytemProgress::~FileSytemProgress() = default;
 void FileSytemProgress::setProgressText(const QString&) { }
 
 void FileSytemProgress::setProgressRange(int, int) { }
-
-namespace detail {
-
-void TextChangeWatcher::watch()
-{
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app)
-        return;
-    // A new application object may come with other translations.
-    ++s_generation;
-    app->installEventFilter(new TextChangeWatcher(app));
-    s_watching = true;
-}
-
-TextChangeWatcher::~TextChangeWatcher()
-{
-    s_watching = false;
-}
-
-bool TextChangeWatcher::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == parent()
-        && (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange))
-        ++s_generation;
-    return false;
-}
-
-} // namespace detail
 
 namespace {
 
@@ -90,6 +64,8 @@ void warmTypeTables()
 
 FileSystemModel::Private::Private(FileSystemModel* model)
     : q(model)
+    , receiver(std::make_unique<QObject>())
+    , channel(std::make_shared<detail::ReplyChannel>(receiver.get()))
     , headers({ QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Type"),
           QStringLiteral("Date Modified") })
     , iconProvider(new QFileIconProvider)
@@ -195,61 +171,169 @@ void FileSystemModel::Private::applyChanges()
             unwatchTree(node);
             continue;
         }
-        node->populate();
+        // Read in a worker: a stat for every entry of a large folder would hold up the
+        // main thread for long.
+        readInBackground(node, false);
     }
 }
 
-void FileSystemModel::Private::checkTextGeneration() const
+void FileSystemModel::Private::readInBackground(FileSystemItem* folder, bool inParts)
 {
-    const int generation = detail::TextChangeWatcher::generation();
-    if (generation != textGeneration) {
-        clearTextCaches();
-        textGeneration = generation;
+    const QStringList nameFilters = q->nameFilters();
+    const QDir::Filters filters = filter;
+    if (!detail::EntryFilter(nameFilters, filters).isSupported()) {
+        folder->populate();
+        return;
     }
+    const auto running = folderReads.find(folder);
+    // A first reading in parts already lists everything a reading at once would.
+    if (running != folderReads.end() && (running->second.inParts || !inParts))
+        return;
+    FolderRead& read = folderReads[folder];
+    read = FolderRead();
+    read.ticket = ++nextTicket;
+    read.inParts = inParts;
+    detail::runInBackground(
+        /* first = */ true,
+        [channel = channel, path = folder->absoluteFilePath(), nameFilters, filters,
+            ticket = read.ticket, folder, inParts, this] {
+            const detail::EntryFilter filter(nameFilters, filters);
+            detail::FolderListing listing;
+            // The first part small, so that the first rows show at once, the later ones larger
+            // or after a while, whichever comes first.
+            size_t partSize = 256;
+            QElapsedTimer sincePart;
+            sincePart.start();
+            auto wantsPart = [&](size_t listed) {
+                return inParts && (listed >= partSize || sincePart.elapsed() >= 30);
+            };
+            bool stopped = false;
+            auto part = [&](detail::FolderListing& gathered) {
+                if (channel->isClosed()) {
+                    stopped = true;
+                    return false;
+                }
+                detail::FolderListing sent;
+                sent.entries = std::exchange(gathered.entries, {});
+                channel->post([this, folder, ticket, sent = std::move(sent)]() mutable {
+                    takeListing(folder, ticket, std::move(sent), false);
+                });
+                partSize = 8192;
+                sincePart.restart();
+                return true;
+            };
+            detail::listFolder(path, filter, listing, wantsPart, part);
+            if (stopped || channel->isClosed())
+                return;
+            channel->post([this, folder, ticket, listing = std::move(listing)]() mutable {
+                takeListing(folder, ticket, std::move(listing), true);
+            });
+        });
 }
 
-void FileSystemModel::Private::forgetType(FileSystemItem* item)
+void FileSystemModel::Private::takeListing(
+    FileSystemItem* folder, quint64 ticket, detail::FolderListing part, bool last)
 {
-    item->m_typeIndex = 0;
-    item->m_iconIndex = 0;
+    const auto it = folderReads.find(folder);
+    if (it == folderReads.end() || it->second.ticket != ticket)
+        return;
+    FolderRead& read = it->second;
+    std::vector<detail::ScanEntry>& listed = read.listed.entries;
+    if (listed.empty() && read.shown == 0) {
+        listed = std::move(part.entries);
+    } else {
+        listed.insert(listed.end(), std::make_move_iterator(part.entries.begin()),
+            std::make_move_iterator(part.entries.end()));
+    }
+    if (last) {
+        read.done = true;
+        read.listed.opened = part.opened;
+        read.listed.total = part.total;
+        read.listed.leftOut = part.leftOut;
+    }
+    if (read.inParts || read.done)
+        scheduleShowing(folder);
 }
 
-void FileSystemModel::Private::clearTextCaches() const
+void FileSystemModel::Private::scheduleShowing(FileSystemItem* folder)
 {
-    auto* self = const_cast<Private*>(this);
-    ++self->version;
-    self->systemLocale = QLocale::system();
-    // The cache by second holds only while the format shows no milliseconds.
-    const QString dateFormat = systemLocale.dateTimeFormat(QLocale::ShortFormat);
-    self->datesBySecond = !dateFormat.contains(QLatin1Char('z'));
-    self->localZone = QTimeZone::systemTimeZone();
-    self->datesByZone = localZone.isValid() && !dateFormat.contains(QLatin1Char('t'));
-    self->defaultIconProvider = iconProvider && typeid(*iconProvider) == typeid(QFileIconProvider);
-    iconOptions = iconProvider ? int(iconProvider->options()) : 0;
-    typeTexts.clear();
-    typeMimes.clear();
-    typeByMime.clear();
-    typeByText.clear();
-    typeBySuffix.clear();
-    folderType = 0;
-    icons.clear();
-    iconByType[0].clear();
-    iconByType[1].clear();
-    folderIcon[0] = folderIcon[1] = 0;
-    iconByKey.clear();
-    dateTextBySecond.clear();
-    lastDateText = QString();
-    // The nodes point into the tables just emptied; a node taken out of the tree looks its
-    // type up again when it comes back (see FileSystemItem::addChild()).
-    if (root && std::exchange(self->nodesIndexed, false))
-        forgetTypes(root);
+    FolderRead& read = folderReads[folder];
+    if (std::exchange(read.scheduled, true))
+        return;
+    QMetaObject::invokeMethod(
+        receiver.get(),
+        [this, folder, ticket = read.ticket] {
+            const auto it = folderReads.find(folder);
+            if (it != folderReads.end() && it->second.ticket == ticket)
+                showListed(folder);
+        },
+        Qt::QueuedConnection);
 }
 
-void FileSystemModel::Private::forgetTypes(FileSystemItem* item)
+void FileSystemModel::Private::showListed(FileSystemItem* folder)
 {
-    forgetType(item);
-    for (FileSystemItem* child : std::as_const(item->m_children))
-        forgetTypes(child);
+    auto it = folderReads.find(folder);
+    FolderRead& read = it->second;
+    read.scheduled = false;
+    const QString path = folder->absoluteFilePath();
+    if (!read.inParts) {
+        // A reading again, taken at once: gone entries are found only in the whole listing.
+        detail::FolderListing listing = std::move(read.listed);
+        folderReads.erase(it);
+        folder->populateFrom(&listing, true);
+        Q_EMIT q->directoryLoaded(path);
+        return;
+    }
+    std::vector<detail::ScanEntry>& listed = read.listed.entries;
+    const size_t count = std::min(read.partSize, listed.size() - read.shown);
+    if (count > 0) {
+        detail::FolderListing part;
+        part.entries.assign(std::make_move_iterator(listed.begin() + qsizetype(read.shown)),
+            std::make_move_iterator(listed.begin() + qsizetype(read.shown + count)));
+        read.shown += count;
+        if (read.shown == listed.size()) {
+            listed.clear();
+            read.shown = 0;
+        }
+        const quint64 ticket = read.ticket;
+        QElapsedTimer took;
+        took.start();
+        folder->populateFrom(&part, false);
+        // Views and proxies sort the rows as they arrive, and views lay out all rows shown
+        // after each part: the parts grow while they take the main thread a moment only, so
+        // that there are few of them.
+        it = folderReads.find(folder);
+        if (it == folderReads.end() || it->second.ticket != ticket)
+            return;
+        const qint64 ms = took.elapsed();
+        FolderRead& still = it->second;
+        // A sorting proxy pays for each part in proportion to the rows it holds already, so a
+        // size found too large is not reached again.
+        if (ms > 25) {
+            still.partSize = std::max<size_t>(count * 20 / size_t(ms), 64);
+            still.partCeiling = still.partSize;
+        } else if (ms <= 10) {
+            still.partSize = std::min(still.partSize * 2, still.partCeiling);
+        }
+    }
+    FolderRead& now = it->second;
+    if (now.shown < now.listed.entries.size()) {
+        scheduleShowing(folder);
+        return;
+    }
+    if (!now.done)
+        return;
+    const int leftOut = now.listed.leftOut;
+    folderReads.erase(it);
+    folder->m_populated = true;
+    folder->m_state &= quint8(~(FileSystemItem::ChildrenAsked | FileSystemItem::ChildrenFound));
+    if (leftOut > 0) {
+        qWarning("wyl::FileSystemModel: %d entries of %s are left out: their names are not "
+                 "valid in the encoding of file names",
+            leftOut, qPrintable(path));
+    }
+    watchFolder(folder);
+    Q_EMIT q->directoryLoaded(path);
 }
 
 bool FileSystemModel::Private::isAttached(const FileSystemItem* item) const
@@ -277,7 +361,6 @@ void FileSystemModel::Private::appendChildren(
 {
     if (children.isEmpty())
         return;
-    ++version;
     const int first = parent->m_children.size();
     const bool announce = !resetting && isAttached(parent);
     if (announce) {
@@ -310,7 +393,6 @@ QList<FileSystemItem*> FileSystemModel::Private::removeChildRows(
         return taken;
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    ++version;
     const bool announce = !resetting && isAttached(parent);
     const QModelIndex parentIndex = announce ? indexOf(parent) : QModelIndex();
     QList<FileSystemItem*>& children = parent->m_children;
@@ -337,6 +419,7 @@ QList<FileSystemItem*> FileSystemModel::Private::removeChildRows(
             taken.append(child);
             if (child->m_populated || !child->m_children.isEmpty())
                 unwatchTree(child);
+            forgetPending(child);
         }
         children.remove(first, last - first + 1);
         // childNumber() relies on the rows the nodes keep, and views ask it at once.
@@ -356,7 +439,6 @@ void FileSystemModel::Private::childrenChanged(FileSystemItem* parent, QList<int
 {
     if (rows.isEmpty())
         return;
-    ++version;
     if (resetting || !isAttached(parent))
         return;
     std::sort(rows.begin(), rows.end());
@@ -381,220 +463,6 @@ void FileSystemModel::Private::forgetChildAnswers(FileSystemItem* item)
         forgetChildAnswers(child);
 }
 
-namespace {
-
-// Table positions are stored in 16 bits, 0 meaning "not looked up"; a node whose answer no
-// longer fits asks every time.
-constexpr quint16 uncached = 0xffff;
-constexpr int tableLimit = 0xfffe;
-// Icons of a provider set by the application are kept by their cache key, which repeats only
-// where the provider hands out the same icon; beyond this many the provider is asked again.
-constexpr int ownIconLimit = 4096;
-
-} // namespace
-
-QString FileSystemModel::Private::typeText(FileSystemItem* item) const
-{
-    if (item->m_typeIndex != 0 && item->m_typeIndex != uncached)
-        return typeTexts.at(item->m_typeIndex - 1);
-    if (!iconProvider)
-        return QString();
-
-    auto add = [this](const QString& text, const QString& mime) -> quint16 {
-        if (typeTexts.size() >= tableLimit)
-            return uncached;
-        typeTexts.append(text);
-        typeMimes.append(mime);
-        return quint16(typeTexts.size());
-    };
-    auto byText = [&](const QString& text) -> quint16 {
-        const auto it = typeByText.constFind(text);
-        if (it != typeByText.constEnd())
-            return it.value();
-        const quint16 index = add(text, QString());
-        if (index != uncached)
-            typeByText.insert(text, index);
-        return index;
-    };
-    auto byMime = [&](const QMimeType& mime) -> quint16 {
-        const QString name = mime.name();
-        const auto it = typeByMime.constFind(name);
-        if (it != typeByMime.constEnd())
-            return it.value();
-        const QString comment = mime.comment();
-        const quint16 index = add(comment.isEmpty() ? name : comment, name);
-        if (index != uncached)
-            typeByMime.insert(name, index);
-        return index;
-    };
-
-    quint16 index = 0;
-    QString asked;
-    // Base folders may be drives, and nodes moved in from elsewhere keep a path of their own:
-    // those are left to the provider.
-    if (defaultIconProvider && !item->m_baseInfo) {
-        item->ensureKind();
-        if (item->m_kind == FileSystemItem::FileKind) {
-            const detail::SuffixTypes& suffixes = detail::SuffixTypes::instance();
-            const int known = suffixes.typeId(item->m_name);
-            if (known >= 0) {
-                if (size_t(known) >= typeBySuffix.size())
-                    typeBySuffix.resize(size_t(known) + 1, 0);
-                quint16& slot = typeBySuffix[size_t(known)];
-                if (!slot || slot == uncached)
-                    slot = byMime(mimeDatabase.mimeTypeForName(suffixes.typeName(known)));
-                index = slot;
-            } else {
-                index = byMime(mimeDatabase.mimeTypeForFile(item->fileInfo()));
-            }
-            // A full table: the provider answers below.
-            if (index == uncached)
-                index = 0;
-        } else if (item->m_kind == FileSystemItem::DirKind) {
-            if (!folderType)
-                folderType = byText(iconProvider->type(item->fileInfo()));
-            if (folderType != uncached)
-                index = folderType;
-        }
-    }
-    if (!index) {
-        asked = iconProvider->type(item->fileInfo());
-        index = byText(asked);
-    }
-    item->m_typeIndex = index;
-    nodesIndexed = true;
-    return index == uncached ? asked : typeTexts.at(index - 1);
-}
-
-QIcon FileSystemModel::Private::icon(FileSystemItem* item) const
-{
-    if (!iconProvider)
-        return QIcon();
-    if (int(iconProvider->options()) != iconOptions)
-        clearTextCaches();
-    if (item->m_iconIndex != 0 && item->m_iconIndex != uncached)
-        return icons.at(item->m_iconIndex - 1);
-
-    auto add = [this](const QIcon& icon) -> quint16 {
-        if (icons.size() >= tableLimit)
-            return uncached;
-        icons.append(icon);
-        return quint16(icons.size());
-    };
-
-    quint16 index = 0;
-    QIcon asked;
-    if (defaultIconProvider && !item->m_baseInfo) {
-        item->ensureKind();
-        const int link = item->m_isLink ? 1 : 0;
-        if (item->m_kind == FileSystemItem::FileKind) {
-            typeText(item);
-            const quint16 type = item->m_typeIndex;
-            if (type != 0 && type != uncached && !typeMimes.at(type - 1).isEmpty()) {
-                // By type text position: each stands for one MIME type here.
-                std::vector<quint16>& byType = iconByType[link];
-                if (byType.size() <= type)
-                    byType.resize(size_t(type) + 1, 0);
-                if (!byType[type]) {
-                    asked = iconProvider->icon(item->fileInfo());
-                    byType[type] = add(asked);
-                }
-                if (byType[type] != uncached)
-                    index = byType[type];
-            }
-        } else if (item->m_kind == FileSystemItem::DirKind) {
-            // The home folder has an icon of its own.
-            const bool home = item->m_name == QFileInfo(QDir::homePath()).fileName()
-                && item->fileInfo().absoluteFilePath() == QDir::homePath();
-            if (!home) {
-                if (!folderIcon[link]) {
-                    asked = iconProvider->icon(item->fileInfo());
-                    folderIcon[link] = add(asked);
-                }
-                if (folderIcon[link] != uncached)
-                    index = folderIcon[link];
-            }
-        }
-    }
-    if (!index) {
-        asked = iconProvider->icon(item->fileInfo());
-        const auto it = iconByKey.constFind(asked.cacheKey());
-        if (it != iconByKey.constEnd()) {
-            index = it.value();
-        } else if (iconByKey.size() < ownIconLimit) {
-            index = add(asked);
-            if (index != uncached)
-                iconByKey.insert(asked.cacheKey(), index);
-        } else {
-            index = uncached;
-        }
-    }
-    item->m_iconIndex = index;
-    nodesIndexed = true;
-    return index == uncached ? asked : icons.at(index - 1);
-}
-
-QString FileSystemModel::Private::dateText(FileSystemItem* item) const
-{
-    item->ensureStat();
-    if (item->m_statFailed || item->m_modified == 0 || !datesBySecond)
-        return systemLocale.toString(item->fileInfo().lastModified(), QLocale::ShortFormat);
-    const qint64 ms = item->m_modified;
-    const qint64 second = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
-    // Files of one folder were often written together.
-    if (second == lastDateSecond && !lastDateText.isNull())
-        return lastDateText;
-    auto it = dateTextBySecond.constFind(second);
-    if (it == dateTextBySecond.constEnd()) {
-        if (dateTextBySecond.size() > 8192)
-            dateTextBySecond.clear();
-        const QDateTime time = datesByZone ? QDateTime::fromMSecsSinceEpoch(ms, localZone)
-                                           : QDateTime::fromMSecsSinceEpoch(ms);
-        it = dateTextBySecond.insert(second, systemLocale.toString(time, QLocale::ShortFormat));
-    }
-    lastDateSecond = second;
-    lastDateText = it.value();
-    return lastDateText;
-}
-
-qint64 FileSystemModel::Private::size(FileSystemItem* item)
-{
-    item->ensureStat();
-    return item->m_statFailed ? item->fileInfo().size() : item->m_size;
-}
-
-bool FileSystemModel::Private::lessThan(FileSystemItem* left, FileSystemItem* right, int column,
-    Qt::CaseSensitivity cs, bool localeAware) const
-{
-    auto textLess = [&](const QString& a, const QString& b) {
-        return localeAware ? a.localeAwareCompare(b) < 0 : a.compare(b, cs) < 0;
-    };
-    switch (column) {
-    case 0:
-        if (left->m_baseInfo || right->m_baseInfo)
-            return textLess(left->fileName(), right->fileName());
-        return textLess(left->m_name, right->m_name);
-    case 1:
-        // Folders show no size.
-        if (left->isDir())
-            return false;
-        return size(left) < size(right);
-    case 2: {
-        const QString leftType = typeText(left);
-        const QString rightType = typeText(right);
-        if (left->m_typeIndex == right->m_typeIndex && left->m_typeIndex != uncached)
-            return false;
-        return textLess(leftType, rightType);
-    }
-    case 3:
-        left->ensureStat();
-        right->ensureStat();
-        return left->m_modified < right->m_modified;
-    default:
-        return false;
-    }
-}
-
 FileSystemModel::FileSystemModel(QObject* parent)
     : QAbstractItemModel(parent)
     , d(std::make_unique<Private>(this))
@@ -613,6 +481,10 @@ FileSystemModel::FileSystemModel(const QStringList& folders, QObject* parent)
 
 FileSystemModel::~FileSystemModel()
 {
+    // Workers still running stop, and their answers are dropped.
+    d->channel->close();
+    d->typeTickets.clear();
+    d->folderReads.clear();
     d->resetting = true;
     d->unwatchAll();
     delete d->root;
@@ -621,11 +493,12 @@ FileSystemModel::~FileSystemModel()
 
 void FileSystemModel::setBaseFolders(const QList<QFileInfo>& folders)
 {
-    ++d->version;
     ++d->announcing;
     beginResetModel();
     d->resetting = true;
     d->unwatchAll();
+    if (d->root)
+        d->forgetPending(d->root);
     delete d->root;
     d->root = nullptr;
     d->root = createItem(QFileInfo(), nullptr);
@@ -742,8 +615,12 @@ QModelIndex FileSystemModel::setCurrentPath(const QString& path)
         return index(path, 0);
     // A folder known only through paths below it has not been read yet either, and one that
     // could not be watched may have changed.
-    if (node != d->root && (node->childCount() == 0 || !node->isPopulated() || d->isStale(node)))
-        node->populate();
+    if (node != d->root && (node->childCount() == 0 || !node->isPopulated() || d->isStale(node))) {
+        if (d->backgroundReading)
+            d->readInBackground(node, !node->isPopulated());
+        else
+            node->populate();
+    }
     return index(path, 0);
 }
 
@@ -772,6 +649,16 @@ void FileSystemModel::setWatching(bool watching)
     };
     if (d->root)
         watchRead(d->root);
+}
+
+bool FileSystemModel::backgroundReading() const
+{
+    return d->backgroundReading;
+}
+
+void FileSystemModel::setBackgroundReading(bool background)
+{
+    d->backgroundReading = background;
 }
 
 void FileSystemModel::unwatchFolder(const QModelIndex& folder)
@@ -839,7 +726,6 @@ void FileSystemModel::populateItem(FileSystemItem* item)
 
 void FileSystemModel::itemChanged(FileSystemItem* item)
 {
-    ++d->version;
     // What the icon provider says about the node may have changed with it.
     if (item)
         Private::forgetType(item);
@@ -907,6 +793,9 @@ bool FileSystemModel::canFetchMore(const QModelIndex& parent) const
     FileSystemItem* node = item(parent);
     if (!node || node == d->root)
         return false;
+    // Rows a worker is listing are on their way.
+    if (d->folderReads.count(node) && d->folderReads.at(node).inParts)
+        return false;
     return !node->isPopulated() || d->isStale(node);
 }
 
@@ -924,7 +813,10 @@ void FileSystemModel::fetchMore(const QModelIndex& parent)
         });
         return;
     }
-    node->populate();
+    if (d->backgroundReading)
+        d->readInBackground(node, !node->isPopulated());
+    else
+        node->populate();
 }
 
 QVariant FileSystemModel::data(const QModelIndex& index, int role) const
@@ -992,289 +884,6 @@ Qt::ItemFlags FileSystemModel::flags(const QModelIndex& index) const
 FileSystemItem* FileSystemModel::createItem(const QFileInfo& info, FileSystemItem* parent)
 {
     return new FileSystemItem(this, info, parent);
-}
-
-class FileSystemSortProxyModel::Private
-{
-public:
-    /// The sort keys of one folder's children by row, made once a sort of that folder is
-    /// under way: comparing them touches two small arrays instead of two nodes scattered
-    /// over memory. They hold while the model's version and the sort settings stay.
-    struct Keys
-    {
-        const FileSystemModel* model = nullptr;
-        const FileSystemItem* parent = nullptr;
-        quint64 version = 0;
-        int column = -1;
-        Qt::CaseSensitivity cs = Qt::CaseSensitive;
-        bool localeAware = false;
-        std::vector<quint8> dirs;
-        std::vector<qint64> numbers;
-        std::vector<QString> texts;
-    };
-
-    bool keysHold(const FileSystemModel::Private* model, int column, Qt::CaseSensitivity cs,
-        bool localeAware) const
-    {
-        return keys.parent && keys.version == model->version && keys.column == column
-            && keys.cs == cs && keys.localeAware == localeAware;
-    }
-    void makeKeys(const FileSystemModel::Private* model, const FileSystemItem* parent, int column,
-        Qt::CaseSensitivity cs, bool localeAware);
-    void rankNames(Qt::CaseSensitivity cs, bool localeAware);
-
-    // Guarded, so that another model made where a deleted one was is looked at afresh.
-    QPointer<const QAbstractItemModel> checkedSource;
-    const FileSystemModel* fileSystemModel = nullptr;
-    Keys keys;
-    // Comparisons made without keys for one folder; a sort of n rows makes about n log n,
-    // a row inserted into a sorted folder about log n, so keys are made only for sorts.
-    const FileSystemItem* countedParent = nullptr;
-    quint64 countedVersion = 0;
-    qint64 counted = 0;
-};
-
-void FileSystemSortProxyModel::Private::rankNames(Qt::CaseSensitivity cs, bool localeAware)
-{
-    // Names are compared once here, by a sort whose memory accesses stay close together,
-    // and the proxy's sort then compares ranks. Folders and files rank apart, as they never
-    // compare with each other. Within a kind the names often share a beginning; the eight
-    // characters after it, packed into two numbers, settle most comparisons of texts compared
-    // character by character without reading the texts (numbered names differ late).
-    const size_t n = keys.texts.size();
-    const bool packed = cs == Qt::CaseSensitive && !localeAware;
-    qsizetype common[2] = { -1, -1 };
-    const QString* reference[2] = { nullptr, nullptr };
-    if (packed) {
-        for (size_t row = 0; row < n; ++row) {
-            const int kind = keys.dirs[row];
-            const QString& name = keys.texts[row];
-            if (!reference[kind]) {
-                reference[kind] = &name;
-                common[kind] = name.size();
-                continue;
-            }
-            const qsizetype limit = qMin(common[kind], name.size());
-            qsizetype i = 0;
-            while (i < limit && reference[kind]->at(i) == name.at(i))
-                ++i;
-            common[kind] = i;
-        }
-    }
-    struct Item
-    {
-        quint64 prefix[2];
-        quint32 row;
-        quint8 kind;
-    };
-    std::vector<Item> items(n);
-    for (size_t row = 0; row < n; ++row) {
-        const int kind = keys.dirs[row];
-        quint64 prefix[2] = { 0, 0 };
-        if (packed) {
-            const QString& name = keys.texts[row];
-            for (int k = 0; k < 8; ++k) {
-                const qsizetype at = common[kind] + k;
-                const quint64 unit = at < name.size() ? name.at(at).unicode() : 0;
-                prefix[k / 4] |= unit << (48 - 16 * (k % 4));
-            }
-        }
-        items[row] = { { prefix[0], prefix[1] }, quint32(row), quint8(kind) };
-    }
-    auto fullLess = [&](quint32 x, quint32 y) {
-        const QString& a = keys.texts[x];
-        const QString& b = keys.texts[y];
-        return localeAware ? a.localeAwareCompare(b) < 0 : a.compare(b, cs) < 0;
-    };
-    std::sort(items.begin(), items.end(), [&](const Item& x, const Item& y) {
-        if (x.kind != y.kind)
-            return x.kind < y.kind;
-        if (x.prefix[0] != y.prefix[0])
-            return x.prefix[0] < y.prefix[0];
-        if (x.prefix[1] != y.prefix[1])
-            return x.prefix[1] < y.prefix[1];
-        return fullLess(x.row, y.row);
-    });
-    qint64 rank = 0;
-    for (size_t i = 0; i < n; ++i) {
-        // Names equal to the comparison share a rank, as they would compare equal.
-        if (i > 0
-            && (items[i - 1].kind != items[i].kind || items[i - 1].prefix[0] != items[i].prefix[0]
-                || items[i - 1].prefix[1] != items[i].prefix[1]
-                || fullLess(items[i - 1].row, items[i].row)))
-            ++rank;
-        keys.numbers[items[i].row] = rank;
-    }
-    keys.texts = {};
-}
-
-void FileSystemSortProxyModel::Private::makeKeys(const FileSystemModel::Private* model,
-    const FileSystemItem* parent, int column, Qt::CaseSensitivity cs, bool localeAware)
-{
-    const QList<FileSystemItem*>& children = parent->m_children;
-    const size_t n = size_t(children.size());
-    keys = Keys();
-    keys.dirs.resize(n);
-    keys.numbers.resize(n);
-    if (column == 0)
-        keys.texts.resize(n);
-    // Type texts sort by their rank among the few distinct ones.
-    QHash<QString, qint64> typeRank;
-    for (size_t row = 0; row < n; ++row) {
-        FileSystemItem* node = children.at(qsizetype(row));
-        node->checkForUpdate();
-        keys.dirs[row] = node->isDir() ? 1 : 0;
-        switch (column) {
-        case 0:
-            keys.texts[row] = node->m_baseInfo ? node->fileName() : node->m_name;
-            break;
-        case 1:
-            keys.numbers[row] = keys.dirs[row] ? 0 : FileSystemModel::Private::size(node);
-            break;
-        case 2:
-            if (keys.texts.empty())
-                keys.texts.resize(n);
-            keys.texts[row] = model->typeText(node);
-            typeRank.insert(keys.texts[row], 0);
-            break;
-        default:
-            node->ensureStat();
-            keys.numbers[row] = node->m_modified;
-            break;
-        }
-    }
-    if (column == 0)
-        rankNames(cs, localeAware);
-    if (column == 2) {
-        QStringList distinct = typeRank.keys();
-        std::sort(distinct.begin(), distinct.end(), [&](const QString& a, const QString& b) {
-            return localeAware ? a.localeAwareCompare(b) < 0 : a.compare(b, cs) < 0;
-        });
-        qint64 rank = 0;
-        for (int i = 0; i < distinct.size(); ++i) {
-            // Texts equal to the comparison share a rank.
-            if (i > 0
-                && (localeAware ? distinct.at(i - 1).localeAwareCompare(distinct.at(i)) != 0
-                                : distinct.at(i - 1).compare(distinct.at(i), cs) != 0))
-                ++rank;
-            typeRank[distinct.at(i)] = rank;
-        }
-        for (size_t row = 0; row < n; ++row)
-            keys.numbers[row] = typeRank.value(keys.texts[row]);
-        keys.texts = {};
-    }
-    keys.model = model->q;
-    keys.parent = parent;
-    keys.version = model->version;
-    keys.column = column;
-    keys.cs = cs;
-    keys.localeAware = localeAware;
-}
-
-FileSystemSortProxyModel::FileSystemSortProxyModel(QObject* parent)
-    : QSortFilterProxyModel(parent)
-    , d(std::make_unique<Private>())
-{
-    // Keys are made under one source and one set of sort settings; dropping them when these
-    // change lets a comparison use them without asking for the settings each time.
-    auto dropKeys = [this] { d->keys = Private::Keys(); };
-    connect(this, &QAbstractProxyModel::sourceModelChanged, this, dropKeys);
-    connect(this, &QSortFilterProxyModel::sortRoleChanged, this, dropKeys);
-    connect(this, &QSortFilterProxyModel::sortCaseSensitivityChanged, this, dropKeys);
-    connect(this, &QSortFilterProxyModel::sortLocaleAwareChanged, this, dropKeys);
-}
-
-FileSystemSortProxyModel::~FileSystemSortProxyModel() = default;
-
-bool FileSystemSortProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
-{
-    // A sort of a large folder asks this millions of times; while the keys of the folder
-    // hold, they answer alone.
-    const Private::Keys& keys = d->keys;
-    if (keys.model && left.model() == keys.model && right.model() == keys.model
-        && left.column() == keys.column && right.column() == keys.column) {
-        const FileSystemModel::Private* model = keys.model->d.get();
-        model->checkTextGeneration();
-        const QList<FileSystemItem*>& rows = keys.parent->m_children;
-        const int l = left.row();
-        const int r = right.row();
-        if (keys.version == model->version && uint(l) < uint(rows.size())
-            && uint(r) < uint(rows.size()) && rows.at(l) == left.internalPointer()
-            && rows.at(r) == right.internalPointer()) {
-            const bool leftDir = keys.dirs[size_t(l)];
-            const bool rightDir = keys.dirs[size_t(r)];
-            if (leftDir != rightDir)
-                return leftDir == (sortOrder() == Qt::AscendingOrder);
-            return keys.numbers[size_t(l)] < keys.numbers[size_t(r)];
-        }
-    }
-
-    // The cast is remembered: sorting a large folder asks this millions of times.
-    const QAbstractItemModel* source = sourceModel();
-    if (source != d->checkedSource) {
-        d->checkedSource = source;
-        d->fileSystemModel = dynamic_cast<const FileSystemModel*>(source);
-        d->keys = Private::Keys();
-        d->countedParent = nullptr;
-    }
-    const FileSystemModel* model = d->fileSystemModel;
-    if (!model)
-        return QSortFilterProxyModel::lessThan(left, right);
-    FileSystemItem* a = model->item(left);
-    FileSystemItem* b = model->item(right);
-    if (!a || !b || a == model->d->root || b == model->d->root)
-        return QSortFilterProxyModel::lessThan(left, right);
-    const int column = left.column();
-    const bool ownValues
-        = sortRole() == Qt::DisplayRole && column == right.column() && column >= 0 && column <= 3;
-    const Qt::SortOrder order = sortOrder();
-
-    if (ownValues) {
-        model->d->checkTextGeneration();
-        const Qt::CaseSensitivity cs = sortCaseSensitivity();
-        const bool localeAware = isSortLocaleAware();
-        if (d->keysHold(model->d.get(), column, cs, localeAware)) {
-            const QList<FileSystemItem*>& rows = d->keys.parent->m_children;
-            const int l = left.row();
-            const int r = right.row();
-            if (l >= 0 && r >= 0 && l < rows.size() && r < rows.size() && rows.at(l) == a
-                && rows.at(r) == b) {
-                const bool leftDir = d->keys.dirs[size_t(l)];
-                const bool rightDir = d->keys.dirs[size_t(r)];
-                if (leftDir != rightDir)
-                    return leftDir == (order == Qt::AscendingOrder);
-                return d->keys.numbers[size_t(l)] < d->keys.numbers[size_t(r)];
-            }
-        }
-        // Many comparisons within one folder: a sort, worth keys for every row.
-        const FileSystemItem* parent = a->m_parent;
-        if (parent && parent == b->m_parent && a->m_listed && b->m_listed) {
-            if (parent != d->countedParent || d->countedVersion != model->d->version) {
-                d->countedParent = parent;
-                d->countedVersion = model->d->version;
-                d->counted = 0;
-            }
-            if (++d->counted > qMax<qint64>(64, parent->m_children.size() / 4)) {
-                d->makeKeys(model->d.get(), parent, column, cs, localeAware);
-                d->counted = 0;
-                return lessThan(left, right);
-            }
-        }
-    }
-
-    const bool leftDir = a->isDir();
-    const bool rightDir = b->isDir();
-    if (leftDir && !rightDir)
-        return order == Qt::AscendingOrder;
-    if (!leftDir && rightDir)
-        return order == Qt::DescendingOrder;
-    if (!ownValues)
-        return QSortFilterProxyModel::lessThan(left, right);
-    // The model's own values, compared without going through QVariant; the date column by
-    // the time itself, since its text does not sort in time order in most locales.
-    a->checkForUpdate();
-    b->checkForUpdate();
-    return model->d->lessThan(a, b, column, sortCaseSensitivity(), isSortLocaleAware());
 }
 
 } // namespace wyl

@@ -4,18 +4,23 @@
 #include <wyl/filesystemitem.h>
 #include <wyl/filesystemmodel.h>
 
+#include "backgroundwork_p.h"
+#include "dirscanner_p.h"
+
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QLocale>
 #include <QMimeDatabase>
+#include <QMimeType>
 #include <QObject>
 #include <QSet>
 #include <QTimeZone>
 #include <QTimer>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QFileIconProvider;
@@ -72,8 +77,29 @@ public:
     /// Forgets every answer hasChildren() keeps, as after a change of the filters.
     void forgetChildAnswers(FileSystemItem* item);
 
-    /// The type text of @p item, looked up once per node.
+    /// The type text of @p item, looked up once per node. A file whose name does not settle
+    /// its type gets the type its name suggests at once, and the one its content gives once
+    /// a worker has looked at it (see refineTypes()).
     QString typeText(FileSystemItem* item) const;
+    /// The position in the type tables of the MIME type @p mime; uncached when they are full.
+    quint16 typeOfMime(const QMimeType& mime) const;
+    quint16 typeOfMime(const QString& name, const QString& comment) const;
+    /// Sends the files whose type waits for their content to workers.
+    void sendTypeRequests();
+    struct RefinedType
+    {
+        FileSystemItem* node;
+        quint64 ticket;
+        QString mime;
+        QString comment;
+    };
+    /// Takes the types the worker found for the files of sendTypeRequests().
+    void refineTypes(const std::vector<RefinedType>& refined);
+    /// Forgets what workers are still finding out about @p item and every node below it, as
+    /// it leaves the tree.
+    void forgetPending(FileSystemItem* item);
+    /// Announces new data for the children of each parent of @p nodes.
+    void nodesChanged(const std::vector<FileSystemItem*>& nodes);
     QIcon icon(FileSystemItem* item) const;
     QString dateText(FileSystemItem* item) const;
     /// The size shown in the Size column for a file.
@@ -90,6 +116,16 @@ public:
     /// Forgets the type and icon of @p item, so that they are looked up again.
     static void forgetType(FileSystemItem* item);
     static void forgetTypes(FileSystemItem* item);
+
+    /// Lists @p folder in a worker and takes the listing in the main thread: in parts, each
+    /// shown as it comes, when @p inParts, else at once, like a reading of the folder. A
+    /// filter the worker cannot apply reads the folder here and now instead.
+    void readInBackground(FileSystemItem* folder, bool inParts);
+    /// Takes a part of the listing of @p folder, or the rest of it when @p last.
+    void takeListing(FileSystemItem* folder, quint64 ticket, detail::FolderListing part, bool last);
+    /// Shows the next entries listed for @p folder, as many as take the main thread a moment.
+    void showListed(FileSystemItem* folder);
+    void scheduleShowing(FileSystemItem* folder);
 
     /// Starts following @p folder, just read, on disk when the model watches.
     void watchFolder(FileSystemItem* folder);
@@ -132,8 +168,9 @@ public:
 
     // While the model resets, rows are not announced one by one.
     bool resetting = false;
-    // Changes with every change of the tree, of a node's data or of the cached texts.
-    quint64 version = 0;
+    // Changes whenever the cached texts are emptied, which changes the type texts of every
+    // node without a change of any row to announce.
+    quint64 textVersion = 0;
     // Nonzero while the views are being told of a change.
     int announcing = 0;
     // While a folder is read, its new children are gathered here and announced together.
@@ -158,6 +195,39 @@ public:
     QTimeZone localZone;
     bool datesByZone = false;
     mutable int textGeneration = -1;
+    // Files whose type waits for a worker's look at their content, with the ticket of their
+    // request: an answer counts only for the node and the request it was made for. A node
+    // leaves this table before it is deleted or taken out of the tree.
+    mutable QHash<FileSystemItem*, quint64> typeTickets;
+    struct TypeRequest
+    {
+        FileSystemItem* node;
+        quint64 ticket;
+        QString path;
+    };
+    mutable std::vector<TypeRequest> typeRequests;
+    void findTypes(std::vector<TypeRequest> requests);
+    mutable quint64 nextTicket = 0;
+    // Folders a worker lists, with what it has listed and not yet shown. An answer counts
+    // only for the reading it was asked for, and a node leaves this table before it is
+    // deleted, taken out of the tree or read here.
+    struct FolderRead
+    {
+        quint64 ticket = 0;
+        bool inParts = false;
+        bool done = false;
+        bool scheduled = false;
+        detail::FolderListing listed;
+        size_t shown = 0;
+        // Entries shown in one turn of the event loop, adapted to how long the last took.
+        size_t partSize = 256;
+        size_t partCeiling = 1024;
+    };
+    std::unordered_map<FileSystemItem*, FolderRead> folderReads;
+    bool backgroundReading = false;
+    // Replies of workers arrive through the channel at the receiver, which the model owns.
+    std::unique_ptr<QObject> receiver;
+    std::shared_ptr<detail::ReplyChannel> channel;
     // Whether any node holds a position in the tables.
     mutable bool nodesIndexed = false;
     mutable QMimeDatabase mimeDatabase;
@@ -169,6 +239,7 @@ public:
     // Type text positions by the MIME types of SuffixTypes.
     mutable std::vector<quint16> typeBySuffix;
     mutable quint16 folderType = 0;
+    mutable quint16 unknownType = 0;
     mutable QList<QIcon> icons;
     // Icons of the default provider by type text position, for files and links to files.
     mutable std::vector<quint16> iconByType[2];

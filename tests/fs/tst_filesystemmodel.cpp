@@ -25,6 +25,7 @@
 #include <utime.h>
 
 #include <atomic>
+#include <limits>
 #include <memory>
 
 using wyl::FileSystemItem;
@@ -51,6 +52,22 @@ QString expectedType(const QString& path)
 QString expectedDate(const QString& path)
 {
     return QLocale::system().toString(QFileInfo(path).lastModified(), QLocale::ShortFormat);
+}
+
+// The rows of @p parent whose type text is not yet the one QFileIconProvider gives: files
+// whose names do not settle their type show their content's type once a worker looked at it.
+QStringList typeMismatches(const QAbstractItemModel& model, const QModelIndex& parent,
+    const QString& folder, int typeColumn = 2)
+{
+    QStringList wrong;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QString name = model.index(row, 0, parent).data().toString();
+        const QString shown = model.index(row, typeColumn, parent).data().toString();
+        const QString expected = expectedType(folder + '/' + name);
+        if (shown != expected)
+            wrong << QStringLiteral("%1 shows %2 instead of %3").arg(name, shown, expected);
+    }
+    return wrong;
 }
 
 QStringList rowNames(const QAbstractItemModel& model, const QModelIndex& parent)
@@ -164,6 +181,16 @@ private Q_SLOTS:
     void datesInEveryZone();
     void churn_data();
     void churn();
+    void typesRefined_data();
+    void typesRefined();
+    void typeWorkerOutlived_data();
+    void typeWorkerOutlived();
+    void backgroundReading_data();
+    void backgroundReading();
+    void backgroundReaderOutlived_data();
+    void backgroundReaderOutlived();
+    void sortedAfterChangedRun_data();
+    void sortedAfterChangedRun();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -292,10 +319,10 @@ void tst_FileSystemModel::columnTexts()
         QCOMPARE(model.isDir(name), info.isDir());
         QCOMPARE(model.index(row, 1, base).data(),
             info.isDir() ? QVariant(QString()) : QVariant(info.size()));
-        QCOMPARE(model.index(row, 2, base).data().toString(), expectedType(file));
         QCOMPARE(model.index(row, 3, base).data().toString(), expectedDate(file));
         QVERIFY2(!model.index(row, 2, base).data().toString().isEmpty(), qPrintable(what));
     }
+    QTRY_VERIFY(typeMismatches(model, base, m_dir->path()).isEmpty());
     // The same texts when asked a second time, now from the caches.
     const QModelIndex alpha = model.index(path("alpha.txt"), 3);
     QCOMPARE(alpha.data().toString(), expectedDate(path("alpha.txt")));
@@ -731,6 +758,10 @@ void tst_FileSystemModel::typeTextOfEveryGlob()
     model.setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     const QModelIndex base = model.setCurrentPath(dir.path());
     QCOMPARE(model.rowCount(base), names.size());
+    for (int wait = 0; wait < 100 && !typeMismatches(model, base, dir.path()).isEmpty(); ++wait)
+        QTest::qWait(100);
+    const QStringList wrong = typeMismatches(model, base, dir.path());
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1String("; "))));
     QFileIconProvider provider;
     int mismatches = 0;
     for (int row = 0; row < model.rowCount(base); ++row) {
@@ -1338,7 +1369,7 @@ void tst_FileSystemModel::churn()
         for (const QString& name :
             QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
             QVERIFY2(listedSet.contains(name), qPrintable(folder + '/' + name));
-        // Nodes of removed entries stay until the application drops them.
+        // Nothing is listed that the disk never held.
         for (const QString& name : listed)
             QVERIFY2(everMade.contains(folder + '/' + name), qPrintable(folder + '/' + name));
 
@@ -1370,6 +1401,340 @@ void tst_FileSystemModel::churn()
                 lastSize = size;
             }
         }
+    }
+}
+
+void tst_FileSystemModel::typesRefined_data()
+{
+    QTest::addColumn<bool>("behindProxy");
+    QTest::newRow("model alone") << false;
+    QTest::newRow("behind the proxy sorted by type, in a view") << true;
+}
+
+// A file whose name does not settle its type shows as of unknown type at once, without the
+// caller waiting for a look at its content, and the content's type shortly after, with
+// dataChanged for its row; a proxy sorted by type keeps its order throughout.
+void tst_FileSystemModel::typesRefined()
+{
+    QFETCH(bool, behindProxy);
+    QTemporaryDir dir;
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    png.append(QByteArray(64, '\0'));
+    QStringList pictures;
+    for (int i = 0; i < 40; ++i)
+        pictures << QStringLiteral("picture-%1").arg(i);
+    QVERIFY(fsfixture::make(dir.path(), pictures, png));
+    QVERIFY(fsfixture::make(
+        dir.path(), { "notes", "README", "script.weird-suffix" }, QByteArray("plain words\n")));
+    QVERIFY(fsfixture::make(dir.path(), { "nothing" }, QByteArray()));
+    QVERIFY(fsfixture::make(dir.path(), { "photo.png", "sub/" }, png));
+
+    FileSystemModel model(QStringList { dir.path() });
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    FileSystemSortProxyModel proxy;
+    std::unique_ptr<QAbstractItemModelTester> proxyTester;
+    QTreeView view;
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    const QModelIndex base = model.setCurrentPath(dir.path());
+    QCOMPARE(model.rowCount(base), int(pictures.size()) + 6);
+    QMimeDatabase database;
+    for (int row = 0; row < model.rowCount(base); ++row) {
+        const QString name = model.index(row, 0, base).data().toString();
+        const QString shown = model.index(row, 2, base).data().toString();
+        // Settled by the suffix, or shown as unknown for now.
+        const QString byName = name == "sub" || name == "photo.png"
+            ? expectedType(dir.path() + '/' + name)
+            : database.mimeTypeForName("application/octet-stream").comment();
+        QCOMPARE(shown, byName);
+    }
+    QCOMPARE(changed.size(), 0);
+    if (behindProxy) {
+        proxy.setSourceModel(&model);
+        proxy.sort(2);
+        proxyTester = std::make_unique<QAbstractItemModelTester>(
+            &proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        view.setModel(&proxy);
+        view.show();
+        view.expandAll();
+    }
+
+    QTRY_VERIFY(typeMismatches(model, base, dir.path()).isEmpty());
+    // Each picture's row was announced with its type column.
+    for (const QString& name : std::as_const(pictures)) {
+        const QModelIndex index = model.index(dir.path() + '/' + name, 2);
+        const bool announced = std::any_of(changed.cbegin(), changed.cend(), [&](const auto& args) {
+            const QModelIndex from = args.at(0).template value<QModelIndex>();
+            const QModelIndex to = args.at(1).template value<QModelIndex>();
+            return from.parent() == base && from.row() <= index.row() && index.row() <= to.row()
+                && from.column() <= 2 && 2 <= to.column();
+        });
+        QVERIFY2(announced, qPrintable(name));
+    }
+    if (behindProxy) {
+        const QModelIndex shownBase = proxy.mapFromSource(base);
+        QVERIFY(typeMismatches(proxy, shownBase, dir.path()).isEmpty());
+        QStringList fileTypes;
+        for (int row = 1; row < proxy.rowCount(shownBase); ++row)
+            fileTypes << proxy.index(row, 2, shownBase).data().toString();
+        QCOMPARE(proxy.index(0, 0, shownBase).data().toString(), QStringLiteral("sub"));
+        QStringList sorted = fileTypes;
+        std::stable_sort(sorted.begin(), sorted.end(),
+            [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
+        QCOMPARE(fileTypes, sorted);
+    }
+}
+
+void tst_FileSystemModel::typeWorkerOutlived_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("model deleted") << "model";
+    QTest::newRow("rows removed") << "rows";
+    QTest::newRow("base folders replaced") << "base";
+    QTest::newRow("language changed") << "language";
+}
+
+// The worker finding types is still at work when the model, the rows it works for or the
+// texts it was asked under go away: nothing it finds reaches a node that is gone, and the
+// rows that stay still get their types.
+void tst_FileSystemModel::typeWorkerOutlived()
+{
+    QFETCH(QString, what);
+    QTemporaryDir dir;
+    QStringList names;
+    for (int i = 0; i < 3000; ++i)
+        names << QStringLiteral("file-%1").arg(i);
+    QVERIFY(fsfixture::make(dir.path(), names, QByteArray("plain words\n")));
+    auto model = std::make_unique<FileSystemModel>(QStringList { dir.path() });
+    QAbstractItemModelTester tester(
+        model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QModelIndex base = model->setCurrentPath(dir.path());
+    for (int row = 0; row < model->rowCount(base); ++row)
+        model->index(row, 2, base).data();
+    // The requests leave; the worker takes some time over 3,000 files.
+    QCoreApplication::processEvents();
+    FolderTranslator translator;
+    if (what == "model") {
+        model.reset();
+    } else if (what == "rows") {
+        for (int i = 0; i < 3000; i += 2)
+            QVERIFY(QFile::remove(dir.path() + '/' + names.at(i)));
+        model->populateItem(model->item(base));
+        QCOMPARE(model->rowCount(base), 1500);
+    } else if (what == "base") {
+        model->setBaseFolders(QStringList { dir.path() });
+        base = model->setCurrentPath(dir.path());
+    } else {
+        QCoreApplication::installTranslator(&translator);
+    }
+    QTest::qWait(50);
+    if (model) {
+        QTRY_VERIFY_WITH_TIMEOUT(typeMismatches(*model, base, dir.path()).isEmpty(), 15000);
+    } else {
+        // Long enough for the worker to finish and post what it found.
+        QTest::qWait(500);
+    }
+    QCoreApplication::removeTranslator(&translator);
+}
+
+void tst_FileSystemModel::backgroundReading_data()
+{
+    QTest::addColumn<int>("sortColumn");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("model alone") << -1 << QString();
+    QTest::newRow("sorted by name") << 0 << QString();
+    QTest::newRow("sorted by size, filtered") << 1 << QStringLiteral("7|^[^.]*$");
+}
+
+// Read in the background, a large folder's rows arrive in parts while the event loop runs:
+// each entry once, beside the node made for a path into it, with a proxy that sorts and
+// filters them, its sorting changed while they arrive.
+void tst_FileSystemModel::backgroundReading()
+{
+    QFETCH(int, sortColumn);
+    QFETCH(QString, filter);
+    QStringList names { "big/" };
+    // Enough for several parts; the model testers walk the whole tree at each change of
+    // the proxy's layout, so not many more.
+    for (int i = 0; i < 2000; ++i)
+        names << QStringLiteral("big/f%1.txt").arg(i);
+    QVERIFY(fsfixture::make(m_dir->path(), names, QByteArray(3, 'x')));
+    QVERIFY(fsfixture::make(path("big"), { "sub/" }));
+
+    FileSystemModel model(QStringList { m_dir->path() });
+    model.setBackgroundReading(true);
+    QVERIFY(model.backgroundReading());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    FileSystemSortProxyModel proxy;
+    proxy.setSourceModel(&model);
+    if (sortColumn >= 0)
+        proxy.sort(sortColumn);
+    const QRegularExpression filterExpression(filter);
+    proxy.setFilterRegularExpression(filterExpression);
+    QAbstractItemModelTester proxyTester(
+        &proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTreeView view;
+    view.setModel(&proxy);
+    view.show();
+    QSignalSpy loaded(&model, &FileSystemModel::directoryLoaded);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+
+    // Known by its path before its folder is read.
+    const QModelIndex sub = model.setCurrentPath(path("big/sub"));
+    QVERIFY(sub.isValid());
+    const QModelIndex big = model.index(path("big"), 0);
+    QCOMPARE(model.rowCount(big), 1);
+    QVERIFY(model.canFetchMore(big));
+    model.fetchMore(big);
+    // The caller does not wait: nothing more is there yet.
+    QCOMPARE(model.rowCount(big), 1);
+    QVERIFY(!model.canFetchMore(big));
+    bool sortedWhileArriving = false;
+    connect(&model, &QAbstractItemModel::rowsInserted, this, [&](const QModelIndex& parent) {
+        if (parent == big && !sortedWhileArriving && sortColumn >= 0) {
+            sortedWhileArriving = true;
+            proxy.sort(sortColumn, Qt::DescendingOrder);
+        }
+    });
+    view.expand(proxy.mapFromSource(model.index(m_dir->path(), 0)));
+    view.expand(proxy.mapFromSource(big));
+    auto bigLoaded = [&] {
+        return std::count_if(loaded.cbegin(), loaded.cend(),
+            [&](const auto& args) { return args.at(0).toString() == path("big"); });
+    };
+    QTRY_COMPARE(bigLoaded(), 1);
+    QVERIFY(model.item(big)->isPopulated());
+    QVERIFY(!model.canFetchMore(big));
+
+    const QStringList listed = fsfixture::childNames(model.item(big));
+    QCOMPARE(QSet<QString>(listed.begin(), listed.end()).size(), 2001);
+    QCOMPARE(QSet<QString>(listed.begin(), listed.end()),
+        QSet<QString>(fsfixture::childNameSet(model.item(big))));
+    QCOMPARE(model.index(path("big/sub"), 0), sub);
+    const int parts = int(std::count_if(inserted.cbegin(), inserted.cend(),
+        [&](const auto& args) { return args.at(0).template value<QModelIndex>() == big; }));
+    QVERIFY2(parts > 1, qPrintable(QString::number(parts)));
+
+    const QModelIndex shown = proxy.mapFromSource(big);
+    QVERIFY(shown.isValid());
+    int expected = 0;
+    for (const QString& name : listed)
+        expected += filterExpression.match(name).hasMatch() ? 1 : 0;
+    QCOMPARE(proxy.rowCount(shown), expected);
+    if (sortColumn >= 0) {
+        QVERIFY(sortedWhileArriving);
+        for (int row = 1; row < proxy.rowCount(shown); ++row) {
+            const QModelIndex a = proxy.index(row - 1, sortColumn, shown);
+            const QModelIndex b = proxy.index(row, sortColumn, shown);
+            if (model.isDir(proxy.mapToSource(a)) || model.isDir(proxy.mapToSource(b)))
+                continue;
+            if (sortColumn == 0)
+                QVERIFY2(
+                    a.data().toString() >= b.data().toString(), qPrintable(a.data().toString()));
+            else
+                QVERIFY(a.data().toLongLong() >= b.data().toLongLong());
+        }
+    }
+    // Changes on disk are followed afterwards, as after any reading.
+    QVERIFY(QFile::remove(path("big/f17.txt")));
+    QTRY_VERIFY(!fsfixture::childNameSet(model.item(big)).contains("f17.txt"));
+}
+
+void tst_FileSystemModel::backgroundReaderOutlived_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("model deleted") << "model";
+    QTest::newRow("folder removed from the model") << "folder";
+    QTest::newRow("folder read at once meanwhile") << "at once";
+}
+
+// The worker reading a folder is still at work when the model or the folder's node goes, or
+// the application reads the folder itself: nothing it lists reaches a node that is gone, and
+// no entry shows twice.
+void tst_FileSystemModel::backgroundReaderOutlived()
+{
+    QFETCH(QString, what);
+    QTemporaryDir dir;
+    QStringList names { "big/" };
+    for (int i = 0; i < 20000; ++i)
+        names << QStringLiteral("big/entry-%1").arg(i);
+    QVERIFY(fsfixture::make(dir.path(), names));
+    auto model = std::make_unique<FileSystemModel>(QStringList { dir.path() + "/big" });
+    model->setBackgroundReading(true);
+    QAbstractItemModelTester tester(
+        model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QModelIndex big = model->index(0, 0);
+    QCOMPARE(model->absolutePath(big), dir.path() + "/big");
+    model->fetchMore(big);
+    QTRY_VERIFY(model->rowCount(big) > 0);
+    if (what == "model") {
+        model.reset();
+        QTest::qWait(300);
+        return;
+    }
+    if (what == "folder") {
+        model->removeBaseFolder(dir.path() + "/big");
+        QCOMPARE(model->rowCount(), 0);
+        QTest::qWait(300);
+        QCOMPARE(model->rowCount(), 0);
+        return;
+    }
+    model->populateItem(model->item(big));
+    QCOMPARE(model->rowCount(big), 20000);
+    QTest::qWait(300);
+    QCOMPARE(model->rowCount(big), 20000);
+    QCOMPARE(fsfixture::childNameSet(model->item(big)).size(), 20000);
+}
+
+void tst_FileSystemModel::sortedAfterChangedRun_data()
+{
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::addColumn<bool>("dynamic");
+    QTest::newRow("ascending") << Qt::AscendingOrder << true;
+    QTest::newRow("descending") << Qt::DescendingOrder << true;
+    QTest::newRow("ascending, sorted by the application only") << Qt::AscendingOrder << false;
+}
+
+// Many rows change at once (files rewritten, then the folder read again) under a proxy sorted
+// by size whose keys were made before, rows next to each other in the proxy's order among
+// them: the proxy's order is the new sizes'.
+void tst_FileSystemModel::sortedAfterChangedRun()
+{
+    QFETCH(Qt::SortOrder, order);
+    QFETCH(bool, dynamic);
+    QTemporaryDir dir;
+    for (int i = 0; i < 400; ++i)
+        QVERIFY(fsfixture::make(dir.path(),
+            { QStringLiteral("f%1").arg(i, 3, 10, QLatin1Char('0')) }, QByteArray(1 + i % 7, 'x')));
+    FileSystemModel model(QStringList { dir.path() });
+    model.setWatching(false);
+    const QModelIndex base = model.setCurrentPath(dir.path());
+    FileSystemSortProxyModel proxy;
+    proxy.setDynamicSortFilter(dynamic);
+    proxy.setSourceModel(&model);
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    proxy.sort(1, order);
+    const QModelIndex shown = proxy.mapFromSource(base);
+    QCOMPARE(proxy.rowCount(shown), 400);
+    // The smallest files, next to each other in the proxy's order, all become the largest,
+    // and a run of rows in the model's order reverses its order.
+    for (int row = 0; row < 400; ++row) {
+        const QString name = model.index(row, 0, base).data().toString();
+        const int size = model.index(row, 1, base).data().toInt();
+        const int now = size == 1 ? 5000 : row >= 50 && row < 250 ? 1000 - row : size;
+        QFile file(dir.path() + '/' + name);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.write(QByteArray(now, 'y')) == now);
+    }
+    model.populateItem(model.item(base));
+    if (!dynamic)
+        proxy.sort(1, order);
+    QCoreApplication::processEvents();
+    qint64 last = order == Qt::AscendingOrder ? -1 : std::numeric_limits<qint64>::max();
+    for (int row = 0; row < proxy.rowCount(shown); ++row) {
+        const qint64 size = proxy.index(row, 1, shown).data().toLongLong();
+        QVERIFY2(order == Qt::AscendingOrder ? size >= last : size <= last,
+            qPrintable(QStringLiteral("row %1: %2 after %3").arg(row).arg(size).arg(last)));
+        last = size;
     }
 }
 

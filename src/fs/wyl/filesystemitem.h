@@ -18,6 +18,10 @@ namespace wyl {
 
 class FileSystemModel;
 
+namespace detail {
+struct FolderListing;
+}
+
 /// One node of a FileSystemModel's tree: a file or folder on disk, a base folder of the model,
 /// or the invisible root above the base folders. A folder's children are read from disk only
 /// when populate() is called, or created one path component at a time by createSubPath().
@@ -120,6 +124,10 @@ private:
         MissingKind
     };
 
+    // Takes the folder's entries from @p listing, made by a worker, rather than reading the
+    // folder; a listing that is only a part (@p complete false) adds and updates entries and
+    // leaves the folder unread.
+    void populateFrom(detail::FolderListing* listing, bool complete);
     void attachToParent();
     void keepOwnPath();
     void ensureStat() const;
@@ -150,6 +158,8 @@ private:
         SeenOnDisk = 0x04,
         // The model follows the folder on disk.
         Watched = 0x08,
+        // A worker looks at the file's content for its type (see the model's typeTickets).
+        TypePending = 0x10,
     };
     mutable quint8 m_state = 0;
     // Positions in the model's tables of type texts and icons; 0 until looked up.

@@ -107,6 +107,15 @@ public:
     bool isWatching() const;
     void setWatching(bool watching);
     ///@}
+    ///@{
+    /// Whether folders are read in a worker thread (off by default): a view fetching a folder
+    /// or setCurrentPath() returns at once, and the rows arrive in parts, each as soon as it
+    /// is listed, without holding up the event loop; the progress receiver is not told.
+    /// Otherwise a folder is read at once when asked for, with progress. populateItem() reads
+    /// at once either way.
+    bool backgroundReading() const;
+    void setBackgroundReading(bool background);
+    ///@}
     /// Stops following the folder of @p folder and every folder below it, for a folder no
     /// longer shown (a view connects its collapsed() signal here); while watching, it is read
     /// again when it is entered.
@@ -166,6 +175,11 @@ public:
     /// setBaseFolders() again from its constructor.
     virtual FileSystemItem* createItem(const QFileInfo& info, FileSystemItem* parent);
 
+Q_SIGNALS:
+    /// A folder read in a worker thread, a first time or again after it changed on disk, is
+    /// complete in the model.
+    void directoryLoaded(const QString& path);
+
 private:
     friend class FileSystemItem;
     friend class FileSystemSortProxyModel;
@@ -183,6 +197,9 @@ public:
     /// A proxy with no source model yet.
     explicit FileSystemSortProxyModel(QObject* parent = nullptr);
     ~FileSystemSortProxyModel() override;
+
+    /// Sorts @p sourceModel, a FileSystemModel or any other.
+    void setSourceModel(QAbstractItemModel* sourceModel) override;
 
 protected:
     /// Folders before files in either order; then, for the display role of a

@@ -1,0 +1,351 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#include <wyl/filesystemmodel.h>
+
+#include "filesystemmodel_p.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <vector>
+
+namespace wyl {
+
+class FileSystemSortProxyModel::Private
+{
+public:
+    struct Stamp
+    {
+        // Changes the source announced, counted by the proxy itself.
+        quint64 changes = 0;
+        quint64 textVersion = 0;
+        bool operator==(const Stamp& other) const
+        {
+            return changes == other.changes && textVersion == other.textVersion;
+        }
+    };
+    Stamp stamp(const FileSystemModel::Private* model) const
+    {
+        return { changes, model->textVersion };
+    }
+    /// Counts a change the source announces; connected ahead of QSortFilterProxyModel's own
+    /// handlers, so that those never compare with keys of rows as they were.
+    void sourceChanged()
+    {
+        ++changes;
+        keys = Keys();
+    }
+    quint64 changes = 0;
+    QList<QMetaObject::Connection> changeConnections;
+
+    /// The sort keys of one folder's children by row, made once a sort of that folder is
+    /// under way: comparing them touches two small arrays instead of two nodes scattered
+    /// over memory. They carry the stamp of what they were made from, and are used only while
+    /// it is the current one: no change the source announced since, the same cached texts,
+    /// the same sort settings.
+    struct Keys
+    {
+        const FileSystemModel* model = nullptr;
+        const FileSystemItem* parent = nullptr;
+        Stamp stamp;
+        int column = -1;
+        Qt::CaseSensitivity cs = Qt::CaseSensitive;
+        bool localeAware = false;
+        std::vector<quint8> dirs;
+        std::vector<qint64> numbers;
+        std::vector<QString> texts;
+    };
+
+    bool keysHold(const FileSystemModel::Private* model, int column, Qt::CaseSensitivity cs,
+        bool localeAware) const
+    {
+        return keys.parent && keys.stamp == stamp(model) && keys.column == column && keys.cs == cs
+            && keys.localeAware == localeAware;
+    }
+    void makeKeys(const FileSystemModel::Private* model, const FileSystemItem* parent, int column,
+        Qt::CaseSensitivity cs, bool localeAware);
+    void rankNames(Qt::CaseSensitivity cs, bool localeAware);
+
+    // Guarded, so that another model made where a deleted one was is looked at afresh.
+    QPointer<const QAbstractItemModel> checkedSource;
+    const FileSystemModel* fileSystemModel = nullptr;
+    Keys keys;
+    // Comparisons made without keys for one folder; a sort of n rows makes about n log n,
+    // a row inserted into a sorted folder about log n, so keys are made only for sorts.
+    const FileSystemItem* countedParent = nullptr;
+    Stamp countedStamp;
+    qint64 counted = 0;
+};
+
+void FileSystemSortProxyModel::Private::rankNames(Qt::CaseSensitivity cs, bool localeAware)
+{
+    // Names are compared once here, by a sort whose memory accesses stay close together,
+    // and the proxy's sort then compares ranks. Folders and files rank apart, as they never
+    // compare with each other. Within a kind the names often share a beginning; the eight
+    // characters after it, packed into two numbers, settle most comparisons of texts compared
+    // character by character without reading the texts (numbered names differ late).
+    const size_t n = keys.texts.size();
+    const bool packed = cs == Qt::CaseSensitive && !localeAware;
+    qsizetype common[2] = { -1, -1 };
+    const QString* reference[2] = { nullptr, nullptr };
+    if (packed) {
+        for (size_t row = 0; row < n; ++row) {
+            const int kind = keys.dirs[row];
+            const QString& name = keys.texts[row];
+            if (!reference[kind]) {
+                reference[kind] = &name;
+                common[kind] = name.size();
+                continue;
+            }
+            const qsizetype limit = qMin(common[kind], name.size());
+            qsizetype i = 0;
+            while (i < limit && reference[kind]->at(i) == name.at(i))
+                ++i;
+            common[kind] = i;
+        }
+    }
+    struct Item
+    {
+        quint64 prefix[2];
+        quint32 row;
+        quint8 kind;
+    };
+    std::vector<Item> items(n);
+    for (size_t row = 0; row < n; ++row) {
+        const int kind = keys.dirs[row];
+        quint64 prefix[2] = { 0, 0 };
+        if (packed) {
+            const QString& name = keys.texts[row];
+            for (int k = 0; k < 8; ++k) {
+                const qsizetype at = common[kind] + k;
+                const quint64 unit = at < name.size() ? name.at(at).unicode() : 0;
+                prefix[k / 4] |= unit << (48 - 16 * (k % 4));
+            }
+        }
+        items[row] = { { prefix[0], prefix[1] }, quint32(row), quint8(kind) };
+    }
+    auto fullLess = [&](quint32 x, quint32 y) {
+        const QString& a = keys.texts[x];
+        const QString& b = keys.texts[y];
+        return localeAware ? a.localeAwareCompare(b) < 0 : a.compare(b, cs) < 0;
+    };
+    std::sort(items.begin(), items.end(), [&](const Item& x, const Item& y) {
+        if (x.kind != y.kind)
+            return x.kind < y.kind;
+        if (x.prefix[0] != y.prefix[0])
+            return x.prefix[0] < y.prefix[0];
+        if (x.prefix[1] != y.prefix[1])
+            return x.prefix[1] < y.prefix[1];
+        return fullLess(x.row, y.row);
+    });
+    qint64 rank = 0;
+    for (size_t i = 0; i < n; ++i) {
+        // Names equal to the comparison share a rank, as they would compare equal.
+        if (i > 0
+            && (items[i - 1].kind != items[i].kind || items[i - 1].prefix[0] != items[i].prefix[0]
+                || items[i - 1].prefix[1] != items[i].prefix[1]
+                || fullLess(items[i - 1].row, items[i].row)))
+            ++rank;
+        keys.numbers[items[i].row] = rank;
+    }
+    keys.texts = {};
+}
+
+void FileSystemSortProxyModel::Private::makeKeys(const FileSystemModel::Private* model,
+    const FileSystemItem* parent, int column, Qt::CaseSensitivity cs, bool localeAware)
+{
+    const QList<FileSystemItem*>& children = parent->m_children;
+    const size_t n = size_t(children.size());
+    keys = Keys();
+    keys.dirs.resize(n);
+    keys.numbers.resize(n);
+    if (column == 0)
+        keys.texts.resize(n);
+    // Type texts sort by their rank among the few distinct ones.
+    QHash<QString, qint64> typeRank;
+    for (size_t row = 0; row < n; ++row) {
+        FileSystemItem* node = children.at(qsizetype(row));
+        node->checkForUpdate();
+        keys.dirs[row] = node->isDir() ? 1 : 0;
+        switch (column) {
+        case 0:
+            keys.texts[row] = node->m_baseInfo ? node->fileName() : node->m_name;
+            break;
+        case 1:
+            keys.numbers[row] = keys.dirs[row] ? 0 : FileSystemModel::Private::size(node);
+            break;
+        case 2:
+            if (keys.texts.empty())
+                keys.texts.resize(n);
+            keys.texts[row] = model->typeText(node);
+            typeRank.insert(keys.texts[row], 0);
+            break;
+        default:
+            node->ensureStat();
+            keys.numbers[row] = node->m_modified;
+            break;
+        }
+    }
+    if (column == 0)
+        rankNames(cs, localeAware);
+    if (column == 2) {
+        QStringList distinct = typeRank.keys();
+        std::sort(distinct.begin(), distinct.end(), [&](const QString& a, const QString& b) {
+            return localeAware ? a.localeAwareCompare(b) < 0 : a.compare(b, cs) < 0;
+        });
+        qint64 rank = 0;
+        for (int i = 0; i < distinct.size(); ++i) {
+            // Texts equal to the comparison share a rank.
+            if (i > 0
+                && (localeAware ? distinct.at(i - 1).localeAwareCompare(distinct.at(i)) != 0
+                                : distinct.at(i - 1).compare(distinct.at(i), cs) != 0))
+                ++rank;
+            typeRank[distinct.at(i)] = rank;
+        }
+        for (size_t row = 0; row < n; ++row)
+            keys.numbers[row] = typeRank.value(keys.texts[row]);
+        keys.texts = {};
+    }
+    keys.model = model->q;
+    keys.parent = parent;
+    keys.stamp = stamp(model);
+    keys.column = column;
+    keys.cs = cs;
+    keys.localeAware = localeAware;
+}
+
+FileSystemSortProxyModel::FileSystemSortProxyModel(QObject* parent)
+    : QSortFilterProxyModel(parent)
+    , d(std::make_unique<Private>())
+{
+    // Keys are made under one source and one set of sort settings; dropping them when these
+    // change lets a comparison use them without asking for the settings each time.
+    auto dropKeys = [this] { d->keys = Private::Keys(); };
+    connect(this, &QAbstractProxyModel::sourceModelChanged, this, dropKeys);
+    connect(this, &QSortFilterProxyModel::sortRoleChanged, this, dropKeys);
+    connect(this, &QSortFilterProxyModel::sortCaseSensitivityChanged, this, dropKeys);
+    connect(this, &QSortFilterProxyModel::sortLocaleAwareChanged, this, dropKeys);
+}
+
+void FileSystemSortProxyModel::setSourceModel(QAbstractItemModel* source)
+{
+    for (const QMetaObject::Connection& connection : std::as_const(d->changeConnections))
+        QObject::disconnect(connection);
+    d->changeConnections.clear();
+    d->sourceChanged();
+    if (source) {
+        // Made before QSortFilterProxyModel connects its own handlers, so that these run
+        // first: whatever the source announces, the keys are gone before the rows it
+        // changes are compared again. Every change of the model is announced, for views as
+        // much as for the keys.
+        auto changed = [this] { d->sourceChanged(); };
+        using M = QAbstractItemModel;
+        d->changeConnections = {
+            connect(source, &M::dataChanged, this, changed),
+            connect(source, &M::rowsAboutToBeInserted, this, changed),
+            connect(source, &M::rowsAboutToBeRemoved, this, changed),
+            connect(source, &M::rowsAboutToBeMoved, this, changed),
+            connect(source, &M::columnsAboutToBeInserted, this, changed),
+            connect(source, &M::columnsAboutToBeRemoved, this, changed),
+            connect(source, &M::columnsAboutToBeMoved, this, changed),
+            connect(source, &M::layoutAboutToBeChanged, this, changed),
+            connect(source, &M::modelAboutToBeReset, this, changed),
+        };
+    }
+    QSortFilterProxyModel::setSourceModel(source);
+}
+
+FileSystemSortProxyModel::~FileSystemSortProxyModel() = default;
+
+bool FileSystemSortProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    // A sort of a large folder asks this millions of times; while the keys of the folder
+    // hold, they answer alone.
+    const Private::Keys& keys = d->keys;
+    if (keys.model && left.model() == keys.model && right.model() == keys.model
+        && left.column() == keys.column && right.column() == keys.column) {
+        const FileSystemModel::Private* model = keys.model->d.get();
+        model->checkTextGeneration();
+        const QList<FileSystemItem*>& rows = keys.parent->m_children;
+        const int l = left.row();
+        const int r = right.row();
+        if (keys.stamp == d->stamp(model) && uint(l) < uint(rows.size())
+            && uint(l) < keys.dirs.size() && uint(r) < keys.dirs.size()
+            && uint(r) < uint(rows.size()) && rows.at(l) == left.internalPointer()
+            && rows.at(r) == right.internalPointer()) {
+            const bool leftDir = keys.dirs[size_t(l)];
+            const bool rightDir = keys.dirs[size_t(r)];
+            if (leftDir != rightDir)
+                return leftDir == (sortOrder() == Qt::AscendingOrder);
+            return keys.numbers[size_t(l)] < keys.numbers[size_t(r)];
+        }
+    }
+
+    // The cast is remembered: sorting a large folder asks this millions of times.
+    const QAbstractItemModel* source = sourceModel();
+    if (source != d->checkedSource) {
+        d->checkedSource = source;
+        d->fileSystemModel = dynamic_cast<const FileSystemModel*>(source);
+        d->keys = Private::Keys();
+        d->countedParent = nullptr;
+    }
+    const FileSystemModel* model = d->fileSystemModel;
+    if (!model)
+        return QSortFilterProxyModel::lessThan(left, right);
+    FileSystemItem* a = model->item(left);
+    FileSystemItem* b = model->item(right);
+    if (!a || !b || a == model->d->root || b == model->d->root)
+        return QSortFilterProxyModel::lessThan(left, right);
+    const int column = left.column();
+    const bool ownValues
+        = sortRole() == Qt::DisplayRole && column == right.column() && column >= 0 && column <= 3;
+    const Qt::SortOrder order = sortOrder();
+
+    if (ownValues) {
+        model->d->checkTextGeneration();
+        const Qt::CaseSensitivity cs = sortCaseSensitivity();
+        const bool localeAware = isSortLocaleAware();
+        if (d->keysHold(model->d.get(), column, cs, localeAware)) {
+            const QList<FileSystemItem*>& rows = d->keys.parent->m_children;
+            const int l = left.row();
+            const int r = right.row();
+            if (l >= 0 && r >= 0 && l < rows.size() && r < rows.size() && rows.at(l) == a
+                && rows.at(r) == b) {
+                const bool leftDir = d->keys.dirs[size_t(l)];
+                const bool rightDir = d->keys.dirs[size_t(r)];
+                if (leftDir != rightDir)
+                    return leftDir == (order == Qt::AscendingOrder);
+                return d->keys.numbers[size_t(l)] < d->keys.numbers[size_t(r)];
+            }
+        }
+        // Many comparisons within one folder: a sort, worth keys for every row.
+        const FileSystemItem* parent = a->m_parent;
+        if (parent && parent == b->m_parent && a->m_listed && b->m_listed) {
+            if (parent != d->countedParent || !(d->countedStamp == d->stamp(model->d.get()))) {
+                d->countedParent = parent;
+                d->countedStamp = d->stamp(model->d.get());
+                d->counted = 0;
+            }
+            if (++d->counted > qMax<qint64>(64, parent->m_children.size() / 4)) {
+                d->makeKeys(model->d.get(), parent, column, cs, localeAware);
+                d->counted = 0;
+                return lessThan(left, right);
+            }
+        }
+    }
+
+    const bool leftDir = a->isDir();
+    const bool rightDir = b->isDir();
+    if (leftDir && !rightDir)
+        return order == Qt::AscendingOrder;
+    if (!leftDir && rightDir)
+        return order == Qt::DescendingOrder;
+    if (!ownValues)
+        return QSortFilterProxyModel::lessThan(left, right);
+    // The model's own values, compared without going through QVariant; the date column by
+    // the time itself, since its text does not sort in time order in most locales.
+    a->checkForUpdate();
+    b->checkForUpdate();
+    return model->d->lessThan(a, b, column, sortCaseSensitivity(), isSortLocaleAware());
+}
+
+} // namespace wyl
