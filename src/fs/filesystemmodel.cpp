@@ -64,12 +64,12 @@ void warmTypeTables()
 
 FileSystemModel::Private::Private(FileSystemModel* model)
     : q(model)
-    , receiver(std::make_unique<QObject>())
-    , channel(std::make_shared<detail::ReplyChannel>(receiver.get()))
     , headers({ QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Type"),
           QStringLiteral("Date Modified") })
     , iconProvider(new QFileIconProvider)
     , filter(QDir::AllEntries | QDir::NoDotAndDotDot)
+    , receiver(std::make_unique<QObject>())
+    , channel(std::make_shared<detail::ReplyChannel>(receiver.get()))
 {
     warmTypeTables();
     bool ok = false;
@@ -179,9 +179,9 @@ void FileSystemModel::Private::applyChanges()
 
 void FileSystemModel::Private::readInBackground(FileSystemItem* folder, bool inParts)
 {
-    const QStringList nameFilters = q->nameFilters();
+    const QStringList names = q->nameFilters();
     const QDir::Filters filters = filter;
-    if (!detail::EntryFilter(nameFilters, filters).isSupported()) {
+    if (!detail::EntryFilter(names, filters).isSupported()) {
         folder->populate();
         return;
     }
@@ -195,9 +195,9 @@ void FileSystemModel::Private::readInBackground(FileSystemItem* folder, bool inP
     read.inParts = inParts;
     detail::runInBackground(
         /* first = */ true,
-        [channel = channel, path = folder->absoluteFilePath(), nameFilters, filters,
+        [channel = channel, path = folder->absoluteFilePath(), names, filters,
             ticket = read.ticket, folder, inParts, this] {
-            const detail::EntryFilter filter(nameFilters, filters);
+            const detail::EntryFilter entryFilter(names, filters);
             detail::FolderListing listing;
             // The first part small, so that the first rows show at once, the later ones larger
             // or after a while, whichever comes first.
@@ -222,7 +222,7 @@ void FileSystemModel::Private::readInBackground(FileSystemItem* folder, bool inP
                 sincePart.restart();
                 return true;
             };
-            detail::listFolder(path, filter, listing, wantsPart, part);
+            detail::listFolder(path, entryFilter, listing, wantsPart, part);
             if (stopped || channel->isClosed())
                 return;
             channel->post([this, folder, ticket, listing = std::move(listing)]() mutable {

@@ -70,6 +70,22 @@ QStringList typeMismatches(const QAbstractItemModel& model, const QModelIndex& p
     return wrong;
 }
 
+// The same for a folder whose expected types were found once beforehand, so that waiting for
+// the model does not match every file's content again at each look.
+QStringList typeMismatches(const QAbstractItemModel& model, const QModelIndex& parent,
+    const QHash<QString, QString>& expected)
+{
+    QStringList wrong;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QString name = model.index(row, 0, parent).data().toString();
+        const QString shown = model.index(row, 2, parent).data().toString();
+        if (shown != expected.value(name))
+            wrong << QStringLiteral("%1 shows %2 instead of %3")
+                         .arg(name, shown, expected.value(name));
+    }
+    return wrong;
+}
+
 QStringList rowNames(const QAbstractItemModel& model, const QModelIndex& parent)
 {
     QStringList names;
@@ -1528,7 +1544,10 @@ void tst_FileSystemModel::typeWorkerOutlived()
     }
     QTest::qWait(50);
     if (model) {
-        QTRY_VERIFY_WITH_TIMEOUT(typeMismatches(*model, base, dir.path()).isEmpty(), 15000);
+        QHash<QString, QString> expected;
+        for (const QString& name : std::as_const(names))
+            expected.insert(name, expectedType(dir.path() + '/' + name));
+        QTRY_VERIFY_WITH_TIMEOUT(typeMismatches(*model, base, expected).isEmpty(), 15000);
     } else {
         // Long enough for the worker to finish and post what it found.
         QTest::qWait(500);
