@@ -12,7 +12,7 @@ namespace wyl {
 
 namespace {
 
-// Longer names would push the form's fields out of the dialog's fixed size.
+// A name does not wrap: a longer one would stretch the dialog beyond its form's width.
 constexpr int longestShownName = 40;
 
 // A name from the network as one line of plain text of bounded length.
