@@ -143,16 +143,24 @@
         <translation>Ihr Passwort wird unverschlüsselt gesendet.</translation>
     </message>
     <message>
-        <source>Username:</source>
-        <translation>Benutzername:</translation>
+        <source>&amp;Username:</source>
+        <translation>&amp;Benutzername:</translation>
     </message>
     <message>
-        <source>Password:</source>
-        <translation>Passwort:</translation>
+        <source>Proxy user name</source>
+        <translation>Proxy-Benutzername</translation>
     </message>
     <message>
-        <source>Remember this password</source>
-        <translation>Dieses Passwort merken</translation>
+        <source>&amp;Password:</source>
+        <translation>&amp;Passwort:</translation>
+    </message>
+    <message>
+        <source>Proxy password</source>
+        <translation>Proxy-Passwort</translation>
+    </message>
+    <message>
+        <source>&amp;Remember this password</source>
+        <translation>Dieses Passwort &amp;merken</translation>
     </message>
 </context>
 <context>
@@ -337,44 +345,60 @@
         <translation>Proxy</translation>
     </message>
     <message>
-        <source>Direct connection to the internet</source>
-        <translation>Direkte Verbindung zum Internet</translation>
-    </message>
-    <message>
-        <source>Auto-detect proxy settings</source>
-        <translation>Proxy-Einstellungen automatisch erkennen</translation>
-    </message>
-    <message>
-        <source>Manual proxy configuration</source>
-        <translation>Manuelle Proxy-Konfiguration</translation>
-    </message>
-    <message>
-        <source>Web Proxy:</source>
-        <translation>Web-Proxy:</translation>
-    </message>
-    <message>
-        <source>Port:</source>
-        <translation>Port:</translation>
-    </message>
-    <message>
-        <source>Proxy server requires password</source>
-        <translation>Proxy-Server erfordert Passwort</translation>
-    </message>
-    <message>
-        <source>Username:</source>
-        <translation>Benutzername:</translation>
-    </message>
-    <message>
-        <source>Password:</source>
-        <translation>Passwort:</translation>
-    </message>
-    <message>
         <source>Network</source>
         <translation>Netzwerk</translation>
     </message>
     <message>
         <source>Network Settings</source>
         <translation>Netzwerkeinstellungen</translation>
+    </message>
+    <message>
+        <source>&amp;Direct connection to the internet</source>
+        <translation>&amp;Direkte Verbindung zum Internet</translation>
+    </message>
+    <message>
+        <source>A&amp;uto-detect proxy settings</source>
+        <translation>Proxy-Einstellungen automatisch &amp;erkennen</translation>
+    </message>
+    <message>
+        <source>&amp;Manual proxy configuration</source>
+        <translation>&amp;Manuelle Proxy-Konfiguration</translation>
+    </message>
+    <message>
+        <source>&amp;Web Proxy:</source>
+        <translation>&amp;Web-Proxy:</translation>
+    </message>
+    <message>
+        <source>Web proxy server</source>
+        <translation>Web-Proxy-Server</translation>
+    </message>
+    <message>
+        <source>Por&amp;t:</source>
+        <translation>Por&amp;t:</translation>
+    </message>
+    <message>
+        <source>Web proxy port</source>
+        <translation>Web-Proxy-Port</translation>
+    </message>
+    <message>
+        <source>Proxy &amp;server requires password</source>
+        <translation>Proxy-&amp;Server erfordert Passwort</translation>
+    </message>
+    <message>
+        <source>User&amp;name:</source>
+        <translation>Benutzer&amp;name:</translation>
+    </message>
+    <message>
+        <source>Proxy user name</source>
+        <translation>Proxy-Benutzername</translation>
+    </message>
+    <message>
+        <source>&amp;Password:</source>
+        <translation>&amp;Passwort:</translation>
+    </message>
+    <message>
+        <source>Proxy password</source>
+        <translation>Proxy-Passwort</translation>
     </message>
 </context>
 <context>

@@ -2,12 +2,14 @@
 #include <wyl/networkpreferencepage.h>
 
 #include "ui_networkpreferencepage.h"
+#include "widgets/picture_p.h"
 
 #include <wyl/proxyservice.h>
 
+#include <QEvent>
 #include <QIntValidator>
-
 #include <QLayout>
+#include <QStyle>
 
 namespace wyl {
 
@@ -40,11 +42,43 @@ public:
 
 } // namespace
 
+class NetworkPreferencePage::Private
+{
+public:
+    // The form's sizes are the least; larger fonts and longer translations get what they need.
+    void fitToTexts(NetworkPreferencePage* page)
+    {
+        // The port field holds the highest port whole, in the font it is shown in: its hint is
+        // as wide as a run of "x", of which only the frame and margins are kept.
+        QLineEdit* port = ui.webProxyPortField;
+        const QFontMetrics metrics(port->font());
+        const int frame
+            = port->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+        const int cursor = port->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, port);
+        const QSize needed(frame + metrics.horizontalAdvance(QStringLiteral("65535")) + cursor + 1,
+            port->sizeHint().height());
+        port->setFixedSize(formPortSize.expandedTo(needed));
+
+        QLayout* layout = page->layout();
+        // Every nested layout measures its controls again, not only the outer one.
+        layout->invalidate();
+        layout->activate();
+        page->setMinimumSize(formSize.expandedTo(layout->totalMinimumSize()));
+    }
+
+    Ui::NetworkPreferencePage ui;
+    QSize formSize;
+    QSize formPortSize;
+};
+
 NetworkPreferencePage::NetworkPreferencePage(QWidget* parent)
     : QWidget(parent)
-    , ui(std::make_unique<Ui::NetworkPreferencePage>())
+    , d(std::make_unique<Private>())
 {
+    Ui::NetworkPreferencePage* ui = &d->ui;
     ui->setupUi(this);
+    d->formSize = minimumSize();
+    d->formPortSize = ui->webProxyPortField->minimumSize();
     QFont heading = ui->m_proxyLabel->font();
     heading.setWeight(QFont::Bold);
     heading.setPointSizeF(heading.pointSizeF() + 1.0);
@@ -57,9 +91,17 @@ NetworkPreferencePage::NetworkPreferencePage(QWidget* parent)
     connect(ui->proxyConfigGroup, &QButtonGroup::idClicked, this,
         &NetworkPreferencePage::onProxyConfigChanged);
     ui->webProxyPortField->setValidator(new PortValidator(ui->webProxyPortField));
-    // The form's minimum suits the smallest system font only; with larger fonts or longer
-    // translations the window must not shrink the page below what its texts need.
-    setMinimumSize(minimumSize().expandedTo(layout()->minimumSize()));
+    d->fitToTexts(this);
+
+    // The window ignores what init() fills in, so every change of a control can be reported.
+    connect(ui->proxyConfigGroup, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            notifyChanged();
+    });
+    connect(ui->useAuthenticationCheckBox, &QCheckBox::toggled, this, [this] { notifyChanged(); });
+    for (QLineEdit* field :
+        { ui->webProxyServerField, ui->webProxyPortField, ui->usernameField, ui->passwordField })
+        connect(field, &QLineEdit::textEdited, this, [this] { notifyChanged(); });
 }
 
 NetworkPreferencePage::~NetworkPreferencePage() = default;
@@ -76,26 +118,53 @@ QString NetworkPreferencePage::tooltip() const
 
 QIcon NetworkPreferencePage::icon() const
 {
-    return QIcon(QStringLiteral(":/wyl/images/PrefNetworkIcon.png"));
+    return detail::pictureIcon(QStringLiteral(":/wyl/images/PrefNetworkIcon.png"));
+}
+
+void NetworkPreferencePage::restoreDefaults()
+{
+    // A new service connects directly and knows no manual proxy.
+    d->ui.noProxyRadioButton->setChecked(true);
+    d->ui.webProxyServerField->clear();
+    d->ui.webProxyPortField->clear();
+    d->ui.usernameField->clear();
+    d->ui.passwordField->clear();
+    d->ui.useAuthenticationCheckBox->setChecked(false);
+    onProxyConfigChanged(ProxyService::DirectConnection);
+}
+
+bool NetworkPreferencePage::hasDefaults() const
+{
+    return true;
+}
+
+void NetworkPreferencePage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        // The form's texts only: the controls keep their values and whether they are enabled.
+        d->ui.retranslateUi(this);
+        d->fitToTexts(this);
+    }
 }
 
 void NetworkPreferencePage::on_useAuthenticationCheckBox_clicked(bool checked)
 {
-    ui->usernameLabel->setEnabled(checked);
-    ui->usernameField->setEnabled(checked);
-    ui->passwordLabel->setEnabled(checked);
-    ui->passwordField->setEnabled(checked);
+    d->ui.usernameLabel->setEnabled(checked);
+    d->ui.usernameField->setEnabled(checked);
+    d->ui.passwordLabel->setEnabled(checked);
+    d->ui.passwordField->setEnabled(checked);
 }
 
 void NetworkPreferencePage::onProxyConfigChanged(int id)
 {
     const bool manual = id == ProxyService::ManualProxy;
-    ui->webProxyLabel->setEnabled(manual);
-    ui->webProxyServerField->setEnabled(manual);
-    ui->webPortLabel->setEnabled(manual);
-    ui->webProxyPortField->setEnabled(manual);
-    ui->useAuthenticationCheckBox->setEnabled(manual);
-    on_useAuthenticationCheckBox_clicked(manual && ui->useAuthenticationCheckBox->isChecked());
+    d->ui.webProxyLabel->setEnabled(manual);
+    d->ui.webProxyServerField->setEnabled(manual);
+    d->ui.webPortLabel->setEnabled(manual);
+    d->ui.webProxyPortField->setEnabled(manual);
+    d->ui.useAuthenticationCheckBox->setEnabled(manual);
+    on_useAuthenticationCheckBox_clicked(manual && d->ui.useAuthenticationCheckBox->isChecked());
 }
 
 void NetworkPreferencePage::init()
@@ -104,28 +173,28 @@ void NetworkPreferencePage::init()
     const int mode = service->proxyConfig();
 
     // A stored mode without a button ticks none, also when the page showed another before.
-    if (QAbstractButton* button = ui->proxyConfigGroup->button(mode)) {
+    if (QAbstractButton* button = d->ui.proxyConfigGroup->button(mode)) {
         button->setChecked(true);
-    } else if (QAbstractButton* checked = ui->proxyConfigGroup->checkedButton()) {
-        ui->proxyConfigGroup->setExclusive(false);
+    } else if (QAbstractButton* checked = d->ui.proxyConfigGroup->checkedButton()) {
+        d->ui.proxyConfigGroup->setExclusive(false);
         checked->setChecked(false);
-        ui->proxyConfigGroup->setExclusive(true);
+        d->ui.proxyConfigGroup->setExclusive(true);
     }
     onProxyConfigChanged(mode);
 
-    ui->webProxyServerField->clear();
-    ui->webProxyPortField->clear();
-    ui->usernameField->clear();
-    ui->passwordField->clear();
-    ui->useAuthenticationCheckBox->setChecked(false);
+    d->ui.webProxyServerField->clear();
+    d->ui.webProxyPortField->clear();
+    d->ui.usernameField->clear();
+    d->ui.passwordField->clear();
+    d->ui.useAuthenticationCheckBox->setChecked(false);
     if (mode == ProxyService::ManualProxy) {
-        ui->webProxyServerField->setText(service->proxyWebServer());
-        ui->webProxyPortField->setText(service->proxyWebServerPort());
+        d->ui.webProxyServerField->setText(service->proxyWebServer());
+        d->ui.webProxyPortField->setText(service->proxyWebServerPort());
         const bool required = service->authenticationRequired();
-        ui->useAuthenticationCheckBox->setChecked(required);
+        d->ui.useAuthenticationCheckBox->setChecked(required);
         if (required) {
-            ui->usernameField->setText(service->proxyUsername());
-            ui->passwordField->setText(service->proxyPassword());
+            d->ui.usernameField->setText(service->proxyUsername());
+            d->ui.passwordField->setText(service->proxyPassword());
         }
     }
     onProxyConfigChanged(mode);
@@ -133,19 +202,19 @@ void NetworkPreferencePage::init()
 
 bool NetworkPreferencePage::apply()
 {
-    const int mode = ui->proxyConfigGroup->checkedId();
+    const int mode = d->ui.proxyConfigGroup->checkedId();
     QString host;
     QString port;
     QString username;
     QString password;
     bool required = false;
     if (mode == ProxyService::ManualProxy) {
-        host = ui->webProxyServerField->text().trimmed();
-        port = ui->webProxyPortField->text();
-        required = ui->useAuthenticationCheckBox->isChecked();
+        host = d->ui.webProxyServerField->text().trimmed();
+        port = d->ui.webProxyPortField->text();
+        required = d->ui.useAuthenticationCheckBox->isChecked();
         if (required) {
-            username = ui->usernameField->text();
-            password = ui->passwordField->text();
+            username = d->ui.usernameField->text();
+            password = d->ui.passwordField->text();
         }
     }
 

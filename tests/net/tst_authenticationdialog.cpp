@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include "../widgets/fitcheck.h"
+#include "../widgets/formchecks.h"
 #include "wyltest.h"
 
 #include <wyl/authenticationdialog.h>
@@ -14,6 +15,39 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <algorithm>
+
+namespace {
+
+QDialogButtonBox* buttonBox(QWidget* dialog)
+{
+    return dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+}
+
+// Loads the library's German catalogue for as long as it lives.
+class German
+{
+public:
+    explicit German(bool on = true)
+    {
+        if (on && m_translator.load(QStringLiteral(WYL_CATALOGUE_QM)))
+            m_installed = QCoreApplication::installTranslator(&m_translator);
+    }
+    ~German()
+    {
+        if (m_installed)
+            QCoreApplication::removeTranslator(&m_translator);
+    }
+    bool installed() const { return m_installed; }
+    Q_DISABLE_COPY_MOVE(German)
+
+private:
+    QTranslator m_translator;
+    bool m_installed = false;
+};
+
+} // namespace
+
 class tst_AuthenticationDialog : public QObject
 {
     Q_OBJECT
@@ -25,6 +59,17 @@ private Q_SLOTS:
     void rememberStartsUnticked();
     void namesTheProxy_data();
     void namesTheProxy();
+    void mnemonics_data();
+    void mnemonics();
+    void returnTriggersTheFocusedButton_data();
+    void returnTriggersTheFocusedButton();
+    void tabFollowsTheScreen_data();
+    void tabFollowsTheScreen();
+    void accessibleNames_data();
+    void accessibleNames();
+    void readableInEveryPalette_data();
+    void readableInEveryPalette();
+    void languageChangeKeepsValues();
 };
 
 void tst_AuthenticationDialog::form()
@@ -49,7 +94,7 @@ void tst_AuthenticationDialog::form()
     QCOMPARE(note->font().weight(), QFont::Normal);
 
     const QList<std::pair<const char*, const char*>> labels
-        = { { "label_3", "Username:" }, { "label_4", "Password:" } };
+        = { { "label_3", "&Username:" }, { "label_4", "&Password:" } };
     for (const auto& [name, text] : labels) {
         auto* field = dialog.findChild<QLabel*>(QLatin1String(name));
         QVERIFY2(field, name);
@@ -69,7 +114,7 @@ void tst_AuthenticationDialog::form()
     QCOMPARE(grid->itemAtPosition(2, 1)->widget(), remember);
     QCOMPARE(password->echoMode(), QLineEdit::Password);
     QCOMPARE(user->echoMode(), QLineEdit::Normal);
-    QCOMPARE(remember->text(), QStringLiteral("Remember this password"));
+    QCOMPARE(remember->text(), QStringLiteral("&Remember this password"));
 
     auto* spacing = dialog.findChild<QVBoxLayout*>(QStringLiteral("verticalLayout"));
     QVERIFY(spacing);
@@ -219,6 +264,206 @@ void tst_AuthenticationDialog::namesTheProxy()
     QCoreApplication::processEvents();
     const QStringList clipped = wyl::test::clippedTexts(&dialog);
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
+}
+
+void tst_AuthenticationDialog::mnemonics_data()
+{
+    QTest::addColumn<bool>("german");
+    // OK and Cancel as desktop themes label them; Qt without one gives them no mnemonics.
+    QTest::addColumn<QStringList>("boxButtons");
+    QTest::addColumn<QString>("remember");
+    QTest::newRow("English") << false << QStringList { "&OK", "&Cancel" }
+                             << "Remember this password";
+    QTest::newRow("German") << true << QStringList { "&OK", "&Abbrechen" }
+                            << "Dieses Passwort merken";
+}
+
+// Each field's label and the box have a letter of their own, none taken by OK or Cancel.
+void tst_AuthenticationDialog::mnemonics()
+{
+    QFETCH(bool, german);
+    QFETCH(QStringList, boxButtons);
+    QFETCH(QString, remember);
+    const German catalogue(german);
+    QCOMPARE(catalogue.installed(), german);
+    wyl::AuthenticationDialog dialog;
+    QDialogButtonBox* box = buttonBox(&dialog);
+    box->button(QDialogButtonBox::Ok)->setText(boxButtons.at(0));
+    box->button(QDialogButtonBox::Cancel)->setText(boxButtons.at(1));
+    dialog.show();
+    const QStringList faults = wyl::test::mnemonicFaults(&dialog);
+    QCOMPARE(dialog.findChild<QCheckBox*>(QStringLiteral("rememberPasswordCheckBox"))
+                 ->text()
+                 .remove(QLatin1Char('&')),
+        remember);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+    // A label's letter moves the focus into its field.
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("label_3"))->buddy(),
+        dialog.findChild<QLineEdit*>(QStringLiteral("usernameField")));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("label_4"))->buddy(),
+        dialog.findChild<QLineEdit*>(QStringLiteral("passwordField")));
+}
+
+void tst_AuthenticationDialog::returnTriggersTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("result");
+    QTest::newRow("Cancel") << "Cancel" << int(QDialog::Rejected);
+    QTest::newRow("OK") << "OK" << int(QDialog::Accepted);
+    // Elsewhere Return means the default button, OK.
+    QTest::newRow("user name field") << "usernameField" << int(QDialog::Accepted);
+    QTest::newRow("password field") << "passwordField" << int(QDialog::Accepted);
+    QTest::newRow("remember box") << "rememberPasswordCheckBox" << int(QDialog::Accepted);
+}
+
+// Return on Cancel must never send the typed password to the proxy.
+void tst_AuthenticationDialog::returnTriggersTheFocusedButton()
+{
+    QFETCH(QString, focused);
+    QFETCH(int, result);
+    wyl::AuthenticationDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QWidget* widget = nullptr;
+    if (focused == QLatin1String("OK"))
+        widget = buttonBox(&dialog)->button(QDialogButtonBox::Ok);
+    else if (focused == QLatin1String("Cancel"))
+        widget = buttonBox(&dialog)->button(QDialogButtonBox::Cancel);
+    else
+        widget = dialog.findChild<QWidget*>(focused);
+    QVERIFY(widget);
+    widget->setFocus();
+    QCOMPARE(QApplication::focusWidget(), widget);
+    QTest::keyClick(widget, Qt::Key_Return);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), result);
+}
+
+void tst_AuthenticationDialog::tabFollowsTheScreen_data()
+{
+    QTest::addColumn<bool>("backwards");
+    QTest::newRow("Tab") << false;
+    QTest::newRow("Shift+Tab") << true;
+}
+
+// Tab visits the fields from the top, then the box, then the buttons from the left.
+void tst_AuthenticationDialog::tabFollowsTheScreen()
+{
+    QFETCH(bool, backwards);
+    wyl::AuthenticationDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* user = dialog.findChild<QLineEdit*>(QStringLiteral("usernameField"));
+    user->setFocus();
+    QStringList expected = wyl::test::screenOrder(&dialog);
+    QCOMPARE(expected.size(), 5);
+    QCOMPARE(expected.first(), QStringLiteral("usernameField"));
+    if (backwards) {
+        std::reverse(expected.begin(), expected.end());
+        expected.prepend(expected.takeLast());
+    }
+    QCOMPARE(wyl::test::tabChain(user, backwards), expected);
+}
+
+void tst_AuthenticationDialog::accessibleNames_data()
+{
+    QTest::addColumn<bool>("german");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("user name") << false << "usernameField"
+                               << "Proxy user name";
+    QTest::newRow("password") << false << "passwordField"
+                              << "Proxy password";
+    QTest::newRow("German user name") << true << "usernameField"
+                                      << "Proxy-Benutzername";
+    QTest::newRow("German password") << true << "passwordField"
+                                     << "Proxy-Passwort";
+}
+
+// A screen reader names each field after what it is for, without the label's colon, and every
+// control the keyboard reaches has a name.
+void tst_AuthenticationDialog::accessibleNames()
+{
+    QFETCH(bool, german);
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    const German catalogue(german);
+    QCOMPARE(catalogue.installed(), german);
+    wyl::AuthenticationDialog dialog;
+    dialog.show();
+    QAccessibleInterface* field
+        = QAccessible::queryAccessibleInterface(dialog.findChild<QLineEdit*>(control));
+    QVERIFY(field);
+    QCOMPARE(field->text(QAccessible::Name), name);
+    const QStringList unnamed = wyl::test::unnamedControls(&dialog);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String(", "))));
+}
+
+void tst_AuthenticationDialog::readableInEveryPalette_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("part");
+    for (bool dark : { false, true }) {
+        for (const char* part :
+            { "label", "m_label2", "label_3", "label_4", "rememberPasswordCheckBox" }) {
+            QTest::addRow("%s, %s", dark ? "dark" : "light", part)
+                << dark << QString::fromLatin1(part);
+        }
+    }
+}
+
+void tst_AuthenticationDialog::readableInEveryPalette()
+{
+    QFETCH(bool, dark);
+    QFETCH(QString, part);
+    const wyl::test::DarkApplicationPalette palette(dark);
+    wyl::AuthenticationDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* widget = dialog.findChild<QWidget*>(part);
+    QVERIFY(widget);
+    const double ratio = wyl::test::contrastWithin(&dialog, widget);
+    QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1:1").arg(ratio)));
+}
+
+// Switched to German while it is open, the dialog names the same proxy in German and keeps
+// what the user typed and ticked; switched back, English again.
+void tst_AuthenticationDialog::languageChangeKeepsValues()
+{
+    wyl::AuthenticationDialog dialog;
+    dialog.setProxyServer(QStringLiteral("proxy.example"), 3128, QStringLiteral("Staff %1 100%"));
+    dialog.setUsername(QStringLiteral("bob"));
+    dialog.show();
+    auto* password = dialog.findChild<QLineEdit*>(QStringLiteral("passwordField"));
+    QTest::keyClicks(password, QStringLiteral("s3cret %2"));
+    dialog.findChild<QCheckBox*>(QStringLiteral("rememberPasswordCheckBox"))->setChecked(true);
+    auto* label = dialog.findChild<QLabel*>(QStringLiteral("label"));
+    auto* note = dialog.findChild<QLabel*>(QStringLiteral("m_label2"));
+    const QFont noteFont = note->font();
+
+    {
+        const German catalogue;
+        QVERIFY(catalogue.installed());
+        QTRY_COMPARE(dialog.windowTitle(), QStringLiteral("Anmeldung erforderlich"));
+        QCOMPARE(label->text(),
+            QStringLiteral("Um fortzufahren, müssen Sie sich am HTTP-Proxy-Server proxy.example "
+                           "auf Port 3128 für „Staff %1 100%“ anmelden."));
+        QCOMPARE(note->text(), QStringLiteral("Ihr Passwort wird unverschlüsselt gesendet."));
+        QCOMPARE(note->font(), noteFont);
+        QCOMPARE(dialog.username(), QStringLiteral("bob"));
+        QCOMPARE(dialog.password(), QStringLiteral("s3cret %2"));
+        QVERIFY(dialog.rememberPassword());
+        QCoreApplication::processEvents();
+        const QStringList clipped = wyl::test::clippedTexts(&dialog);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
+    }
+
+    QTRY_COMPARE(dialog.windowTitle(), QStringLiteral("Authentication Required"));
+    QCOMPARE(label->text(),
+        QStringLiteral("To continue, you must log in to the HTTP proxy server proxy.example on "
+                       "port 3128 for “Staff %1 100%”."));
+    QCOMPARE(dialog.password(), QStringLiteral("s3cret %2"));
+    QCOMPARE(dialog.size(), QSize(339, 219));
 }
 
 WYL_TEST_MAIN(tst_AuthenticationDialog)

@@ -2,21 +2,30 @@
 //
 // The network preferences page against a real Secret Service (a private, unlocked GNOME
 // keyring): what it shows, what it lets the user type, and what it stores for the next run.
+#include "../widgets/fitcheck.h"
+#include "../widgets/formchecks.h"
 #include "preferencesprobe.h"
 #include "proxytestsupport.h"
 #include "wyltest.h"
 
 #include <wyl/networkpreferencepage.h>
+#include <wyl/preferencesdialog.h>
 #include <wyl/proxyservice.h>
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTranslator>
+
+#include <algorithm>
+#include <functional>
 
 using wyl::NetworkPreferencePage;
 using wyl::ProxyService;
@@ -60,7 +69,75 @@ void storeManualProxy()
     service->setProxyPassword(QStringLiteral("s3cret"));
 }
 
+// The manual proxy with its login, every control of the page enabled.
+void chooseManualWithLogin(QWidget* page)
+{
+    choose(page, ProxyService::ManualProxy);
+    auto* box = control<QCheckBox>(page, "useAuthenticationCheckBox");
+    if (!box->isChecked())
+        box->click();
+}
+
+// Loads the library's German catalogue for as long as it lives.
+class German
+{
+public:
+    explicit German(bool on = true)
+    {
+        if (on && m_translator.load(QStringLiteral(WYL_CATALOGUE_QM)))
+            m_installed = QCoreApplication::installTranslator(&m_translator);
+    }
+    ~German()
+    {
+        if (m_installed)
+            QCoreApplication::removeTranslator(&m_translator);
+    }
+    bool installed() const { return m_installed; }
+    Q_DISABLE_COPY_MOVE(German)
+
+private:
+    QTranslator m_translator;
+    bool m_installed = false;
+};
+
+// The page in the library's preferences window, as an application shows it.
+struct PageInWindow
+{
+    PageInWindow()
+    {
+        page = new NetworkPreferencePage;
+        window.addPage(page);
+    }
+    QPushButton* button(QDialogButtonBox::StandardButton which) const
+    {
+        return window.findChild<QDialogButtonBox*>()->button(which);
+    }
+    wyl::PreferencesDialog window;
+    NetworkPreferencePage* page = nullptr;
+};
+
+// How far apart two pictures of the same size are: the mean difference per colour channel.
+double distance(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row);
+            const QRgb q = y.pixel(column, row);
+            sum += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q))
+                + qAbs(qAlpha(p) - qAlpha(q));
+        }
+    }
+    return sum / (4.0 * x.width() * x.height());
+}
+
+using Action = std::function<void(QWidget*)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Action)
 
 class tst_NetworkPreferencePage : public QObject
 {
@@ -79,6 +156,23 @@ private Q_SLOTS:
     void otherModesErase();
     void initShowsStored_data();
     void initShowsStored();
+    void mnemonics_data();
+    void mnemonics();
+    void returnTriggersTheDefaultButton_data();
+    void returnTriggersTheDefaultButton();
+    void tabFollowsTheScreen_data();
+    void tabFollowsTheScreen();
+    void accessibleNames_data();
+    void accessibleNames();
+    void readableInEveryPalette_data();
+    void readableInEveryPalette();
+    void languageChangeKeepsValues();
+    void changesReachTheWindow_data();
+    void changesReachTheWindow();
+    void restoreDefaults_data();
+    void restoreDefaults();
+    void iconIsSharp_data();
+    void iconIsSharp();
 };
 
 void tst_NetworkPreferencePage::initTestCase()
@@ -344,6 +438,370 @@ void tst_NetworkPreferencePage::initShowsStored()
     QCOMPARE(field(&page, "passwordField")->text().isEmpty(), username.isEmpty());
     QCOMPARE(field(&page, "webProxyServerField")->isEnabled(), mode == 2);
     QCOMPARE(field(&page, "usernameField")->isEnabled(), mode == 2 && required);
+}
+
+void tst_NetworkPreferencePage::mnemonics_data()
+{
+    QTest::addColumn<bool>("german");
+    // The window's own buttons as desktop themes label them; Qt without one gives them no
+    // mnemonics.
+    QTest::addColumn<QStringList>("windowButtons");
+    QTest::addColumn<QString>("manual");
+    const QStringList english { "&OK", "&Cancel", "&Apply", "&Restore Defaults" };
+    const QStringList german { "&OK", "&Abbrechen", "&Anwenden", "&Voreinstellungen" };
+    QTest::newRow("English") << false << english << "Manual proxy configuration";
+    QTest::newRow("German") << true << german << "Manuelle Proxy-Konfiguration";
+}
+
+// Unique within the page, and none taken by a button of the preferences window that shows it.
+void tst_NetworkPreferencePage::mnemonics()
+{
+    QFETCH(bool, german);
+    QFETCH(QStringList, windowButtons);
+    QFETCH(QString, manual);
+    const German catalogue(german);
+    QCOMPARE(catalogue.installed(), german);
+    PageInWindow shown;
+    const QDialogButtonBox::StandardButton buttons[] = { QDialogButtonBox::Ok,
+        QDialogButtonBox::Cancel, QDialogButtonBox::Apply, QDialogButtonBox::RestoreDefaults };
+    for (int i = 0; i < 4; ++i)
+        shown.button(buttons[i])->setText(windowButtons.at(i));
+    shown.window.show();
+    chooseManualWithLogin(shown.page);
+    QCOMPARE(control<QRadioButton>(shown.page, "manualProxyRadioButton")
+                 ->text()
+                 .remove(QLatin1Char('&')),
+        manual);
+    QStringList faults = wyl::test::mnemonicFaults(shown.page);
+    const auto clash = [&](const QString& text) {
+        for (const QString& taken : windowButtons) {
+            if (wyl::test::mnemonic(text) == wyl::test::mnemonic(taken))
+                faults << text + QStringLiteral(": same as ") + taken;
+        }
+    };
+    for (const QAbstractButton* button : shown.page->findChildren<QAbstractButton*>())
+        clash(button->text());
+    for (const QLabel* label : shown.page->findChildren<QLabel*>()) {
+        if (label->buddy())
+            clash(label->text());
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+    // A label's letter moves the focus into its field.
+    const QList<std::pair<const char*, const char*>> buddies
+        = { { "webProxyLabel", "webProxyServerField" }, { "webPortLabel", "webProxyPortField" },
+              { "usernameLabel", "usernameField" }, { "passwordLabel", "passwordField" } };
+    for (const auto& [label, field] : buddies)
+        QCOMPARE(control<QLabel>(shown.page, label)->buddy(), control<QWidget>(shown.page, field));
+}
+
+void tst_NetworkPreferencePage::returnTriggersTheDefaultButton_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("radio button") << "manualProxyRadioButton";
+    QTest::newRow("check box") << "useAuthenticationCheckBox";
+    QTest::newRow("server field") << "webProxyServerField";
+    QTest::newRow("port field") << "webProxyPortField";
+    QTest::newRow("password field") << "passwordField";
+}
+
+// The page has no button of its own: Return on any control means the window's OK, which
+// stores what the user chose.
+void tst_NetworkPreferencePage::returnTriggersTheDefaultButton()
+{
+    QFETCH(QString, focused);
+    PageInWindow shown;
+    shown.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+    chooseManualWithLogin(shown.page);
+    field(shown.page, "webProxyServerField")->setText(QStringLiteral("proxy.example"));
+    auto* widget = shown.page->findChild<QWidget*>(focused);
+    widget->setFocus();
+    QCOMPARE(QApplication::focusWidget(), widget);
+    QTest::keyClick(widget, Qt::Key_Return);
+    QVERIFY(!shown.window.isVisible());
+    QCOMPARE(shown.window.result(), int(QDialog::Accepted));
+    QCOMPARE(ProxyService::instance()->proxyConfig(), int(ProxyService::ManualProxy));
+    QCOMPARE(ProxyService::instance()->proxyWebServer(), QStringLiteral("proxy.example"));
+}
+
+void tst_NetworkPreferencePage::tabFollowsTheScreen_data()
+{
+    QTest::addColumn<bool>("german");
+    QTest::addColumn<bool>("backwards");
+    QTest::newRow("Tab") << false << false;
+    QTest::newRow("Shift+Tab") << false << true;
+    QTest::newRow("German, Tab") << true << false;
+}
+
+// Tab visits the controls by rows from the top, each row from the left, as the screen shows
+// them; Shift+Tab the other way.
+void tst_NetworkPreferencePage::tabFollowsTheScreen()
+{
+    QFETCH(bool, german);
+    QFETCH(bool, backwards);
+    const German catalogue(german);
+    QCOMPARE(catalogue.installed(), german);
+    NetworkPreferencePage page;
+    page.show();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    chooseManualWithLogin(&page);
+    QWidget* first = control<QRadioButton>(&page, "manualProxyRadioButton");
+    first->setFocus();
+    // The checked radio button stands for its group.
+    QStringList expected = wyl::test::screenOrder(&page);
+    expected.removeAll(QStringLiteral("noProxyRadioButton"));
+    expected.removeAll(QStringLiteral("autoProxyRadioButton"));
+    QCOMPARE(expected.size(), 6);
+    QCOMPARE(expected.first(), first->objectName());
+    if (backwards) {
+        std::reverse(expected.begin(), expected.end());
+        expected.prepend(expected.takeLast());
+    }
+    QCOMPARE(wyl::test::tabChain(first, backwards), expected);
+}
+
+void tst_NetworkPreferencePage::accessibleNames_data()
+{
+    QTest::addColumn<bool>("german");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("server") << false << "webProxyServerField"
+                            << "Web proxy server";
+    QTest::newRow("port") << false << "webProxyPortField"
+                          << "Web proxy port";
+    QTest::newRow("user name") << false << "usernameField"
+                               << "Proxy user name";
+    QTest::newRow("password") << false << "passwordField"
+                              << "Proxy password";
+    QTest::newRow("German server") << true << "webProxyServerField"
+                                   << "Web-Proxy-Server";
+    QTest::newRow("German port") << true << "webProxyPortField"
+                                 << "Web-Proxy-Port";
+    QTest::newRow("German user name") << true << "usernameField"
+                                      << "Proxy-Benutzername";
+    QTest::newRow("German password") << true << "passwordField"
+                                     << "Proxy-Passwort";
+}
+
+// A screen reader names each field after what it is for, without the label's colon, and every
+// control the keyboard reaches has a name.
+void tst_NetworkPreferencePage::accessibleNames()
+{
+    QFETCH(bool, german);
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    const German catalogue(german);
+    QCOMPARE(catalogue.installed(), german);
+    NetworkPreferencePage page;
+    page.show();
+    chooseManualWithLogin(&page);
+    QAccessibleInterface* accessible
+        = QAccessible::queryAccessibleInterface(field(&page, qPrintable(control)));
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    const QStringList unnamed = wyl::test::unnamedControls(&page);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String(", "))));
+}
+
+void tst_NetworkPreferencePage::readableInEveryPalette_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("part");
+    for (bool dark : { false, true }) {
+        for (const char* part : { "m_proxyLabel", "noProxyRadioButton", "autoProxyRadioButton",
+                 "manualProxyRadioButton", "webProxyLabel", "webPortLabel",
+                 "useAuthenticationCheckBox", "usernameLabel", "passwordLabel" }) {
+            QTest::addRow("%s, %s", dark ? "dark" : "light", part)
+                << dark << QString::fromLatin1(part);
+        }
+    }
+}
+
+void tst_NetworkPreferencePage::readableInEveryPalette()
+{
+    QFETCH(bool, dark);
+    QFETCH(QString, part);
+    const wyl::test::DarkApplicationPalette palette(dark);
+    NetworkPreferencePage page;
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    chooseManualWithLogin(&page);
+    const double ratio = wyl::test::contrastWithin(&page, page.findChild<QWidget*>(part));
+    QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1:1").arg(ratio)));
+}
+
+// Switched to German while it is shown, the page keeps the stored proxy, what the user typed
+// and which controls are enabled; switched back, English again.
+void tst_NetworkPreferencePage::languageChangeKeepsValues()
+{
+    storeManualProxy();
+    NetworkPreferencePage page;
+    page.init();
+    page.resize(page.minimumSize());
+    page.show();
+    field(&page, "webProxyServerField")->setText(QStringLiteral("100% %1 & proxy"));
+    auto* heading = control<QLabel>(&page, "m_proxyLabel");
+    const QFont headingFont = heading->font();
+    auto* manual = control<QRadioButton>(&page, "manualProxyRadioButton");
+    auto* box = control<QCheckBox>(&page, "useAuthenticationCheckBox");
+    const auto keptValues = [&] {
+        QVERIFY(manual->isChecked());
+        QVERIFY(box->isChecked());
+        QCOMPARE(field(&page, "webProxyServerField")->text(), QStringLiteral("100% %1 & proxy"));
+        QCOMPARE(field(&page, "webProxyPortField")->text(), QStringLiteral("3128"));
+        QCOMPARE(field(&page, "usernameField")->text(), QStringLiteral("bob"));
+        QCOMPARE(field(&page, "passwordField")->text(), QStringLiteral("s3cret"));
+        QVERIFY(field(&page, "passwordField")->isEnabled());
+        QCOMPARE(heading->font(), headingFont);
+    };
+
+    {
+        const German catalogue;
+        QVERIFY(catalogue.installed());
+        QTRY_COMPARE(manual->text(), QStringLiteral("&Manuelle Proxy-Konfiguration"));
+        QCOMPARE(box->text(), QStringLiteral("Proxy-&Server erfordert Passwort"));
+        QCOMPARE(control<QLabel>(&page, "usernameLabel")->text(), QStringLiteral("Benutzer&name:"));
+        QCOMPARE(page.name(), QStringLiteral("Netzwerk"));
+        QCOMPARE(page.tooltip(), QStringLiteral("Netzwerkeinstellungen"));
+        keptValues();
+        page.resize(page.minimumSize());
+        QCoreApplication::processEvents();
+        const QStringList clipped = wyl::test::clippedTexts(&page);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1String("; "))));
+    }
+
+    QTRY_COMPARE(manual->text(), QStringLiteral("&Manual proxy configuration"));
+    QCOMPARE(page.tooltip(), QStringLiteral("Network Settings"));
+    keptValues();
+}
+
+void tst_NetworkPreferencePage::changesReachTheWindow_data()
+{
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("nothing") << Action([](QWidget*) {}) << false;
+    QTest::newRow("system proxy clicked") << Action([](QWidget* page) {
+        QTest::mouseClick(control<QRadioButton>(page, "autoProxyRadioButton"), Qt::LeftButton);
+    }) << true;
+    QTest::newRow("next mode with an arrow key") << Action([](QWidget* page) {
+        auto* manual = control<QRadioButton>(page, "manualProxyRadioButton");
+        manual->setFocus();
+        QTest::keyClick(manual, Qt::Key_Up);
+    }) << true;
+    QTest::newRow("checked mode clicked again") << Action([](QWidget* page) {
+        QTest::mouseClick(control<QRadioButton>(page, "manualProxyRadioButton"), Qt::LeftButton);
+    }) << false;
+    QTest::newRow("box toggled with the space bar") << Action([](QWidget* page) {
+        QTest::keyClick(control<QCheckBox>(page, "useAuthenticationCheckBox"), Qt::Key_Space);
+    }) << true;
+    for (const char* name :
+        { "webProxyServerField", "webProxyPortField", "usernameField", "passwordField" }) {
+        QTest::addRow("typed into %s", name) << Action([name](QWidget* page) {
+            QTest::keyClicks(field(page, name), QStringLiteral("8"));
+        }) << true;
+    }
+    QTest::newRow("letter refused by the port field") << Action([](QWidget* page) {
+        QTest::keyClicks(field(page, "webProxyPortField"), QStringLiteral("x"));
+    }) << false;
+}
+
+// A change of the user enables the window's Apply button; filling the page does not.
+void tst_NetworkPreferencePage::changesReachTheWindow()
+{
+    QFETCH(Action, action);
+    QFETCH(bool, changed);
+    storeManualProxy();
+    PageInWindow shown;
+    shown.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+    QVERIFY(control<QRadioButton>(shown.page, "manualProxyRadioButton")->isChecked());
+    QVERIFY(!shown.window.isModified());
+    QVERIFY(!shown.button(QDialogButtonBox::Apply)->isEnabled());
+    action(shown.page);
+    QCOMPARE(shown.window.isModified(), changed);
+    QCOMPARE(shown.button(QDialogButtonBox::Apply)->isEnabled(), changed);
+}
+
+void tst_NetworkPreferencePage::restoreDefaults_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("required");
+    QTest::newRow("manual with login") << 2 << true;
+    QTest::newRow("manual without login") << 2 << false;
+    QTest::newRow("system") << 1 << false;
+    QTest::newRow("already direct") << 0 << false;
+}
+
+// Restore Defaults shows the direct connection a new service starts with and nothing of the
+// manual proxy; OK stores it.
+void tst_NetworkPreferencePage::restoreDefaults()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, required);
+    const ProxyService defaults;
+    storeManualProxy();
+    ProxyService* service = ProxyService::instance();
+    service->setAuthenticationRequired(required);
+    service->setProxyConfig(mode);
+    PageInWindow shown;
+    QVERIFY(shown.page->hasDefaults());
+    shown.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+    QPushButton* restore = shown.button(QDialogButtonBox::RestoreDefaults);
+    QVERIFY(restore->isEnabled());
+    QTest::mouseClick(restore, Qt::LeftButton);
+
+    QButtonGroup* group = shown.page->findChild<QButtonGroup*>();
+    QCOMPARE(group->checkedId(), defaults.proxyConfig());
+    for (const char* name :
+        { "webProxyServerField", "webProxyPortField", "usernameField", "passwordField" }) {
+        QVERIFY2(field(shown.page, name)->text().isEmpty(), name);
+        QVERIFY2(!field(shown.page, name)->isEnabled(), name);
+    }
+    auto* box = control<QCheckBox>(shown.page, "useAuthenticationCheckBox");
+    QVERIFY(!box->isChecked());
+    QVERIFY(!box->isEnabled());
+    QVERIFY(shown.button(QDialogButtonBox::Apply)->isEnabled());
+    // Nothing is stored before the user confirms.
+    QCOMPARE(service->proxyConfig(), mode);
+    QCOMPARE(service->proxyWebServer(), QStringLiteral("proxy.example"));
+
+    QTest::mouseClick(shown.button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QVERIFY(!shown.window.isVisible());
+    const QMap<QString, QString> next = readInNextProcess();
+    QCOMPARE(next.value("mode"), QString::number(defaults.proxyConfig()));
+    for (const char* key : { "server", "port", "username", "password" })
+        QVERIFY2(next.value(QLatin1String(key)).isEmpty(), key);
+    QCOMPARE(next.value("authRequired"), QStringLiteral("false"));
+}
+
+void tst_NetworkPreferencePage::iconIsSharp_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("1.5") << 1.5;
+    QTest::newRow("2") << 2.0;
+}
+
+// On high-density screens the page's entry in the window's list is drawn from the large copy
+// of the picture, not blown up from the small one.
+void tst_NetworkPreferencePage::iconIsSharp()
+{
+    QFETCH(qreal, ratio);
+    NetworkPreferencePage page;
+    const QSize size(60, 60);
+    const QPixmap pixmap = page.icon().pixmap(size, ratio);
+    QCOMPARE(pixmap.deviceIndependentSize().toSize(), size);
+    const QSize device = (QSizeF(size) * ratio).toSize();
+    QCOMPARE(pixmap.size(), device);
+    const QImage fromLarge = QImage(QStringLiteral(":/wyl/images/PrefNetworkIcon@2x.png"))
+                                 .scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage blownUp = QImage(QStringLiteral(":/wyl/images/PrefNetworkIcon.png"))
+                               .scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage shown = pixmap.toImage();
+    QVERIFY2(distance(shown, fromLarge) < distance(shown, blownUp) / 4,
+        qPrintable(QStringLiteral("%1 from the large copy, %2 from the small one")
+                       .arg(distance(shown, fromLarge))
+                       .arg(distance(shown, blownUp))));
 }
 
 WYL_TEST_MAIN(tst_NetworkPreferencePage)

@@ -10,18 +10,16 @@
 
 namespace wyl {
 
-namespace Ui {
-class AuthenticationDialog;
-}
-
 /// The modal dialog in which the user types the user name and password for an HTTP proxy that
 /// asked for a login, and chooses whether they are remembered. It stores nothing itself;
 /// exec() returns QDialog::Accepted for OK and QDialog::Rejected for Cancel or closing.
+/// It follows a language switched while it is open.
 class WYL_EXPORT AuthenticationDialog : public QDialog
 {
     Q_OBJECT
 public:
-    /// Builds the form with "Remember this password" unticked.
+    /// Builds the form with "Remember this password" unticked. Its size is 339 x 219 pixels,
+    /// or what its texts need in the current font and language when that is more.
     explicit AuthenticationDialog(QWidget* parent = nullptr);
     ~AuthenticationDialog() override;
 
@@ -39,8 +37,14 @@ public:
     /// Whether "Remember this password" is ticked.
     bool rememberPassword() const;
 
+protected:
+    /// On a language change, shows the new translations with the proxy and the values the
+    /// dialog holds.
+    void changeEvent(QEvent* event) override;
+
 private:
-    std::unique_ptr<Ui::AuthenticationDialog> const ui;
+    class Private;
+    std::unique_ptr<Private> const d;
 };
 
 } // namespace wyl

@@ -10,21 +10,19 @@
 
 namespace wyl {
 
-namespace Ui {
-class NetworkPreferencePage;
-}
-
 /// The preferences page on which the user chooses how the library reaches the internet:
 /// directly, through the proxy the system's settings name, or through a manual HTTP proxy with
 /// an optional user name and password. It keeps nothing itself: init() reads and apply()
-/// stores through ProxyService::instance().
+/// stores through ProxyService::instance(). In a PreferencesDialog, a change of the user
+/// enables Apply, and Restore Defaults offers the direct connection a new service starts with.
 class WYL_EXPORT NetworkPreferencePage : public QWidget, public PreferencesPage
 {
     Q_OBJECT
 public:
-    /// Builds the page. The port field takes only a port number (0 to 65535) or nothing. Its
+    /// Builds the page. The port field takes only a port number (0 to 65535) or nothing; it is
+    /// 48 x 22 pixels, or as large as the highest port needs in the current font. The page's
     /// minimum size is 380 x 150 pixels, or what its texts need in the current font and
-    /// language when that is more.
+    /// language when that is more; it follows a language switched while it is shown.
     explicit NetworkPreferencePage(QWidget* parent = nullptr);
     ~NetworkPreferencePage() override;
 
@@ -42,13 +40,23 @@ public:
     /// value the mode does not use is erased. Then announces the change with
     /// ProxyService::notiyProxyDidChange(). Returns true.
     bool apply() override;
+    /// Ticks the direct connection, as a new ProxyService has it, and empties the manual
+    /// proxy's fields; apply() stores them.
+    void restoreDefaults() override;
+    /// True: the page has defaults to restore.
+    bool hasDefaults() const override;
+
+protected:
+    /// On a language change, shows the new translations with the values the page holds.
+    void changeEvent(QEvent* event) override;
 
 private Q_SLOTS:
     void on_useAuthenticationCheckBox_clicked(bool checked);
     void onProxyConfigChanged(int id);
 
 private:
-    std::unique_ptr<Ui::NetworkPreferencePage> const ui;
+    class Private;
+    std::unique_ptr<Private> const d;
 };
 
 } // namespace wyl
