@@ -56,3 +56,32 @@ for language in en de; do
         grep -q "/$expected.png\$" "$work/$language.list" || { echo "$language: missing $expected.png"; exit 1; }
     done
 done
+
+# Every window once more in a dark palette and on a screen with a scale factor of 2: the same
+# pictures, those for the scale factor about twice as large in each direction.
+size_of() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'; }
+"$demo" --palette dark --screenshots "$work/dark" > "$work/dark.list"
+# The offscreen screen is 800 x 600 pixels, only 400 x 300 at scale 2, which would narrow the
+# larger dialogs; this one is 1200 x 900 at scale 2.
+echo '{ "screens": [ { "name": "Large", "x": 0, "y": 0, "width": 2400, "height": 1800, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] }' \
+    > "$work/screen.json"
+QT_QPA_PLATFORM="offscreen:configfile=$work/screen.json" QT_SCALE_FACTOR=2 \
+    "$demo" --screenshots "$work/scale-2" > "$work/scale-2.list"
+for variant in dark scale-2; do
+    [ "$(wc -l < "$work/$variant.list")" -eq "$(wc -l < "$work/en.list")" ] \
+        || { echo "$variant: not every picture of the plain run"; exit 1; }
+    while read -r picture; do
+        [ -s "$work/$variant/$(basename "$picture")" ] || { echo "$variant: missing $(basename "$picture")"; exit 1; }
+    done < "$work/en.list"
+done
+# Texts wrap a little differently at twice the pixels, so a picture is not always exactly twice
+# as large each way; in area it is at least three times as large. One drawn at the plain size
+# would be no larger at all.
+while read -r picture; do
+    name=$(basename "$picture")
+    read -r width height <<< "$(size_of "$picture")"
+    read -r width2 height2 <<< "$(size_of "$work/scale-2/$name")"
+    [ $((width2 * height2)) -ge $((3 * width * height)) ] \
+        || { echo "scale-2: $name is ${width2}x${height2} for ${width}x${height}"; exit 1; }
+done < "$work/en.list"
+echo "dark: $(wc -l < "$work/dark.list") pictures; scale 2: $(wc -l < "$work/scale-2.list") pictures"

@@ -20,7 +20,37 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QTextStream>
+
+namespace {
+
+// Light text on dark grey, as dark desktop themes have it, so that every window of the
+// library can be seen in such a theme.
+void useDarkPalette(QApplication& app)
+{
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x2d));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(QPalette::AlternateBase, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
+    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::ToolTipBase, QColor(0x3a, 0x3a, 0x3a));
+    dark.setColor(QPalette::ToolTipText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::PlaceholderText, QColor(0x9a, 0x9a, 0x9a));
+    dark.setColor(QPalette::Link, QColor(0x8a, 0xb4, 0xf8));
+    dark.setColor(QPalette::Highlight, QColor(0x3d, 0x8b, 0xd9));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+    dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+    app.setPalette(dark);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -35,9 +65,15 @@ int main(int argc, char** argv)
         QStringLiteral("folder"));
     const QCommandLineOption language(
         QStringLiteral("lang"), QStringLiteral("Interface language code."), QStringLiteral("code"));
+    const QCommandLineOption palette(QStringLiteral("palette"),
+        QStringLiteral("Colours of the windows: \"light\" (the desktop's) or \"dark\"."),
+        QStringLiteral("light|dark"));
     parser.addOption(screenshots);
     parser.addOption(language);
+    parser.addOption(palette);
     parser.process(app);
+    if (parser.value(palette) == QLatin1String("dark"))
+        useDarkPalette(app);
 
     // Before any window exists, so that every text is translated: "-lang <code>" (or
     // "--lang <code>", as --help shows it) wins, then the preference stored by the Language tab,
