@@ -7,6 +7,7 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace wyl {
 
@@ -244,7 +245,18 @@ void BusyIndicator::paintEvent(QPaintEvent* /*event*/)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    const QPoint centre = rect().center();
+    // On a screen with a fractional scale (1.25, 1.5) whole logical pixels fall between device
+    // pixels; the centre and the bars' edges are put on device pixels so that the upright and
+    // level bars keep sharp edges. The painter's own scale is the one of where it paints, also
+    // when the widget is rendered into an image.
+    const QTransform toDevice = painter.deviceTransform();
+    const qreal ratio = toDevice.m11() > 0 ? toDevice.m11() : 1.0;
+    const auto onDevicePixel = [ratio](qreal v) { return std::round(v * ratio) / ratio; };
+    const QRectF bar(onDevicePixel(ring.bar.left()), onDevicePixel(ring.bar.top()),
+        onDevicePixel(ring.bar.width()), onDevicePixel(ring.bar.height()));
+    const QPointF onDevice = toDevice.map(QPointF(rect().center()));
+    const QPointF centre
+        = toDevice.inverted().map(QPointF(std::round(onDevice.x()), std::round(onDevice.y())));
     const QColor head = color();
     for (int i = 0; i < 12; ++i) {
         QColor color = head;
@@ -253,7 +265,7 @@ void BusyIndicator::paintEvent(QPaintEvent* /*event*/)
         painter.save();
         painter.translate(centre);
         painter.rotate(d->angle - 30 * i);
-        painter.drawRoundedRect(ring.bar, ring.cornerRadius, ring.cornerRadius, Qt::AbsoluteSize);
+        painter.drawRoundedRect(bar, ring.cornerRadius, ring.cornerRadius, Qt::AbsoluteSize);
         painter.restore();
     }
 }

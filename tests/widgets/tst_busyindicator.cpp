@@ -100,6 +100,8 @@ private Q_SLOTS:
     void colourLosesItsAlpha();
     void followsThePaletteUnlessSet();
     void crispAtRatioTwo();
+    void crispAtFractionalRatios_data();
+    void crispAtFractionalRatios();
     void hideWhenStopped();
     void startAndTicks();
     void otherTimersLeaveTheAngle();
@@ -298,6 +300,38 @@ void tst_BusyIndicator::crispAtRatioTwo()
     for (int y = 0; y < 46; ++y)
         QCOMPARE(alphaAt(image, 46, y), y < 30 ? 255 : 0);
     QCOMPARE(paintedArea(image), QRect(QPoint(0, 0), QPoint(91, 91)));
+}
+
+void tst_BusyIndicator::crispAtFractionalRatios_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("1.25") << 1.25;
+    QTest::newRow("1.5") << 1.5;
+    QTest::newRow("1.75") << 1.75;
+}
+
+// On screens scaled by a fraction, the upright head bar still has sharp long edges: along its
+// middle every device pixel across is either fully covered or empty.
+void tst_BusyIndicator::crispAtFractionalRatios()
+{
+    QFETCH(qreal, ratio);
+    BusyIndicator indicator;
+    indicator.setSize(48, 48);
+    indicator.setHideWhenStopped(false);
+    const QImage image = paint(indicator, ratio);
+    const int width = image.width();
+    int covered = 0;
+    // Rows 3 to 9 of the bar (-1, -23, 3, 15) about the centre (23, 23), and three pixels each
+    // side of it: away from its rounded ends and from the neighbouring bars.
+    for (int y = int(3 * ratio); y < int(9 * ratio); ++y) {
+        for (int x = width / 2 - int(4 * ratio); x < width / 2 + int(4 * ratio); ++x) {
+            const int alpha = alphaAt(image, x, y);
+            QVERIFY2(alpha == 0 || alpha == 255,
+                qPrintable(QStringLiteral("alpha %1 at %2,%3").arg(alpha).arg(x).arg(y)));
+            covered += alpha == 255;
+        }
+    }
+    QVERIFY(covered > 0);
 }
 
 void tst_BusyIndicator::hideWhenStopped()
