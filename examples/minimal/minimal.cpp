@@ -140,9 +140,7 @@ public:
         m_title->setFont(wyl::UIStyleHandler(font()).fontBigger(2, QFont::Bold));
         // The folder of the last file dialog, read one level at a time.
         auto* browser = new wyl::DirBrowser;
-        const QModelIndex folder = browser->fileSystemModel()->setCurrentPath(
-            wyl::Settings::instance()->lastFileDirectory());
-        browser->updateCurrentPath(browser->sortModel()->mapFromSource(folder));
+        browser->setCurrentPath(wyl::Settings::instance()->lastFileDirectory());
         auto* central = new QWidget;
         auto* layout = new QVBoxLayout(central);
         layout->addWidget(m_title);

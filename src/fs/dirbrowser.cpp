@@ -3,6 +3,8 @@
 
 #include <wyl/filesystemmodel.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -63,6 +65,28 @@ void DirBrowser::updateCurrentPath(const QModelIndex& index)
         d->model->unwatchFolder(left);
     d->model->setCurrentPath(path);
     setRootIndex(d->proxy->mapFromSource(d->model->index(d->model->currentPath(), 0)));
+}
+
+bool DirBrowser::setCurrentPath(const QString& path)
+{
+    const QFileInfo folder(path);
+    if (path.isEmpty() || !folder.isDir())
+        return false;
+    const QModelIndex left = d->proxy->mapToSource(rootIndex());
+    if (left.isValid())
+        d->model->unwatchFolder(left);
+    const QModelIndex shown = d->model->setCurrentPath(folder.absoluteFilePath());
+    if (!shown.isValid())
+        return false;
+    setRootIndex(d->proxy->mapFromSource(shown));
+    return true;
+}
+
+QString DirBrowser::currentPath() const
+{
+    const QModelIndex root = d->proxy->mapToSource(rootIndex());
+    // Children of the base folder "/" have paths that begin with "//".
+    return root.isValid() ? QDir::cleanPath(d->model->absolutePath(root)) : QString();
 }
 
 void DirBrowser::handleDirItemDoubleClicked(const QModelIndex& index)

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void backspace();
     void otherKeys();
     void followsShownFolder();
+    void setCurrentPath_data();
+    void setCurrentPath();
 
 private:
     void openFolder(DirBrowser& browser, const QString& path);
@@ -233,6 +235,44 @@ void tst_DirBrowser::followsShownFolder()
     QTRY_COMPARE(shownNames(browser), QStringList());
     QTest::keyClick(&browser, Qt::Key_Backspace);
     QCOMPARE(shownNames(browser), (QStringList { "alpha", "inner", "a.txt", "b.txt" }));
+}
+
+void tst_DirBrowser::setCurrentPath_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("a folder") << "top" << true;
+    QTest::newRow("a folder with a trailing slash") << "top/inner/" << true;
+    QTest::newRow("a file") << "top/a.txt" << false;
+    QTest::newRow("missing") << "top/none" << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+// One call shows a folder by its path; anything else leaves the browser where it was.
+void tst_DirBrowser::setCurrentPath()
+{
+    QFETCH(QString, relative);
+    QFETCH(bool, shown);
+    DirBrowser browser;
+    const QString top = m_dir->path() + QStringLiteral("/top");
+    QVERIFY(browser.setCurrentPath(top + QStringLiteral("/alpha")));
+    QCOMPARE(browser.currentPath(), top + QStringLiteral("/alpha"));
+    const QString path = relative.isEmpty() ? QString() : m_dir->path() + '/' + relative;
+    QCOMPARE(browser.setCurrentPath(path), shown);
+    if (!shown) {
+        QCOMPARE(browser.currentPath(), top + QStringLiteral("/alpha"));
+        QCOMPARE(shownFolder(browser), top + QStringLiteral("/alpha"));
+        return;
+    }
+    QCOMPARE(browser.currentPath(), QDir::cleanPath(path));
+    QCOMPARE(shownFolder(browser), QDir::cleanPath(path));
+    if (relative == "top")
+        QCOMPARE(shownNames(browser), (QStringList { "alpha", "inner", "a.txt", "b.txt" }));
+    else
+        QCOMPARE(shownNames(browser), QStringList { "deep.txt" });
+    // Backspace goes up from there as from a folder entered by double click.
+    QTest::keyClick(&browser, Qt::Key_Backspace);
+    QCOMPARE(browser.currentPath(), QFileInfo(QDir::cleanPath(path)).path());
 }
 
 WYL_TEST_MAIN(tst_DirBrowser)

@@ -26,6 +26,11 @@ public:
     /// Shows the folder of @p index, an index of the view's (sorting) model; invalid indexes
     /// are ignored.
     void updateCurrentPath(const QModelIndex& index);
+    /// Shows the folder @p path. False, and the browser stays where it is, when @p path is not
+    /// an existing folder.
+    bool setCurrentPath(const QString& path);
+    /// The absolute path of the folder shown; empty while the drives of the system are shown.
+    QString currentPath() const;
 
     /// The file-system model the view shows.
     FileSystemModel* fileSystemModel() const;
