@@ -129,6 +129,8 @@ private:
 QPixmap picture(const QString& path, qreal ratio)
 {
     QPixmap plain(path);
+    if (plain.isNull())
+        qWarning("wyl: there is no picture %s", qUtf8Printable(path));
     if (plain.isNull() || ratio <= 1.0)
         return plain;
     QPixmap doubled(doubledPath(path));

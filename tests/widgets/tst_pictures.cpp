@@ -9,8 +9,10 @@
 #include <wyl/aboutdialog.h>
 
 #include <QDirIterator>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QRegularExpression>
 
 namespace {
 
@@ -47,6 +49,9 @@ private Q_SLOTS:
     void iconIsDrawnForTheAskedRatio_data();
     void iconIsDrawnForTheAskedRatio();
     void aboutDialogLogoMatchesTheScreen();
+    void wrongNameIsReported();
+    void everyPictureIsInTheReference_data();
+    void everyPictureIsInTheReference();
 };
 
 void tst_Pictures::everyPictureHasADoubleSizedCopy_data()
@@ -148,6 +153,29 @@ void tst_Pictures::aboutDialogLogoMatchesTheScreen()
         "the test runs at the scale factor it was registered with");
     QCOMPARE(shown.devicePixelRatio(), ratio);
     QCOMPARE(shown.size(), QSize(72, 72) * ratio);
+}
+
+void tst_Pictures::wrongNameIsReported()
+{
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("no picture .*logo\\.jpg")));
+    QVERIFY(wyl::detail::picture(QStringLiteral(":/wyl/images/logo.jpg"), 2.0).isNull());
+}
+
+void tst_Pictures::everyPictureIsInTheReference_data()
+{
+    everyPictureHasADoubleSizedCopy_data();
+}
+
+// The reference's main page lists the pictures an application may take from the library.
+void tst_Pictures::everyPictureIsInTheReference()
+{
+    QFETCH(QString, path);
+    QFile page(QStringLiteral(WYL_SOURCE_DIR "/docs/mainpage.md"));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll());
+    const QString name = path.section(QLatin1Char('/'), -1);
+    QVERIFY2(text.contains(QLatin1Char('`') + name + QLatin1Char('`')), qPrintable(name));
 }
 
 WYL_TEST_MAIN(tst_Pictures)
