@@ -10,7 +10,7 @@
 
 namespace wyl {
 
-class DirBrowser::Private
+class WYL_NO_EXPORT DirBrowser::Private
 {
 public:
     FileSystemModel* model = nullptr;

@@ -59,7 +59,7 @@ private:
 
 } // namespace detail
 
-class FileSystemModel::Private
+class WYL_NO_EXPORT FileSystemModel::Private
 {
 public:
     explicit Private(FileSystemModel* model);

@@ -10,7 +10,7 @@
 
 namespace wyl {
 
-class FileSystemSortProxyModel::Private
+class WYL_NO_EXPORT FileSystemSortProxyModel::Private
 {
 public:
     struct Stamp

@@ -15,10 +15,7 @@ if ! grep -q 'wyl::PageFormat::' <<<"$symbols"; then
     exit 1
 fi
 
-# Not hidden yet: the private parts of these classes.
-pending='FileSystemModel|FileSystemSortProxyModel|DirBrowser'
-leaks=$(grep -E 'wyl::[A-Za-z0-9_]+::Private\b' <<<"$symbols" \
-    | grep -Ev "wyl::($pending)::Private\b" || true)
+leaks=$(grep -E 'wyl::[A-Za-z0-9_]+::Private\b' <<<"$symbols" || true)
 if [ -n "$leaks" ]; then
     echo "check-exports: private parts exported by $library:" >&2
     echo "$leaks" >&2
