@@ -3,7 +3,6 @@
 
 #include <wyl/menubar.h>
 
-#include <QWidget>
 
 DemoApplication::DemoApplication(int& argc, char** argv)
     : wyl::Application(argc, argv)
@@ -29,44 +28,4 @@ bool DemoApplication::event(QEvent* event)
         return true;
     }
     return wyl::Application::event(event);
-}
-
-void DemoApplication::minimizeActiveWindow()
-{
-    if (QWidget* window = activeWindow())
-        window->showMinimized();
-}
-
-void DemoApplication::zoomActiveWindow()
-{
-    QWidget* window = activeWindow();
-    if (!window)
-        return;
-    if (window->isMaximized())
-        window->showNormal();
-    else
-        window->showMaximized();
-}
-
-void DemoApplication::bringAllToFront()
-{
-    const QWidgetList windows = topLevelWidgets();
-    for (QWidget* window : windows) {
-        if (window->isVisible() && !window->isMinimized())
-            window->raise();
-    }
-    if (QWidget* window = activeWindow())
-        window->activateWindow();
-}
-
-void DemoApplication::aboutToShowWindowMenu()
-{
-    wyl::MenuBar* bar = wyl::MenuBar::sharedMenuBar();
-    if (!bar)
-        return;
-    const bool hasWindow = activeWindow() != nullptr;
-    for (int id : { wyl::MenuBar::Minimize, wyl::MenuBar::Zoom }) {
-        if (QAction* action = bar->action(id))
-            action->setEnabled(hasWindow);
-    }
 }

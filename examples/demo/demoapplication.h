@@ -8,7 +8,7 @@
 #include <memory>
 
 /// The demo's application object: owns the program's settings and hands them to the library,
-/// receives the menu bar's commands and provides the window-menu slots.
+/// and receives the menu bar's commands; the Window menu's slots are the library's.
 class DemoApplication : public wyl::Application
 {
     Q_OBJECT
@@ -21,12 +21,6 @@ public:
 Q_SIGNALS:
     /// A menu command that the menu bar left to the application, by its id.
     void menuCommand(int id);
-
-public Q_SLOTS:
-    void minimizeActiveWindow();
-    void zoomActiveWindow();
-    void bringAllToFront();
-    void aboutToShowWindowMenu();
 
 protected:
     bool event(QEvent* event) override;

@@ -43,23 +43,6 @@ UpdateService* freshService()
     return UpdateService::instance();
 }
 
-// How far apart two pictures of the same size are: the mean difference per colour channel.
-double distance(const QImage& a, const QImage& b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
-    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
-    double sum = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        for (int column = 0; column < x.width(); ++column) {
-            const QRgb p = x.pixel(column, row);
-            const QRgb q = y.pixel(column, row);
-            sum += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q))
-                + qAbs(qAlpha(p) - qAlpha(q));
-        }
-    }
-    return sum / (4.0 * x.width() * x.height());
-}
-
 // The page in the library's preferences window, as an application shows it.
 struct PageInWindow
 {
@@ -592,10 +575,11 @@ void tst_UpdatePreferencePage::iconIsSharp()
     const QImage blownUp = QImage(QStringLiteral(":/wyl/images/PrefUpdateIcon.png"))
                                .scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QImage shown = pixmap.toImage();
-    QVERIFY2(distance(shown, fromLarge) < distance(shown, blownUp) / 4,
+    QVERIFY2(wyl::test::pictureDistance(shown, fromLarge)
+            < wyl::test::pictureDistance(shown, blownUp) / 4,
         qPrintable(QStringLiteral("%1 from the large copy, %2 from the small one")
-                       .arg(distance(shown, fromLarge))
-                       .arg(distance(shown, blownUp))));
+                       .arg(wyl::test::pictureDistance(shown, fromLarge))
+                       .arg(wyl::test::pictureDistance(shown, blownUp))));
 }
 
 WYL_TEST_MAIN(tst_UpdatePreferencePage)

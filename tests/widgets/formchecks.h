@@ -32,23 +32,7 @@ inline double contrastWithin(QWidget* window, const QWidget* part, QRect area = 
     const QRect logical(part->mapTo(window, area.topLeft()), area.size());
     const QRect device(
         (QPointF(logical.topLeft()) * ratio).toPoint(), (QSizeF(logical.size()) * ratio).toSize());
-    const QImage image = shot.toImage().copy(device);
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y)];
-    QRgb background = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > most) {
-            most = it.value();
-            background = it.key();
-        }
-    }
-    double best = 1.0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        best = qMax(best, contrast(QColor(background), QColor(it.key())));
-    return best;
+    return imageContrast(shot.toImage().copy(device));
 }
 
 /// Gives the whole application the dark palette of a desktop theme while it lives, as a dark

@@ -28,15 +28,10 @@ inline double contrast(const QColor& a, const QColor& b)
     return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
-/// The contrast of the text that @p widget shows against its background, read from the pixels
-/// it renders: the background is its most frequent colour, the text the pixel that differs
-/// most from it. 1 when the widget shows a single colour.
-inline double renderedContrast(QWidget* widget)
+/// The contrast of the text in @p image against its background: the background is its most
+/// frequent colour, the text the pixel that differs most from it. 1 for a single colour.
+inline double imageContrast(const QImage& image)
 {
-    QImage image(widget->size(), QImage::Format_ARGB32);
-    image.fill(widget->palette().color(widget->backgroundRole()));
-    widget->render(
-        &image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     QHash<QRgb, int> counts;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -53,6 +48,35 @@ inline double renderedContrast(QWidget* widget)
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         best = qMax(best, contrast(QColor(background), QColor(it.key())));
     return best;
+}
+
+/// The contrast of the text that @p widget shows against its background, read from the pixels
+/// it renders (imageContrast()).
+inline double renderedContrast(QWidget* widget)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32);
+    image.fill(widget->palette().color(widget->backgroundRole()));
+    widget->render(
+        &image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    return imageContrast(image);
+}
+
+/// How far apart two pictures of the same size are: the mean difference per colour channel,
+/// 0 for the same picture, 255 for black against white.
+inline double pictureDistance(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row);
+            const QRgb q = y.pixel(column, row);
+            sum += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q))
+                + qAbs(qAlpha(p) - qAlpha(q));
+        }
+    }
+    return sum / (4.0 * x.width() * x.height());
 }
 
 /// A palette as dark desktop themes have it: light text on dark grey, light blue links.

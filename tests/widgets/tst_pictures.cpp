@@ -2,6 +2,7 @@
 //
 // The library's pictures on screens of every density. The test runs once per scale factor
 // (see CMakeLists.txt), as an application would on such a screen.
+#include "readability.h"
 #include "wyltest.h"
 
 #include "widgets/picture_p.h"
@@ -17,23 +18,6 @@
 namespace {
 
 const QString logo = QStringLiteral(":/wyl/images/logo.png");
-
-// How far apart two pictures of the same size are: the mean difference per colour channel.
-double distance(const QImage& a, const QImage& b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
-    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
-    double sum = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        for (int column = 0; column < x.width(); ++column) {
-            const QRgb p = x.pixel(column, row);
-            const QRgb q = y.pixel(column, row);
-            sum += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q))
-                + qAbs(qAlpha(p) - qAlpha(q));
-        }
-    }
-    return sum / (4.0 * x.width() * x.height());
-}
 
 } // namespace
 
@@ -81,7 +65,8 @@ void tst_Pictures::everyPictureHasADoubleSizedCopy()
     // The copy shows the same picture: shrunk to the plain size it looks like the plain one.
     const QImage shrunk
         = doubled.scaled(plain.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QVERIFY2(distance(shrunk, plain) < 12, qPrintable(QString::number(distance(shrunk, plain))));
+    QVERIFY2(wyl::test::pictureDistance(shrunk, plain) < 12,
+        qPrintable(QString::number(wyl::test::pictureDistance(shrunk, plain))));
 }
 
 void tst_Pictures::pictureMatchesTheScreen_data()
@@ -109,7 +94,8 @@ void tst_Pictures::pictureMatchesTheScreen()
     const QImage blownUp
         = QImage(logo).scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QImage shown = pixmap.toImage();
-    QVERIFY(distance(shown, fromLarge) < distance(shown, blownUp) / 4);
+    QVERIFY(wyl::test::pictureDistance(shown, fromLarge)
+        < wyl::test::pictureDistance(shown, blownUp) / 4);
 }
 
 void tst_Pictures::iconIsDrawnForTheAskedRatio_data()
