@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QIcon>
 #include <QMimeType>
@@ -96,11 +97,14 @@ void FileSystemModel::Private::watchFolder(FileSystemItem* folder)
         QObject::connect(changeTimer.get(), &QTimer::timeout, q, [this] { applyChanges(); });
     }
     bool added = false;
-    if (!watchesExhausted && (watchLimit < 0 || watched.size() < watchLimit)) {
+    const bool underLimit = watchLimit < 0 || watched.size() < watchLimit;
+    if (!watchesExhausted && underLimit) {
         added = watcher->addPath(path);
-        // A folder that exists and cannot be watched means the system has no watches left;
-        // asking again for every folder would only repeat Qt's warning.
-        if (!added && folder->isDir())
+        // A folder that still exists on disk and cannot be watched means the system has no
+        // watches left; asking again for every folder would only repeat Qt's warning. One that
+        // another program removed since it was read says nothing about the watches, so the
+        // disk is asked, not the node.
+        if (!added && QFileInfo(path).isDir())
             watchesExhausted = true;
     }
     if (added) {
@@ -108,7 +112,7 @@ void FileSystemModel::Private::watchFolder(FileSystemItem* folder)
         folder->m_state |= FileSystemItem::Watched;
         return;
     }
-    if (folder->isDir() && !std::exchange(toldExhausted, true)) {
+    if ((watchesExhausted || !underLimit) && !std::exchange(toldExhausted, true)) {
         qDebug("wyl::FileSystemModel: no more folders can be watched for changes; folders "
                "not watched are read again when they are entered");
     }
@@ -195,8 +199,8 @@ void FileSystemModel::Private::readInBackground(FileSystemItem* folder, bool inP
     read.inParts = inParts;
     detail::runInBackground(
         /* first = */ true,
-        [channel = channel, path = folder->absoluteFilePath(), names, filters,
-            ticket = read.ticket, folder, inParts, this] {
+        [channel = channel, path = folder->absoluteFilePath(), names, filters, ticket = read.ticket,
+            folder, inParts, this] {
             const detail::EntryFilter entryFilter(names, filters);
             detail::FolderListing listing;
             // The first part small, so that the first rows show at once, the later ones larger
