@@ -171,12 +171,7 @@ void tst_NetworkTextsFit::textsFit()
         QVERIFY(translator.load(QStringLiteral(WYL_CATALOGUE_QM)));
         QVERIFY(QCoreApplication::installTranslator(&translator));
     }
-    const QFont applicationFont = QApplication::font();
-    if (points) {
-        QFont large = applicationFont;
-        large.setPointSize(points);
-        QApplication::setFont(large);
-    }
+    const QFont applicationFont = wyl::test::enlargeApplicationFont(points);
     const std::unique_ptr<QWidget> widget(make());
     if (german)
         QCoreApplication::removeTranslator(&translator);

@@ -2,11 +2,26 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFont>
 #include <QLabel>
 #include <QStringList>
 #include <QWidget>
 
 namespace wyl::test {
+
+/// Gives the application's font @p points points, as users who choose larger fonts have it
+/// (0 leaves it as it is), and returns the font it had, for the caller to put back.
+inline QFont enlargeApplicationFont(int points)
+{
+    const QFont before = QApplication::font();
+    if (points) {
+        QFont large = before;
+        large.setPointSize(points);
+        QApplication::setFont(large);
+    }
+    return before;
+}
 
 /// The texts of the labels and buttons inside @p window, which is shown and laid out, that do
 /// not fit the room their layout gives them.

@@ -804,12 +804,7 @@ void tst_EulaDialog::textsFit()
         QVERIFY(translator.load(QStringLiteral(WYL_CATALOGUE_QM)));
         QVERIFY(QCoreApplication::installTranslator(&translator));
     }
-    const QFont applicationFont = QApplication::font();
-    if (points) {
-        QFont large = applicationFont;
-        large.setPointSize(points);
-        QApplication::setFont(large);
-    }
+    const QFont applicationFont = wyl::test::enlargeApplicationFont(points);
     QStringList clipped;
     QSize shown;
     {
