@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 //
 // The smallest complete application on WYLUtils: an application object that hands the library
-// its settings and receives the menu commands; the language chosen and its catalogues installed
-// before the first window; a menu bar with the standard File, Window and Help menus (the Window
-// menu's commands and its list of windows come from wyl::Application); the licence agreement at
-// the first start of each version; the main window where the user left it; and one service of
-// each part of the library (remembered folders and a file dialog, the recent-files menu, a page
-// format for printing, a text style, a folder browser).
+// its settings; the application's own menu commands connected to the window's slots; the language
+// chosen and its catalogues installed before the first window; a menu bar with the standard File,
+// Window and Help menus (the Window menu's commands and its list of windows come from
+// wyl::Application); the licence agreement at the first start of each version; the main window
+// where the user left it; and one service of each part of the library (remembered folders and a
+// file dialog, the recent-files menu, a page format for printing, a text style, a folder browser).
 //
 // Run with "--print-to FILE.pdf" it prints its menus, triggers its Print command through the
 // File menu like a user would, prints the page into FILE.pdf instead of asking for a printer,
@@ -71,20 +71,6 @@ public:
     // The library's Settings::instance() works on this object.
     QSettings* applicationSettings() override { return m_settings.get(); }
 
-Q_SIGNALS:
-    // A command the menu bar left to the application.
-    void menuCommand(int id);
-
-protected:
-    bool event(QEvent* event) override
-    {
-        if (event->type() == wyl::MenuBarEvent::ActionTriggered) {
-            Q_EMIT menuCommand(static_cast<wyl::MenuBarEvent*>(event)->actionId());
-            return true;
-        }
-        return wyl::Application::event(event);
-    }
-
 private:
     std::unique_ptr<QSettings> m_settings;
 };
@@ -136,6 +122,9 @@ public:
         auto* bar = new MinimalMenuBar(m_recentFiles, this);
         setMenuBar(bar);
         wyl::MenuBar::registerSharedInstance(bar);
+        // The application's own commands, each to its slot.
+        bar->connectCommand(Open, this, &MainWindow::openDocument);
+        bar->connectCommand(Print, this, &MainWindow::printDocument);
 
         m_title->setFont(wyl::UIStyleHandler(font()).fontBigger(2, QFont::Bold));
         // The folder of the last file dialog, read one level at a time.
@@ -180,19 +169,17 @@ public:
     }
 
 public Q_SLOTS:
-    void handleCommand(int id)
+    void openDocument()
     {
-        if (id == Open) {
-            const QString file = wyl::FileUtils::getOpenFileName(
-                this, QStandardPaths::DocumentsLocation, tr("Open"), tr("All files (*)"));
-            if (!file.isEmpty()) {
-                m_recentFiles->prependRecentFile(file);
-                showDocument(file);
-            }
-        } else if (id == Print) {
-            print(m_printTarget);
+        const QString file = wyl::FileUtils::getOpenFileName(
+            this, QStandardPaths::DocumentsLocation, tr("Open"), tr("All files (*)"));
+        if (!file.isEmpty()) {
+            m_recentFiles->prependRecentFile(file);
+            showDocument(file);
         }
     }
+
+    void printDocument() { print(m_printTarget); }
 
 private:
     void showDocument(const QString& file)
@@ -246,7 +233,6 @@ int main(int argc, char** argv)
     });
 
     MainWindow window;
-    QObject::connect(&app, &MinimalApplication::menuCommand, &window, &MainWindow::handleCommand);
 
     const QStringList arguments = QCoreApplication::arguments();
     const int printTo = arguments.indexOf(QLatin1String("--print-to"));
@@ -265,7 +251,7 @@ int main(int argc, char** argv)
         return status;
     }
 
-    // Headless: the Print command goes through the File menu and the posted MenuBarEvent.
+    // Headless: the Print command goes through the File menu to the window's slot.
     const QFileInfo pdf(arguments.at(printTo + 1));
     window.setPrintTarget(pdf.absoluteFilePath());
     QTextStream out(stdout);
