@@ -45,8 +45,9 @@ void addTipsCommand(QMainWindow* window, QMenu* helpMenu, QToolBar* toolBar)
     wyl::CommandStorage::registerInstance(new EditorCommands);
 
     wyl::CommandStorage* commands = wyl::CommandStorage::instance();
-    commands->registerCommand(ShowTips, window,
-        [window] { window->statusBar()->showMessage(QObject::tr("Drag a file here to open it.")); });
+    commands->registerCommand(ShowTips, window, [window] {
+        window->statusBar()->showMessage(QObject::tr("Drag a file here to open it."));
+    });
     // One action, shown in a menu and in a tool bar.
     helpMenu->addAction(commands->action(ShowTips));
     toolBar->addAction(commands->action(ShowTips));

@@ -14,8 +14,8 @@ void connectHelpRequests(QMainWindow* window)
     wyl::HelpManager* help = wyl::HelpManager::instance();
     // The menu only asks; the application shows its own windows.
     QObject::connect(help, &wyl::HelpManager::requestAboutDialog, window, [window] {
-        QMessageBox::about(window, QApplication::applicationName(),
-            QObject::tr("An editor for plain text."));
+        QMessageBox::about(
+            window, QApplication::applicationName(), QObject::tr("An editor for plain text."));
     });
     QObject::connect(help, &wyl::HelpManager::requestHelpDialog, window, [] {
         QDesktopServices::openUrl(QUrl(QStringLiteral("https://example.com/editor/help/")));

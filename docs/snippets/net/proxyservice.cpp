@@ -25,7 +25,8 @@ QNetworkReply* fetchNews(QNetworkAccessManager* manager, QWidget* window)
     // Before every request, so that a mode the user changed meanwhile applies.
     proxies->setProxy(manager, url);
     // Connected once per manager: the user's name and password, or the stored ones.
-    QObject::connect(manager, &QNetworkAccessManager::proxyAuthenticationRequired, window,
+    QObject::connect(
+        manager, &QNetworkAccessManager::proxyAuthenticationRequired, window,
         [manager, window](const QNetworkProxy& proxy, QAuthenticator* authenticator) {
             wyl::ProxyService::instance()->authenticate(manager, proxy, authenticator, window);
         },

@@ -14,9 +14,8 @@ void offerNewsletter(QMainWindow* window)
 {
     //! [dialog]
     // "Subscribe to Free Newsletter..." in the help menu always shows the dialog ...
-    QObject::connect(wyl::HelpManager::instance(),
-        &wyl::HelpManager::requestSubscribeNesletter, window,
-        [window] { wyl::SubscriptionDialog::showDialog(true, window); });
+    QObject::connect(wyl::HelpManager::instance(), &wyl::HelpManager::requestSubscribeNesletter,
+        window, [window] { wyl::SubscriptionDialog::showDialog(true, window); });
     // ... and a reminder a while after the start shows it only until the user subscribed.
     QTimer::singleShot(
         60000, window, [window] { wyl::SubscriptionDialog::showDialog(false, window); });

@@ -17,8 +17,8 @@ void startUpdates(QSettings* settings, QMainWindow* window)
     updates->setOffersSkipVersion(true);
 
     // "Check for Updates..." in the help menu: a visible check over the active window.
-    QObject::connect(wyl::HelpManager::instance(), &wyl::HelpManager::requestCheckForUpdates,
-        window, [] {
+    QObject::connect(
+        wyl::HelpManager::instance(), &wyl::HelpManager::requestCheckForUpdates, window, [] {
             wyl::UpdateService::instance()->checkForUpdates(false, QApplication::activeWindow());
         });
     QObject::connect(updates, &wyl::UpdateService::notifyCheckFinished, window,

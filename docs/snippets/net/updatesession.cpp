@@ -11,8 +11,8 @@ void showLatestVersion(QLabel* label)
     // session; it is deleted once it has reported.
     auto* session = new wyl::UpdateSession(QStringLiteral("Editor_pad.xml"), label);
     session->setTransferTimeout(10000);
-    QObject::connect(session, &wyl::UpdateSession::notifySessionFinished, label,
-        [session, label](bool success) {
+    QObject::connect(
+        session, &wyl::UpdateSession::notifySessionFinished, label, [session, label](bool success) {
             if (success)
                 label->setText(wyl::PADFileDocument(session->result()).programVersion());
             else

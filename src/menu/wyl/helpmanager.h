@@ -26,12 +26,12 @@ class CommandStorage;
 /// ProductsFeedURL, ProductURL, FAQsPageURL, FeedbackMailURL, FacebookURL, TwitterURL,
 /// PADFileBaseURL and PADFileOSX (the PAD file's name); a comma in a value is kept. For
 /// example:
-/// @verbatim
+/// @code{.unparsed}
 /// WebURL=https://www.example.com/
 /// SupportURL=https://www.example.com/support.html
 /// PADFileBaseURL=https://www.example.com/pad
 /// PADFileOSX=Editor_pad.xml
-/// @endverbatim
+/// @endcode
 ///
 /// The menu only asks for the application's own windows; the application connects the
 /// request signals once at start-up:
