@@ -38,7 +38,7 @@ public:
 
 } // namespace
 
-void addTipsCommand(QMainWindow* window, QMenu* helpMenu, QToolBar* toolBar)
+void addTipsCommand(QMainWindow* window, QMenu* viewMenu, QToolBar* toolBar)
 {
     //! [register]
     // Once at start-up, before the help menu is built; the registry owns the storage.
@@ -49,7 +49,7 @@ void addTipsCommand(QMainWindow* window, QMenu* helpMenu, QToolBar* toolBar)
         window->statusBar()->showMessage(QObject::tr("Drag a file here to open it."));
     });
     // One action, shown in a menu and in a tool bar.
-    helpMenu->addAction(commands->action(ShowTips));
+    viewMenu->addAction(commands->action(ShowTips));
     toolBar->addAction(commands->action(ShowTips));
     //! [register]
 }

@@ -17,7 +17,8 @@ namespace wyl {
 /// enables Apply, and Restore Defaults offers the direct connection a new service starts with.
 ///
 /// Add it to the application's preferences window once ProxyService::instance() has its
-/// settings (ProxyService::init()); without them nothing the page applies is stored:
+/// settings (ProxyService::init()); without them the mode, the server, the port and the user
+/// name are not stored, and Qt's debug output says so:
 /// @snippet net/preferencepages.cpp pages
 /// The next request of the library takes the new choice by itself. Code that keeps its own
 /// connections follows the change through the service's signal:

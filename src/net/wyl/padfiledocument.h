@@ -20,8 +20,8 @@ namespace wyl {
 /// show more of what a PAD file says, from a download or a file:
 /// @snippet net/padfiledocument.cpp read
 ///
-/// A document holds no Qt object and shares nothing with other documents: it may be made and
-/// read on any thread, one thread at a time for each document.
+/// A document is no QObject and shares nothing with other documents: it may be made and read
+/// on any thread, one thread at a time for each document.
 ///
 /// @see UpdateSession, UpdateService
 class WYL_EXPORT PADFileDocument
