@@ -38,9 +38,11 @@ namespace wyl {
 /// registered. The settings stay the caller's; the service stops using them when they are
 /// deleted. authenticate() makes its AuthenticationDialog on the stack.
 ///
-/// Use it from the GUI thread only. The Secret Service is asked on a thread of the library's
-/// own, and no call waits for it longer than ten seconds; authenticate() may show a modal
-/// dialog.
+/// Use it from the GUI thread only. A call that needs the Secret Service's answer waits for it
+/// ten seconds at most (and a second more while a call that ran out is cancelled), and the
+/// application's events do not run meanwhile; since init() starts
+/// looking up the stored proxy password in the background, the first request seldom waits.
+/// authenticate() may show a modal dialog.
 ///
 /// @see NetworkPreferencePage, AuthenticationDialog, UpdateSession, SubscriptionService
 class WYL_EXPORT ProxyService : public QObject
@@ -108,7 +110,8 @@ public:
 
     /// The manual proxy: HTTP type with the stored host, port, user and password. The stored
     /// password is taken from the Secret Service the first time it is needed; this waits for
-    /// its answer at most ten seconds.
+    /// its answer ten seconds at most, and only once: after a wait that ran out, the next
+    /// calls take what has come by then without waiting.
     QNetworkProxy manualProxy() const;
 
     /// The first HTTP proxy that the system's settings name for @p url; Qt's default proxy
