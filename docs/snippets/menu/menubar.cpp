@@ -39,7 +39,8 @@ public:
         windows->addAction(action(Zoom));
         windows->addAction(action(BringAllToFront));
 
-        // Help, About, Preferences, the maker's pages and "Check for Updates...".
+        // The application's help, the newsletter, "Check for Updates...", the maker's pages,
+        // feedback and About.
         wyl::HelpManager::instance()->helpMenu(this, true);
     }
 
