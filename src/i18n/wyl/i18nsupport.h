@@ -21,6 +21,28 @@ namespace wyl {
 /// texts are also translated by the catalogue the installed package put in
 /// `share/wylutils/translations`, so a language folder may hold the application's texts only;
 /// where both translate a text, the language folder's wording wins.
+///
+/// A language list, "i18n/i18n.dat" in the resource folder, could read:
+/// @code{.unparsed}
+/// English :: en
+/// Deutsch :: de
+/// @endcode
+///
+/// Choose the language once the application object exists and before the first window, so
+/// that every text is translated. The object does not remember a choice across runs; the
+/// application keeps it in its settings:
+/// @snippet i18n/i18nsupport.cpp start-up
+/// A language box in the preferences lists the shipped languages and switches at once; every
+/// window that handles QEvent::LanguageChange shows the new texts:
+/// @snippet i18n/i18nsupport.cpp language box
+/// A resource of the chosen language, with a fallback:
+/// @snippet i18n/i18nsupport.cpp local resource
+///
+/// Ownership: the registry owns the registered object and deletes it when another one is
+/// registered. The catalogues it installs belong to it and leave the application when it is
+/// deleted. Use it from the GUI thread only, as it installs translators into the application.
+///
+/// @see Settings::language(), FileUtils::applicationResourceFolder()
 class WYL_EXPORT I18NSupport : public QObject
 {
     Q_OBJECT

@@ -54,6 +54,24 @@ namespace wyl {
 /// application's ids; MenuBar::addAction() takes the standard actions of the table (to replace
 /// them) and the application's ids. Any other number is refused: a warning on Qt's debug
 /// output, a false result, and nothing stored.
+///
+/// Use it for a command that several menus, tool bars or windows show as one action: the help
+/// commands live here so that every window's help menu shows the same actions. An application
+/// with commands of its own derives a storage that knows their names:
+/// @snippet menu/commandstorage.cpp storage
+/// and installs it once at start-up, before HelpManager::helpMenu() builds the first help menu:
+/// @snippet menu/commandstorage.cpp register
+///
+/// Ownership: the registry owns the registered storage and deletes it when another one is
+/// registered. The actions the storage makes have no parent, and they outlive the storage,
+/// since menus and tool bars may still show them; an action is deleted only when another one
+/// is registered under its id. An action given to registerExtCommand() stays the caller's
+/// until another action replaces it under its id, which deletes it.
+///
+/// Call it from the GUI thread only: its actions are GUI objects, and neither the registry nor
+/// the storage is guarded against other threads.
+///
+/// @see MenuBar, HelpManager, UpdateService::checkForUpdateAction()
 class WYL_EXPORT CommandStorage
 {
 public:

@@ -20,7 +20,33 @@ class CommandStorage;
 /// About, Preferences and Help windows, update check and newsletter subscription.
 ///
 /// The addresses start from built-in defaults; a distributor overrides any of them with an INI
-/// file "distributor.info" in the application's resource folder.
+/// file "distributor.info" in the application's resource folder
+/// (FileUtils::applicationResourceFolder()). Its keys stand outside any section or under
+/// [General], one per address: WebSite, WebURL, StoreURL, SupportURL, TutorialsURL,
+/// ProductsFeedURL, ProductURL, FAQsPageURL, FeedbackMailURL, FacebookURL, TwitterURL,
+/// PADFileBaseURL and PADFileOSX (the PAD file's name); a comma in a value is kept. For
+/// example:
+/// @code{.unparsed}
+/// WebURL=https://www.example.com/
+/// SupportURL=https://www.example.com/support.html
+/// PADFileBaseURL=https://www.example.com/pad
+/// PADFileOSX=Editor_pad.xml
+/// @endcode
+///
+/// The menu only asks for the application's own windows; the application connects the
+/// request signals once at start-up:
+/// @snippet menu/helpmanager.cpp requests
+/// A setter replaces an address for this run, for example for a test build:
+/// @snippet menu/helpmanager.cpp addresses
+///
+/// Ownership: the registry owns the registered manager and deletes it when another one is
+/// registered. A help menu belongs to its menu bar, or to the caller for a null menu bar; the
+/// manager neither deletes the menus nor the command storage it registers with.
+///
+/// Use it from the GUI thread only: it builds menus and opens addresses with
+/// QDesktopServices.
+///
+/// @see MenuBar, CommandStorage, UpdateService, SubscriptionDialog
 class WYL_EXPORT HelpManager : public QObject
 {
     Q_OBJECT

@@ -19,6 +19,19 @@ class QMenu;
 namespace wyl {
 
 /// The event a MenuBar posts to the application object for a triggered menu command.
+///
+/// Use it to take commands in one place, whichever window's menu they came from: the
+/// application object's event() reads them.
+/// @snippet menu/menubar.cpp menu event
+/// The event comes once the event loop runs again after the trigger, and only for the
+/// commands the menu bar does not handle itself (see MenuBar). A window that wants only its
+/// own menus' commands connects them with MenuBar::connectCommand() instead.
+///
+/// Qt owns a posted event and deletes it after delivery; the event does not own its action,
+/// which may be gone by then (action() is null, actionId() MenuBar::NoAction). Posted and
+/// delivered on the GUI thread.
+///
+/// @see MenuBar::notifyCommandTriggered(), Application
 class WYL_EXPORT MenuBarEvent : public QEvent
 {
 public:
@@ -60,6 +73,25 @@ private:
 /// Every main window has a menu bar of its own: each builds its menus and takes its help menu
 /// from HelpManager::helpMenu(this, true). The ids it takes are listed in CommandStorage's
 /// table of ids.
+///
+/// An application derives its menu bar, adds its own actions under ids from
+/// FirstApplicationId up and builds the menus from the stored actions:
+/// @snippet menu/menubar.cpp command ids
+/// @snippet menu/menubar.cpp menu bar
+/// Each main window makes its own, registers it as the shared one and takes the commands
+/// meant for it:
+/// @snippet menu/menubar.cpp connect command
+///
+/// Ownership: the window that holds the menu bar (QMainWindow::setMenuBar()) owns it;
+/// registerSharedInstance() owns, and later deletes, only a menu bar without parent. The
+/// standard actions of registerActions(), the menus of createMenu() and createWindowMenu()
+/// and each separator of action(Separator) are children of the menu bar. addAction() does not
+/// change an action's parent, but deletes the action stored before under the same id; give
+/// the menu bar as parent so that the action goes with it.
+///
+/// Use it from the GUI thread only, like every widget.
+///
+/// @see MenuBarEvent, CommandStorage, HelpManager, Application, RecentFileHandler
 class WYL_EXPORT MenuBar : public QMenuBar
 {
     Q_OBJECT

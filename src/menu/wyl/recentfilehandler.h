@@ -14,6 +14,19 @@ namespace wyl {
 
 /// The menu of recently used files. The list itself lives in the settings
 /// (Settings::recentFiles()), shared by every window and by later runs of the application.
+///
+/// Use one handler per File menu: it fills an "Open Recent" submenu, tells which entry the
+/// user chose and puts each file opened or saved first in the list.
+/// @snippet menu/recentfiles.cpp recent files
+/// A handler brings its menu up to date with the stored list when it fills the menu, when a
+/// file is prepended through it and when its "Clear Menu" is chosen; the menus of other
+/// handlers show the change the next time one of these happens to them.
+///
+/// Ownership: the handler's actions are children of the handler's parent (the handler deletes
+/// them itself when it has none); the menu stays its owner's, and the handler never deletes
+/// it. Use it from the GUI thread only.
+///
+/// @see Settings::recentFiles(), MenuBar
 class WYL_EXPORT RecentFileHandler : public QObject
 {
     Q_OBJECT

@@ -14,6 +14,16 @@ namespace wyl {
 /// asked for a login, and chooses whether they are remembered. It stores nothing itself;
 /// exec() returns QDialog::Accepted for OK and QDialog::Rejected for Cancel or closing.
 /// It follows a language switched while it is open.
+///
+/// ProxyService::authenticate() shows it whenever a proxy asks for a login that nothing stored
+/// answers, so an application that sends its requests through the ProxyService needs no code
+/// of its own for it. Use it directly to answer a login the service does not see:
+/// @snippet net/authenticationdialog.cpp ask
+///
+/// Like any dialog it belongs to its parent, or to whoever made it on the stack; it keeps no
+/// reference to the proxy or the authenticator. Use it from the GUI thread only.
+///
+/// @see ProxyService, NetworkPreferencePage
 class WYL_EXPORT AuthenticationDialog : public QDialog
 {
     Q_OBJECT

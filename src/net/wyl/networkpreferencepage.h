@@ -15,6 +15,18 @@ namespace wyl {
 /// an optional user name and password. It keeps nothing itself: init() reads and apply()
 /// stores through ProxyService::instance(). In a PreferencesDialog, a change of the user
 /// enables Apply, and Restore Defaults offers the direct connection a new service starts with.
+///
+/// Add it to the application's preferences window once ProxyService::instance() has its
+/// settings (ProxyService::init()); without them the mode, the server, the port and the user
+/// name are not stored, and Qt's debug output says so:
+/// @snippet net/preferencepages.cpp pages
+/// The next request of the library takes the new choice by itself. Code that keeps its own
+/// connections follows the change through the service's signal:
+/// @snippet net/preferencepages.cpp proxy changed
+///
+/// The PreferencesDialog that the page is added to owns it. Use it from the GUI thread only.
+///
+/// @see ProxyService, PreferencesDialog, UpdatePreferencePage
 class WYL_EXPORT NetworkPreferencePage : public QWidget, public PreferencesPage
 {
     Q_OBJECT

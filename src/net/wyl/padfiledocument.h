@@ -15,6 +15,15 @@ namespace wyl {
 /// Text that is not well-formed XML, and elements nested deeper than MaximumDepth, give a
 /// document without elements: every value() is then its default. Reading costs time in
 /// proportion to the text's length. The document is not copied.
+///
+/// UpdateService reads the PAD file an UpdateSession downloaded with it; use it directly to
+/// show more of what a PAD file says, from a download or a file:
+/// @snippet net/padfiledocument.cpp read
+///
+/// A document is no QObject and shares nothing with other documents: it may be made and read
+/// on any thread, one thread at a time for each document.
+///
+/// @see UpdateSession, UpdateService
 class WYL_EXPORT PADFileDocument
 {
 public:

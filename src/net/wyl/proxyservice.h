@@ -23,6 +23,28 @@ namespace wyl {
 /// (0 direct connection, 1 the system's proxy for the request's URL, 2 the manual proxy), the
 /// manual proxy's host, port and user name. The proxy password lives in the desktop's Secret
 /// Service, never in the settings file; without a Secret Service it is kept for the session only.
+///
+/// The library's own requests (UpdateSession, SubscriptionService) take their proxy and answer
+/// proxy logins through the registered service by themselves; the application only gives it
+/// its settings at start-up:
+/// @snippet net/proxyservice.cpp init
+/// A request of the application's own goes the same way when it asks the service for the proxy
+/// before it is sent and passes the proxy's logins on:
+/// @snippet net/proxyservice.cpp request
+/// NetworkPreferencePage lets the user choose; code can store a choice as well:
+/// @snippet net/proxyservice.cpp manual proxy
+///
+/// Ownership: the registry owns the registered service and deletes it when another one is
+/// registered. The settings stay the caller's; the service stops using them when they are
+/// deleted. authenticate() makes its AuthenticationDialog on the stack.
+///
+/// Use it from the GUI thread only. A call that needs the Secret Service's answer waits for it
+/// ten seconds at most (and a second more while a call that ran out is cancelled), and the
+/// application's events do not run meanwhile; since init() starts
+/// looking up the stored proxy password in the background, the first request seldom waits.
+/// authenticate() may show a modal dialog.
+///
+/// @see NetworkPreferencePage, AuthenticationDialog, UpdateSession, SubscriptionService
 class WYL_EXPORT ProxyService : public QObject
 {
     Q_OBJECT
@@ -88,7 +110,8 @@ public:
 
     /// The manual proxy: HTTP type with the stored host, port, user and password. The stored
     /// password is taken from the Secret Service the first time it is needed; this waits for
-    /// its answer at most secretServiceTimeout() milliseconds.
+    /// its answer ten seconds at most, and only once: after a wait that ran out, the next
+    /// calls take what has come by then without waiting.
     QNetworkProxy manualProxy() const;
 
     /// The first HTTP proxy that the system's settings name for @p url; Qt's default proxy

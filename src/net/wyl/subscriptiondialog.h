@@ -19,6 +19,15 @@ class SubscriptionService;
 ///
 /// The dialog is 500 x 330 pixels, or as large as its texts need in the current font and
 /// language; it follows the palette, light or dark, and a language switched while it is open.
+///
+/// Show it when the user asks for the newsletter in the help menu, and, if the application
+/// wants to, once as a reminder that stays away after a subscription:
+/// @snippet net/subscription.cpp dialog
+///
+/// Ownership: the dialog owns its SubscriptionService (its child); showDialog() makes its
+/// dialog on the stack and deletes it as it closes. Use it from the GUI thread only.
+///
+/// @see SubscriptionService, HelpManager::requestSubscribeNesletter(), Settings::hasSubscribed()
 class WYL_EXPORT SubscriptionDialog : public QDialog
 {
     Q_OBJECT

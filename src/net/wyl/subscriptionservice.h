@@ -22,6 +22,15 @@ namespace wyl {
 /// 200, with a body of any size, which is read whole and not kept) or notifyErrorOccured(); a
 /// server that does not answer within transferTimeout(), any other status, a redirect (never
 /// followed), any error Qt reports and a body shorter than announced are failures.
+///
+/// SubscriptionDialog sends through one of its own; use the service directly for a form of
+/// the application's own:
+/// @snippet net/subscription.cpp service
+///
+/// The service belongs to its parent. Use it from the GUI thread only: a proxy login shows a
+/// dialog, and the outcome is signalled on that thread.
+///
+/// @see SubscriptionDialog, ProxyService
 class WYL_EXPORT SubscriptionService : public QObject
 {
     Q_OBJECT

@@ -15,6 +15,16 @@ namespace wyl {
 /// It keeps nothing itself: init() reads and apply() stores through UpdateService::instance().
 /// In a PreferencesDialog, a change of the user enables Apply, and Restore Defaults offers the
 /// service's own defaults.
+///
+/// Add it to the application's preferences window once UpdateService::instance() has its
+/// settings (UpdateService::init()), so that the choices are stored and kept for later runs:
+/// @snippet net/preferencepages.cpp pages
+///
+/// The PreferencesDialog that the page is added to owns it; the progress dialog and messages
+/// of "Check now..." belong to the update service, shown over the page. Use it from the GUI
+/// thread only.
+///
+/// @see UpdateService, PreferencesDialog, NetworkPreferencePage
 class WYL_EXPORT UpdatePreferencePage : public QWidget, public PreferencesPage
 {
     Q_OBJECT

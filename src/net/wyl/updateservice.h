@@ -43,6 +43,21 @@ namespace wyl {
 /// When the PAD file gives them, the new-version box shows the release date
 /// (Program_Release_Year, _Month, _Day) and what is new (Program_Change_Info) as plain text, at
 /// most 20 lines.
+///
+/// An application sets the service up once at start-up, after the help manager has its
+/// addresses, and lets "Check for Updates..." in the help menu start a visible check:
+/// @snippet net/updateservice.cpp start-up
+/// and unregisters it before its settings go, so that the schedule is written into them:
+/// @snippet net/updateservice.cpp shut-down
+///
+/// Ownership: the registry owns the registered service and deletes it when another one (or
+/// null) is registered. The settings stay the caller's. The progress dialog and the message
+/// boxes of a check are made over the check's parent widget and deleted by the service. An
+/// action of checkForUpdateAction() belongs to its receiver.
+///
+/// Use it from the GUI thread only: its checks show dialogs and run on the event loop.
+///
+/// @see UpdateSession, PADFileDocument, UpdatePreferencePage, HelpManager
 class WYL_EXPORT UpdateService : public QObject
 {
     Q_OBJECT

@@ -23,6 +23,15 @@ namespace wyl {
 /// body over MaximumBodySize or shorter than announced, a transfer that takes longer than
 /// transferTimeout(), and a file that names no Program_Version (or one longer than
 /// MaximumVersionLength) are failures. After the outcome nothing of the request runs any more.
+///
+/// UpdateService makes one session per check; use a session directly to fetch the PAD file
+/// without any message to the user:
+/// @snippet net/updatesession.cpp session
+///
+/// The session belongs to its parent and is not deleted by its outcome; delete it once it has
+/// reported (deleteLater() from a connected slot). Use it from the GUI thread only.
+///
+/// @see UpdateService, PADFileDocument, ProxyService
 class WYL_EXPORT UpdateSession : public QObject
 {
     Q_OBJECT
