@@ -3,7 +3,7 @@
 
 #include <QMainWindow>
 
-void restoreAndSaveTheMainWindow(QMainWindow *window)
+void restoreAndSaveTheMainWindow(QMainWindow* window)
 {
     //! [window state]
     wyl::Settings::instance()->restoreWindowState(window);
