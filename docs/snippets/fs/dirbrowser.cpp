@@ -10,7 +10,7 @@ void openPhoto(const QString& path);
 
 QWidget* makeFolderPane(QWidget* parent)
 {
-    //! [browser]
+    //! [folder pane]
     auto* pane = new QWidget(parent);
     auto* browser = new wyl::DirBrowser; // the layout hands it to the pane
     auto* layout = new QVBoxLayout(pane);
@@ -28,6 +28,6 @@ QWidget* makeFolderPane(QWidget* parent)
             if (!files->isDir(entry))
                 openPhoto(files->absolutePath(entry));
         });
-    //! [browser]
+    //! [folder pane]
     return pane;
 }
