@@ -12,6 +12,10 @@ folder=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/wyl-pictures-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home" "$work/runtime" && chmod 700 "$work/runtime"
+# In a build with AddressSanitizer the demo's leaks are the business of the test that renders
+# the same windows under the sanitizers, with their suppressions; here they would only stop
+# the build.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 rm -rf "$folder"
 mkdir -p "$folder"
 env -u http_proxy -u https_proxy -u HTTP_PROXY -u HTTPS_PROXY -u all_proxy -u ALL_PROXY \

@@ -9,21 +9,21 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QTemporaryDir>
-#include <QVBoxLayout>
-#include <QDialog>
-#include <QDir>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
@@ -81,10 +81,8 @@ QString sampleFolder(QObject* owner)
     const QDateTime taken(QDate(2026, 6, 14), QTime(10, 30));
     for (const auto& [name, size] : files) {
         QFile file(dir.filePath(name));
-        if (file.open(QIODevice::WriteOnly) && file.resize(size)) {
+        if (file.open(QIODevice::WriteOnly) && file.resize(size))
             file.setFileTime(taken, QFileDevice::FileModificationTime);
-            file.setFileTime(taken, QFileDevice::FileBirthTime);
-        }
     }
     return dir.path();
 }
@@ -122,9 +120,9 @@ void DemoShots::addLibraryWidgets()
             indicator->start();
             layout->addWidget(indicator);
         }
-        layout->addWidget(new QLabel(QApplication::translate("DemoShots", "Reading the folder...")));
-        return frameAround(
-            parent, QApplication::translate("DemoShots", "Busy Indicator"), row);
+        layout->addWidget(
+            new QLabel(QApplication::translate("DemoShots", "Reading the folder...")));
+        return frameAround(parent, QApplication::translate("DemoShots", "Busy Indicator"), row);
     });
     addDialog(QStringLiteral("widget-photo-format-box"), [](QWidget* parent) {
         auto* form = new QWidget;
@@ -136,8 +134,8 @@ void DemoShots::addLibraryWidgets()
     });
     addDialog(QStringLiteral("widget-dir-browser"), [](QWidget* parent) {
         auto* browser = new wyl::DirBrowser;
-        QDialog* dialog
-            = frameAround(parent, QApplication::translate("DemoShots", "Directory Browser"), browser);
+        QDialog* dialog = frameAround(
+            parent, QApplication::translate("DemoShots", "Directory Browser"), browser);
         browser->setCurrentPath(sampleFolder(dialog));
         browser->setWordWrap(false);
         QHeaderView* header = browser->horizontalHeader();

@@ -44,7 +44,7 @@ void rememberTheLanguage(const QString& code)
     //! [keys]
 }
 
-void restoreAndSaveTheMainWindow(QMainWindow *window)
+void restoreAndSaveTheMainWindow(QMainWindow* window)
 {
     //! [window state]
     wyl::Settings::instance()->restoreWindowState(window);

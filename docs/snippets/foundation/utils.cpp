@@ -17,8 +17,8 @@ void tellAboutANewerVersion(QWidget* window, const QString& installed, const QSt
 void openSupportPage(QWidget* window, const QString& question)
 {
     //! [browser]
-    const QString url = QStringLiteral("https://www.example.com/support?q=")
-        + wyl::Utils::encodeURL(question);
+    const QString url
+        = QStringLiteral("https://www.example.com/support?q=") + wyl::Utils::encodeURL(question);
     if (!wyl::Utils::launchDefaultBrowser(url)) {
         wyl::Utils::displayWarningMessage(window, QWidget::tr("No web browser could be opened."),
             QWidget::tr("Please visit %1 yourself.").arg(url));

@@ -21,8 +21,8 @@ QWidget* makeFolderPane(QWidget* parent)
         qWarning("the home folder cannot be shown");
     // A double click enters a folder by itself; one on a file is the application's to handle.
     // The view's indexes are those of the sorting model, so map them to the file-system model.
-    QObject::connect(browser, &QAbstractItemView::doubleClicked, pane,
-        [browser](const QModelIndex& index) {
+    QObject::connect(
+        browser, &QAbstractItemView::doubleClicked, pane, [browser](const QModelIndex& index) {
             wyl::FileSystemModel* files = browser->fileSystemModel();
             const QModelIndex entry = browser->sortModel()->mapToSource(index);
             if (!files->isDir(entry))

@@ -45,8 +45,9 @@ QTreeView* makeFolderTree(QWidget* parent, BarProgress* progress)
     view->setSortingEnabled(true);
     view->sortByColumn(0, Qt::AscendingOrder);
     // A folder the user closes is no longer followed on disk.
-    QObject::connect(view, &QTreeView::collapsed, files,
-        [files, sorted](const QModelIndex& index) { files->unwatchFolder(sorted->mapToSource(index)); });
+    QObject::connect(view, &QTreeView::collapsed, files, [files, sorted](const QModelIndex& index) {
+        files->unwatchFolder(sorted->mapToSource(index));
+    });
     //! [tree]
     return view;
 }
@@ -56,8 +57,10 @@ void readInTheBackground(wyl::FileSystemModel* files, QStatusBar* status)
     //! [background]
     // Large folders on slow disks: rows arrive in parts and the window stays responsive.
     files->setBackgroundReading(true);
-    QObject::connect(files, &wyl::FileSystemModel::directoryLoaded, status,
-        [status](const QString& path) { status->showMessage(QDir::toNativeSeparators(path), 2000); });
+    QObject::connect(
+        files, &wyl::FileSystemModel::directoryLoaded, status, [status](const QString& path) {
+            status->showMessage(QDir::toNativeSeparators(path), 2000);
+        });
     files->setCurrentPath(QDir::homePath() + QStringLiteral("/Pictures"));
     //! [background]
 }

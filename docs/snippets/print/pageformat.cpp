@@ -16,8 +16,8 @@ wyl::PageFormat storedFormat(const QSettings& settings)
 void printOnA5Landscape(QPrinter* printer, QSettings* settings)
 {
     //! [format]
-    wyl::PageFormat format(wyl::PrinterInfo::defaultPrinter(), wyl::PageSize::A5,
-        QPageLayout::Landscape);
+    wyl::PageFormat format(
+        wyl::PrinterInfo::defaultPrinter(), wyl::PageSize::A5, QPageLayout::Landscape);
     wyl::PageMargins margins;
     margins.setLeft(15, wyl::Millimeter);
     margins.setRight(15, wyl::Millimeter);

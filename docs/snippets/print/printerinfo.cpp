@@ -13,7 +13,8 @@ void fillPrinterChoice(QComboBox* printers, QComboBox* papers)
     for (const wyl::PrinterInfo& printer : wyl::PrinterInfo::availablePrinters(true))
         printers->addItem(printer.printerName(), printer.printerId());
 
-    const wyl::PrinterInfo chosen = wyl::PrinterInfo::printerInfo(printers->currentData().toString());
+    const wyl::PrinterInfo chosen
+        = wyl::PrinterInfo::printerInfo(printers->currentData().toString());
     papers->clear();
     for (wyl::PageSize size : chosen.supportedPaperSizes()) {
         const QRectF paper = wyl::PrinterInfo::defaultPaperRect(size, wyl::Millimeter);

@@ -27,11 +27,13 @@ public:
 
     void init() override
     {
-        m_reopen->setChecked(wyl::Settings::instance()->value(QStringLiteral("/general/reopen"), true).toBool());
+        m_reopen->setChecked(
+            wyl::Settings::instance()->value(QStringLiteral("/general/reopen"), true).toBool());
     }
     bool apply() override
     {
-        wyl::Settings::instance()->setValue(QStringLiteral("/general/reopen"), m_reopen->isChecked());
+        wyl::Settings::instance()->setValue(
+            QStringLiteral("/general/reopen"), m_reopen->isChecked());
         return true;
     }
     bool hasDefaults() const override { return true; }

@@ -31,10 +31,10 @@ namespace wyl {
 /// @snippet print/pageformat.cpp format
 /// @snippet print/pageformat.cpp store
 ///
-/// A value class, copied freely. The calls that ask the print server (those of the printer it
-/// is meant for: a PrinterInfo lookup, qPrinterInfo(), fromString() and fromSizeCSS()) belong to the main
-/// thread and may take up to a few seconds when the server does not answer; the rest may be
-/// used from any thread.
+/// A value class, copied freely. The calls that ask the print server about the printer a
+/// format is meant for (a PrinterInfo lookup, qPrinterInfo(), fromString() and fromSizeCSS())
+/// belong to the main thread and may take a few seconds when the server does not answer; the
+/// rest may be used from any thread.
 ///
 /// @see PageMargins, PrinterInfo, PageSize, Unit
 class WYL_EXPORT PageFormat

@@ -23,7 +23,7 @@ namespace wyl {
 ///
 /// @snippet widgets/busyindicator.cpp busy
 ///
-/// @picture{widget-busy-indicator.png,Two running indicators: in the palette's colour and smaller in a colour of its own}
+/// @picture{widget-busy-indicator.png,Running: in the palette's colour and smaller in another}
 ///
 /// A widget of the main thread; it animates with a timer of its own, so the event loop must
 /// run while it turns. Its parent (or the layout it is put in) owns it.

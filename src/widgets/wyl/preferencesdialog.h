@@ -27,7 +27,7 @@ class PreferencesPage;
 ///
 /// @snippet widgets/preferences.cpp dialog
 ///
-/// @picture{dialog-preferences.png,The preferences window of the demo application with its first page}
+/// @picture{dialog-preferences.png,The demo application's preferences on its first page}
 ///
 /// Make and use it on the main thread. It owns the pages added to it and deletes them with
 /// itself; its parent (or the caller) owns the window.
