@@ -26,8 +26,9 @@ namespace wyl {
 ///
 /// @snippet widgets/photoformats.cpp table
 ///
-/// Use it on the main thread (the names are translated when it is made). Its parent owns it,
-/// or the caller, as for any QObject.
+/// The names are translated when the table is made and stay so: make a new one after the
+/// language changed (the combo box does). Like any QObject it belongs to the thread that made
+/// it and to its parent, or else to the caller.
 ///
 /// @see PhotoFormatComboBox
 class WYL_EXPORT PhotoFormats : public QObject
