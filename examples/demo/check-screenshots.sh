@@ -48,6 +48,13 @@ for language in en de; do
         grep -q "/$expected.png\$" "$work/$language.list" || { echo "$language: missing $expected.png"; exit 1; }
     done
 done
+# The library's widgets on their own, as the API reference shows them.
+for language in en de; do
+    for expected in widget-busy-indicator widget-photo-format-box widget-dir-browser page-update \
+        page-network; do
+        grep -q "/$expected.png\$" "$work/$language.list" || { echo "$language: missing $expected.png"; exit 1; }
+    done
+done
 grep -q "/mainwindow-widgets.png\$" "$work/en.list" || { echo "missing mainwindow-widgets.png"; exit 1; }
 grep -q "/mainwindow-bedienelemente.png\$" "$work/de.list" || { echo "de: missing mainwindow-bedienelemente.png"; exit 1; }
 # The newsletter dialog, and what a subscription against the demo's loopback server shows.

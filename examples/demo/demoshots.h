@@ -26,6 +26,11 @@ public:
     /// then dismissed, as if the user had cancelled it.
     void addModal(const QString& name, ModalRun run);
 
+    /// Registers the library's widgets on their own, each in a small window: the busy
+    /// indicator, the photo-format box, the directory browser over a folder of sample files, and
+    /// the update and network preferences pages. The reference shows these pictures.
+    void addLibraryWidgets();
+
     /// Writes the main window once per tab, its menus, and every registered dialog into
     /// @p folder and returns the paths of the files written.
     QStringList renderAll(QWidget* mainWindow, QTabWidget* tabs, const QString& folder) const;

@@ -114,6 +114,7 @@ int main(int argc, char** argv)
 
     MainWindow window;
     AboutDemo::addScreenshots();
+    DemoShots::instance().addLibraryWidgets();
     wyl::UpdateService::instance()->checkForUpdatesInBackground();
 
     QString shotFolder = parser.value(screenshots);

@@ -27,6 +27,17 @@ grep -q 'WYLUtils_LICENSE "LGPL-2.1-or-later"' "$(find "$prefix" -name WYLUtilsC
     || fail "the CMake package names no licence"
 if grep -q '^WYL_BUILD_DOCS:BOOL=ON' "$build_dir/CMakeCache.txt"; then
     test -f "$prefix/share/doc/wylutils/html/index.html" || fail "no installed API reference"
+    # With the demo built, the class pages show its pictures; each must be installed beside them.
+    if [ -s "$build_dir/docs/pictures/pictures.list" ]; then
+        html="$prefix/share/doc/wylutils/html"
+        pictures=$(grep -ohE '<img src="[^"]+\.png"' "$html"/classwyl_1_1*.html | sed 's/^<img src="//; s/"$//' \
+            | grep -v '^classwyl_1_1' | sort -u || true)
+        [ -n "$pictures" ] || fail "the installed API reference shows no picture of a widget"
+        for picture in $pictures; do
+            head -c 8 "$html/$picture" 2> /dev/null | grep -q PNG || fail "picture not installed: $picture"
+        done
+        echo "installed API reference: $(echo "$pictures" | wc -l) pictures"
+    fi
 fi
 
 echo "== building examples/minimal against the installed package"

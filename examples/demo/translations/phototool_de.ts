@@ -21,6 +21,29 @@
         </message>
     </context>
     <context>
+        <name>DemoShots</name>
+        <message>
+            <source>Reading the folder...</source>
+            <translation>Ordner wird gelesen...</translation>
+        </message>
+        <message>
+            <source>Busy Indicator</source>
+            <translation>Aktivitätsanzeige</translation>
+        </message>
+        <message>
+            <source>Print size:</source>
+            <translation>Druckgröße:</translation>
+        </message>
+        <message>
+            <source>Photo Formats</source>
+            <translation>Fotoformate</translation>
+        </message>
+        <message>
+            <source>Directory Browser</source>
+            <translation>Verzeichnisbrowser</translation>
+        </message>
+    </context>
+    <context>
         <name>ExportDialog</name>
         <message>
             <source>Stop</source>

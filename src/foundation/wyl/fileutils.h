@@ -17,6 +17,12 @@ namespace wyl {
 
 /// Holds a value of either of two enumerations as its integer code, so that one parameter
 /// accepts the codes of both.
+///
+/// FileUtils::Location is one: FileUtils::storageLocation() takes Qt's
+/// QStandardPaths::StandardLocation codes and the library's own FileUtils::NewLocations alike.
+/// A plain value class, usable from any thread.
+///
+/// @see FileUtils::storageLocation()
 template<typename Extra, typename Base> class InheritEnum
 {
 public:
@@ -45,6 +51,28 @@ private:
 };
 
 /// Folders, file names, file operations and file dialogs. Static functions only.
+///
+/// The functions an application needs around its documents, grouped by topic below: where its
+/// own folders and resources are, how a user's text becomes a safe and unused file name, how
+/// to copy, trash or reveal a file without losing anything, and file dialogs that remember
+/// the folder the user last chose (in Settings) for each kind of document.
+///
+/// @snippet foundation/fileutils.cpp folders
+/// @snippet foundation/fileutils.cpp names
+/// @snippet foundation/fileutils.cpp dialogs
+/// @snippet foundation/fileutils.cpp save question
+///
+/// Threads: the file-name functions (cleanFileName() to decodeFileName()) and the file
+/// operations may be called from any thread, each on files no other thread changes at the same
+/// time. The dialogs, the save question and revealInFinder() belong to the main thread, as any
+/// widget does. The folder functions remember their answer at the first call, without a lock:
+/// call them first from the main thread, after the application's name and organisation are set
+/// (QCoreApplication::setApplicationName()), since the folders are named after them.
+///
+/// Returned references (`const QString&`) stay valid for the whole run. Nothing is owned by
+/// the caller; a dialog's @p parent only places the dialog.
+///
+/// @see Settings::lastFileDirectory(), Utils, DirBrowser
 class WYL_EXPORT FileUtils
 {
 public:
@@ -56,7 +84,9 @@ public:
     /// A code of QStandardPaths::StandardLocation or of NewLocations.
     using Location = InheritEnum<NewLocations, QStandardPaths::StandardLocation>;
 
-    // ---- Folders and locations -------------------------------------------------------------
+    /// @name Folders and locations
+    /// The user's folders, the application's own folders and the resources of its bundle.
+    ///@{
 
     /// The folder of @p location: Qt's codes 0 to 10, where AppLocalDataLocation (9) and
     /// ApplicationSupportLocation (100) both name the application's own data folder and
@@ -111,8 +141,11 @@ public:
     /// Makes sure the folder @p path exists, creating missing parents. True when it exists
     /// (and is readable) afterwards.
     static bool makePath(const QString& path);
+    ///@}
 
-    // ---- File names ------------------------------------------------------------------------
+    /// @name File names
+    /// Safe names from any text, and the operating system's byte form of a name.
+    ///@{
 
     /// @p name made fit for a file name: whitespace simplified, the characters that file
     /// systems and shells treat specially (such as "/", ":", "*", "-" and "_") replaced by "_",
@@ -127,8 +160,12 @@ public:
     static QString decodeFileName(const QByteArray& name);
     /// A zero-terminated file name in the operating system's byte form as text; empty for null.
     static QString decodeFileName(const char* name);
+    ///@}
 
-    // ---- File operations and unique names --------------------------------------------------
+    /// @name File operations and unique names
+    /// Copying, trashing, revealing and removing files and folders, and free names beside
+    /// existing ones.
+    ///@{
 
     /// Copies the file or folder (with its content) at @p path beside itself, under the first
     /// free name of "NAME (copy).EXT", "NAME (copy 2).EXT", ... True when the copy is complete;
@@ -169,8 +206,12 @@ public:
     static QString createUniqueDirectory(const QString& path);
     /// The same as createUniqueDirectory().
     static QString createUniqueDir(const QString& path);
+    ///@}
 
-    // ---- File dialogs and the save question ------------------------------------------------
+    /// @name File dialogs and the save question
+    /// Dialogs that start in the folder last used, for each kind of document, and remember the
+    /// one chosen; the question before closing a changed document.
+    ///@{
 
     /// Asks for existing files in a dialog opened in the folder last used for @p location, and
     /// remembers the folder of the first chosen file for @p location. @p filter holds name
@@ -209,10 +250,15 @@ public:
     /// QMessageBox::StandardButton chosen: Save (the default), Discard or Cancel.
     static int displaySaveFileMessage(
         QWidget* parent, const QString& fileName, const QPixmap& icon);
+    ///@}
+
+    /// @name Style sheets
+    ///@{
 
     /// The text of the file or Qt resource @p name, read as UTF-8 up to its first zero byte;
     /// empty when it cannot be read.
     static QString stylesheetWithResource(const QString& name);
+    ///@}
 };
 
 } // namespace wyl

@@ -23,6 +23,19 @@ namespace wyl {
 /// It also carries the Window menu's commands: MenuBar connects Minimize, Zoom and Bring All to
 /// Front, and the opening of a menu made by MenuBar::createWindowMenu(), to the slots below. Each
 /// works as it is; override one to change what it does.
+///
+/// Use it when the program keeps one QSettings object for its whole run, the usual case. A
+/// program whose application object cannot derive from this class registers its Settings
+/// itself instead, with Settings::registerInstance().
+///
+/// @snippet foundation/settings.cpp application
+///
+/// There is one application object, made first in main() and used from the main thread only.
+/// The settings object that applicationSettings() returns stays the application's: the Settings
+/// that Settings::instance() builds on it does not own it, so it must live as long as the
+/// library is used (a member of the application object, as above, does).
+///
+/// @see Settings, MenuBar::createWindowMenu()
 class WYL_EXPORT Application : public QApplication
 {
     Q_OBJECT
@@ -51,6 +64,29 @@ public Q_SLOTS:
 
 /// The library's keys in the application's one QSettings object: version, interface language,
 /// recent files, newsletter state, remembered folders and the main window's geometry.
+///
+/// Every part of the library that keeps something between runs keeps it here, through
+/// instance(); an application uses the same object for its own values (value(), setValue())
+/// and for the keys the library defines, so that the library and the application agree on
+/// them. The object is there once the application object derives from wyl::Application, or
+/// once the application registered one:
+///
+/// @snippet foundation/settings.cpp register
+///
+/// Reading and storing a key:
+///
+/// @snippet foundation/settings.cpp keys
+///
+/// The main window's geometry and the state of its tool bars, checked when read back:
+///
+/// @snippet foundation/settings.cpp window state
+///
+/// Use it from the main thread only: instance() and the keys are not guarded against other
+/// threads. A Settings object never owns its QSettings. The registered object belongs to the
+/// library: registerInstance() deletes the one it replaces, and registerInstance(nullptr)
+/// deletes the last one.
+///
+/// @see Application, FileUtils::getOpenFileName(), RecentFileHandler
 class WYL_EXPORT Settings
 {
 public:

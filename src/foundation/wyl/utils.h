@@ -14,10 +14,25 @@ namespace wyl {
 
 /// Version strings, URL encoding, the system's name and version, default programs, messages.
 /// Static functions only.
+///
+/// These are the small services the rest of the library is built from, there for an
+/// application to use the same way: comparing the version of an update with the running one,
+/// building the query of a web address, opening a page in the browser, and telling the user
+/// something in a message box that looks like the library's own.
+///
+/// @snippet foundation/utils.cpp versions
+/// @snippet foundation/utils.cpp browser
+///
+/// The version, URL and text functions may be called from any thread. The messages and the
+/// default programs belong to the main thread, as widgets and the desktop's services do; the
+/// messages are modal and return once the user closed them.
+///
+/// @see AccountInformation, FileUtils
 class WYL_EXPORT Utils
 {
 public:
-    // ---- Versions, URLs, system --------------------------------------------------------------
+    /// @name Versions, URLs, system
+    ///@{
 
     /// The numbers of a dotted version such as "2.10.3", at least three; a part that is not a
     /// number counts as 0.
@@ -45,7 +60,10 @@ public:
     /// The version of the operating system's distribution, for example "12".
     static QString osVersionString();
 
-    // ---- Messages --------------------------------------------------------------------------
+    ///@}
+
+    /// @name Messages
+    ///@{
 
     /// Shows @p text and @p informativeText with @p icon in a modal box with an OK button and
     /// returns when the user has closed it.
@@ -60,9 +78,17 @@ public:
     /// displayMessage() with the critical icon.
     static void displayErrorMessage(
         QWidget* parent, const QString& text, const QString& informativeText);
+    ///@}
 };
 
-/// The login and full name of the user running the program.
+/// The login and full name of the user running the program, as the system's account database
+/// knows them: for a greeting, or to fill in a form (the newsletter's) for the user.
+///
+/// @snippet foundation/utils.cpp account
+///
+/// Static functions; any thread.
+///
+/// @see Utils
 class WYL_EXPORT AccountInformation
 {
 public:

@@ -15,6 +15,20 @@ class FileSystemSortProxyModel;
 /// A table that browses the file system one folder at a time, folders first: a double click
 /// on a folder enters it and Backspace goes up a level, up to the drives of the system. It
 /// takes the keyboard focus like any other view and leaves other keys to its parents.
+///
+/// Use it where the user picks a document from a folder in the window itself rather than in a
+/// file dialog. It brings its own FileSystemModel and FileSystemSortProxyModel; what a double
+/// click on a file means is the application's:
+///
+/// @snippet fs/dirbrowser.cpp folder pane
+///
+/// @picture{widget-dir-browser.png,The browser over a folder of sample files}
+///
+/// A widget of the main thread, owned by its parent or its layout. It owns its two models;
+/// fileSystemModel() and sortModel() hand them out for settings and signals, not for
+/// deleting.
+///
+/// @see FileSystemModel, FileSystemSortProxyModel, FileUtils
 class WYL_EXPORT DirBrowser : public QTableView
 {
     Q_OBJECT

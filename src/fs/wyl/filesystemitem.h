@@ -28,6 +28,18 @@ struct FolderListing;
 ///
 /// A node owns its children. It is made with its parent and adds itself to the parent's
 /// children; the model tells its views about every row added or removed that way.
+///
+/// An application meets nodes through FileSystemModel::item() and getItem(), to look at an
+/// entry's QFileInfo without going through the model's roles, and derives from it to keep
+/// data of its own per entry (FileSystemModel::createItem()):
+///
+/// @snippet fs/filesystemmodel.cpp items
+///
+/// Nodes live on the main thread with their model. The model owns the root, and every node
+/// its children; deleting a node removes its row and everything below it, and the views are
+/// told. A pointer to a node is valid until its row is removed.
+///
+/// @see FileSystemModel
 class WYL_EXPORT FileSystemItem
 {
 public:

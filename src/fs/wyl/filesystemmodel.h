@@ -20,6 +20,16 @@ class FileSystemItem;
 /// Receives the progress of reading a folder; implemented by the application and handed to
 /// FileSystemModel::setProgressInfo(). The model calls beginProgress(), setProgress() for
 /// every entry and once more with the total, then endProgress().
+///
+/// Implement it to show a bar while a large folder is read:
+///
+/// @snippet fs/filesystemmodel.cpp progress
+///
+/// The model calls it on the main thread, in the middle of reading, and only for folders it
+/// reads at once (not with FileSystemModel::setBackgroundReading()). The model does not own
+/// it: the application keeps it alive while it is set.
+///
+/// @see FileSystemModel::setProgressInfo(), BusyIndicator
 class WYL_EXPORT FileSytemProgress
 {
 public:
@@ -43,6 +53,28 @@ public:
 /// the columns "Name", "Size", "Type" and "Date Modified". A folder is read when a view
 /// fetches its rows or the application moves to a path; every row added or removed is
 /// announced, so proxies and views stay consistent.
+///
+/// Use it instead of QFileSystemModel where the tree must show exactly what is on disk as
+/// soon as it is asked for (setCurrentPath() reads at once), where a subclass adds its own
+/// data per node (createItem()), or where large folders report their progress. Put a
+/// FileSystemSortProxyModel between it and the view for folders first:
+///
+/// @snippet fs/filesystemmodel.cpp tree
+///
+/// Folders of many thousand entries on a slow disk can be read in a worker thread instead:
+///
+/// @snippet fs/filesystemmodel.cpp background
+///
+/// The nodes behind the indexes:
+///
+/// @snippet fs/filesystemmodel.cpp items
+///
+/// Use the model from the main thread only; with background reading it lists folders in
+/// worker threads of its own and adds their rows on the main thread. The model owns its
+/// nodes (FileSystemItem) and its icon provider; the progress receiver stays the caller's.
+/// Pointers to nodes are valid until their rows are removed.
+///
+/// @see FileSystemItem, FileSystemSortProxyModel, DirBrowser, FileSytemProgress
 class WYL_EXPORT FileSystemModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -190,6 +222,12 @@ private:
 /// Sorts a FileSystemModel by the chosen column with folders before files in both orders.
 /// Over a FileSystemModel it sorts by the values the model shows, the date column by the
 /// modification time; over any other model by QSortFilterProxyModel's rules.
+///
+/// Use it between a FileSystemModel and a sorting view (see the example of FileSystemModel);
+/// indexes of the view are the proxy's, so map them with mapToSource() before asking the
+/// model. A QObject of the main thread, owned by its parent.
+///
+/// @see FileSystemModel, DirBrowser
 class WYL_EXPORT FileSystemSortProxyModel : public QSortFilterProxyModel
 {
     Q_OBJECT

@@ -23,6 +23,20 @@ namespace wyl {
 /// New formats take their paper size, lengths and margins from the default locale: Letter in
 /// inches with 1 in and 0.4 in margins where it measures in inches, A4 in centimetres with
 /// 2.5 cm and 1 cm margins elsewhere.
+///
+/// Use it for a document's page setup: build or read the format, lay the document out in
+/// printRect(), hand pageLayout() to QPrinter, and store toString() with the document or in
+/// the settings:
+///
+/// @snippet print/pageformat.cpp format
+/// @snippet print/pageformat.cpp store
+///
+/// A value class, copied freely. The calls that ask the print server about the printer a
+/// format is meant for (a PrinterInfo lookup, qPrinterInfo(), fromString() and fromSizeCSS())
+/// belong to the main thread and may take a few seconds when the server does not answer; the
+/// rest may be used from any thread.
+///
+/// @see PageMargins, PrinterInfo, PageSize, Unit
 class WYL_EXPORT PageFormat
 {
 public:

@@ -12,6 +12,15 @@ namespace wyl {
 
 /// The four margins of a page. Each keeps the value and the unit it was set in, and is only
 /// converted when it is read in another unit.
+///
+/// Use it with PageFormat::setMargins(); a margin set in millimetres reads back as exactly the
+/// same millimetres, however often the format is stored and read:
+///
+/// @snippet print/pageformat.cpp format
+///
+/// A value class, usable from any thread.
+///
+/// @see PageFormat, Unit
 class WYL_EXPORT PageMargins
 {
 public:

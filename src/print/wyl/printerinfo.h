@@ -20,6 +20,19 @@ namespace wyl {
 /// printer and offers every named size. The class also knows the size of every named paper.
 ///
 /// Nothing is cached: every lookup asks the printing system again.
+///
+/// Use it to offer the user the printers and the paper they have, and to name the printer a
+/// PageFormat is meant for:
+///
+/// @snippet print/printerinfo.cpp printers
+///
+/// Ask the print server from the main thread, at moments the user expects it (opening a print
+/// or page setup dialog): a lookup gives up after about five seconds for the connection and
+/// three for the answer when the server does not respond, and then finds no printer. The paper
+/// sizes (anyPaperSizes(), defaultPaperRect()) need no server and may be used from any thread.
+/// A value class, copied freely.
+///
+/// @see PageFormat, PageSize
 class WYL_EXPORT PrinterInfo
 {
 public:

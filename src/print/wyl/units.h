@@ -11,6 +11,13 @@ namespace wyl {
 /// The unit a length was given in. The numbers are stable: they are part of stored and
 /// printed forms. Any other int (such as -1 or 42 read from a file) is a valid value too and
 /// counts as no known unit.
+///
+/// The functions below convert lengths by way of PostScript points and read lengths as users
+/// type them:
+///
+/// @snippet print/units.cpp units
+///
+/// @see PageMargins, PageFormat
 enum Unit : int
 {
     Point = 0,

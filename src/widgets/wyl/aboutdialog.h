@@ -16,6 +16,20 @@ namespace wyl {
 /// the maker's logo with the copyright line, a link to the maker's web site and a button that
 /// opens an acknowledgements document. It fills in the application's name and version and the
 /// current year itself, so an application usually adds only its picture and credits.
+///
+/// Show it for the About command of the help menu (HelpManager::requestAboutDialog()). The
+/// credits and the acknowledgements are usually documents of the application's resource
+/// folder, so that a distributor can change them without building the program again.
+///
+/// @snippet widgets/aboutdialog.cpp about
+///
+/// @picture{dialog-about.png,The About window of the demo application}
+///
+/// Make and use it on the main thread. It is an ordinary QDialog: its parent owns it, or the
+/// caller deletes it (Qt::WA_DeleteOnClose, as above, for a window that is shown and left
+/// alone). The texts and pictures handed in are copied.
+///
+/// @see HelpManager, EulaDialog, FileUtils::resourceWithName()
 class WYL_EXPORT AboutDialog : public QDialog
 {
     Q_OBJECT

@@ -17,6 +17,18 @@ namespace wyl {
 /// nothing while stopped, so it may sit in a layout permanently. Assistive technology sees it
 /// as a progress bar named "Busy indicator" (or the widget's accessible name) that is busy
 /// while it runs.
+///
+/// Use it beside a task whose length is not known, such as a download or the reading of a
+/// large folder; for a task that can tell how far it is, a QProgressBar says more.
+///
+/// @snippet widgets/busyindicator.cpp busy
+///
+/// @picture{widget-busy-indicator.png,Running: in the palette's colour and smaller in another}
+///
+/// A widget of the main thread; it animates with a timer of its own, so the event loop must
+/// run while it turns. Its parent (or the layout it is put in) owns it.
+///
+/// @see PhotoFormatComboBox, FileSytemProgress
 class WYL_EXPORT BusyIndicator : public QWidget
 {
     Q_OBJECT

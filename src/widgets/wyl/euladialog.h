@@ -20,6 +20,19 @@ namespace wyl {
 /// handed in per language, under any label the application likes (usually the language's own
 /// name); the languages are listed in the order of their labels. A language whose licence file
 /// could not be read is listed too: it shows why, and cannot be agreed to, printed or saved.
+///
+/// Show it at the first start of every new version, before the main window, with
+/// acceptAtFirstStart(), which also remembers the answer:
+///
+/// @snippet widgets/euladialog.cpp first start
+///
+/// @picture{dialog-license-agreement.png,The licence agreement of the demo application}
+///
+/// Make and use it on the main thread; it is an ordinary QDialog, owned by its parent or by
+/// the caller (a local object, as above). The file passed to setLicenseFile() is only read,
+/// and stays the caller's.
+///
+/// @see AboutDialog, Settings::acceptedLicenseVersion()
 class WYL_EXPORT EulaDialog : public QDialog
 {
     Q_OBJECT

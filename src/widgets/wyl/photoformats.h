@@ -20,6 +20,17 @@ namespace wyl {
 /// Row 0 ("Custom") stands for a size of the user's own choosing and has the invalid size
 /// (-1, -1), as the five group headings do; row 1 ("Original size") stands for the image's own
 /// size and has the size (0, 0). The row number is the format's index.
+///
+/// Use the table directly to name a size or find the format of one; PhotoFormatComboBox
+/// offers it to the user.
+///
+/// @snippet widgets/photoformats.cpp table
+///
+/// The names are translated when the table is made and stay so: make a new one after the
+/// language changed (the combo box does). Like any QObject it belongs to the thread that made
+/// it and to its parent, or else to the caller.
+///
+/// @see PhotoFormatComboBox
 class WYL_EXPORT PhotoFormats : public QObject
 {
     Q_OBJECT
@@ -52,6 +63,18 @@ private:
 ///
 /// While "Original size" is present, the position of an entry is its table index. Without it,
 /// "Custom" stays at position 0 and every later entry sits one position before its index.
+///
+/// Use it wherever the user picks the size of a print or an export; the application shows
+/// its own fields for "Custom":
+///
+/// @snippet widgets/photoformats.cpp box
+///
+/// @picture{widget-photo-format-box.png,The box in a form}
+/// @picture{list-photo-formats.png,The list the box opens with its group headings}
+///
+/// A widget of the main thread, owned by its parent or its layout.
+///
+/// @see PhotoFormats, BusyIndicator
 class WYL_EXPORT PhotoFormatComboBox : public QComboBox
 {
     Q_OBJECT

@@ -21,14 +21,18 @@ class PreferencesPage;
 /// last shown page and the window's geometry are kept in the application's settings under a
 /// key of @p settingsKey (the default serves one preferences window per application).
 ///
-/// Use it from the main thread, modal or not:
-/// @code
-/// auto* preferences = new wyl::PreferencesDialog(mainWindow);
-/// preferences->addPage(new MyGeneralPage);
-/// preferences->addPage(new wyl::UpdatePreferencePage);
-/// preferences->addPage(new wyl::NetworkPreferencePage);
-/// preferences->show();
-/// @endcode
+/// Use it for the Preferences command: an application adds its own pages and the library's
+/// (UpdatePreferencePage, NetworkPreferencePage), one line each, and keeps the window for the
+/// rest of the run, modal or not:
+///
+/// @snippet widgets/preferences.cpp dialog
+///
+/// @picture{dialog-preferences.png,The demo application's preferences on its first page}
+///
+/// Make and use it on the main thread. It owns the pages added to it and deletes them with
+/// itself; its parent (or the caller) owns the window.
+///
+/// @see PreferencesPage, UpdatePreferencePage, NetworkPreferencePage, Settings
 class WYL_EXPORT PreferencesDialog : public QDialog
 {
     Q_OBJECT

@@ -16,6 +16,18 @@ namespace wyl {
 /// window lists its pages through listItem(), shows one page's widget at a time, calls init()
 /// before showing a page and apply() when the user confirms the window. PreferencesDialog is
 /// such a window; an application may also write its own.
+///
+/// Derive a page from it for every group of the application's own preferences:
+///
+/// @snippet widgets/preferences.cpp page
+///
+/// The library's own pages are UpdatePreferencePage and NetworkPreferencePage (pictures on
+/// their pages); the picture of PreferencesDialog shows a page of the demo application.
+///
+/// A page is a widget, so it lives on the main thread. Once added to a PreferencesDialog the
+/// window owns it; listItem() hands its entry to the caller.
+///
+/// @see PreferencesDialog, UpdatePreferencePage, NetworkPreferencePage
 class WYL_EXPORT PreferencesPage
 {
 public:

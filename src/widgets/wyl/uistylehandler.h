@@ -10,6 +10,17 @@ namespace wyl {
 
 /// Font variants derived from one base font, so that an application's dialogs share their
 /// sizes and weights, and small rich-text snippets (links, coloured text) for Qt labels.
+///
+/// Use it for titles and notes in a dialog that should follow the user's font size rather
+/// than fixed point sizes, and for a link in a label that looks like the library's own:
+///
+/// @snippet widgets/uistylehandler.cpp fonts
+///
+/// The texts handed to makeLink() and makeColoredText() become markup as they are: escape
+/// text from outside (QString::toHtmlEscaped()) first. A value class; use it on the main
+/// thread, as Qt's fonts.
+///
+/// @see AboutDialog
 class WYL_EXPORT UIStyleHandler
 {
 public:
