@@ -293,13 +293,14 @@ void updateActions(Receiver* receiver)
         "each update action reaches its receiver, and checks nothing by itself");
 }
 
-// A check against a PAD file on disk that names the running version.
+// A check against a PAD file on disk. Its version differs from the running one only after the
+// three numbers compared, so the check finds it up to date and still reports what it read.
 void checkOutcome(const QTemporaryDir& dir)
 {
     QFile pad(dir.filePath(QStringLiteral("consumer_pad.xml")));
     const bool written = pad.open(QIODevice::WriteOnly)
         && pad.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_DIZ_INFO><Program_Info>"
-                     "<Program_Name>Consumer</Program_Name><Program_Version>1.0.0"
+                     "<Program_Name>Consumer</Program_Name><Program_Version>1.0.0.7"
                      "</Program_Version></Program_Info></XML_DIZ_INFO>\n")
             > 0;
     pad.close();
@@ -320,7 +321,7 @@ void checkOutcome(const QTemporaryDir& dir)
     QObject::disconnect(connection);
     check(written && finished
             && outcomes == QList<wyl::UpdateService::CheckOutcome> { wyl::UpdateService::UpToDate }
-            && latest == QLatin1String("1.0.0") && !updates->isChecking(),
+            && latest == QLatin1String("1.0.0.7") && !updates->isChecking(),
         "UpdateService::notifyCheckFinished tells an up-to-date check");
 }
 
