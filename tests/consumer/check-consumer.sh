@@ -26,6 +26,13 @@ echo "== find_package(WYLUtils CONFIG)"
 "$cmake_bin" --build "$work/cmake-build" > "$work/build.log" || { cat "$work/build.log"; exit 1; }
 "$work/cmake-build/wylconsumer"
 
+echo "== a desktop application on the installed package, headless"
+home="$work/home"
+mkdir -p "$home" && chmod 700 "$home"
+(cd "$work" && env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+    XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=offscreen \
+    QT_ACCESSIBILITY=0 timeout 120 "$work/cmake-build/wylapplication")
+
 echo "== pkg-config wylutils"
 export PKG_CONFIG_PATH="$libdir/pkgconfig${PKG_CONFIG_PATH:+:$PKG_CONFIG_PATH}"
 pkg-config --exists wylutils
@@ -34,8 +41,11 @@ pkg-config --print-requires-private wylutils | grep -qx libsecret-1
 # The package names its include folder once.
 targets=$(find "$prefix" -name WYLUtilsTargets.cmake -print -quit)
 grep -q 'INTERFACE_INCLUDE_DIRECTORIES "${_IMPORT_PREFIX}/include"$' "$targets"
+# KDE's compiler settings here too.
 # shellcheck disable=SC2046,SC2086
-g++ -std=c++17 $sanitize "$consumer_dir/main.cpp" -o "$work/wylconsumer-pc" \
-    $(pkg-config --cflags --libs wylutils) -Wl,-rpath,"$libdir"
+g++ -std=c++17 -Wall -Wextra -Werror -DQT_NO_CAST_FROM_ASCII -DQT_NO_CAST_TO_ASCII \
+    -DQT_NO_URL_CAST_FROM_STRING -DQT_NO_NARROWING_CONVERSIONS_IN_CONNECT $sanitize \
+    "$consumer_dir/main.cpp" -o "$work/wylconsumer-pc" $(pkg-config --cflags --libs wylutils) \
+    -Wl,-rpath,"$libdir"
 "$work/wylconsumer-pc"
 echo "consumer check passed"

@@ -49,9 +49,10 @@ Addresses probe(const QByteArray* distributorFile, QString* errors = nullptr)
     if (errors)
         *errors = QString::fromUtf8(process.readAllStandardError());
     Addresses result;
-    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n');
+    const QStringList lines
+        = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
     for (const QString& line : lines) {
-        const qsizetype equals = line.indexOf('=');
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals > 0)
             result.insert(line.left(equals), line.mid(equals + 1));
     }
@@ -133,10 +134,10 @@ void tst_HelpManager::defaults()
     QCOMPARE(manager.appName(), QStringLiteral("Photo Tool"));
 
     // The same values as a program in a bundle without a distributor file gets.
-    QCOMPARE(m_defaults.value("ProductURL"), manager.tarven_ProductURL());
-    QCOMPARE(m_defaults.value("PADFileOSX"), manager.tarven_PADFile());
-    QCOMPARE(m_defaults.value("FeedbackMailURL"), manager.tarven_FeedbackMailURL());
-    QCOMPARE(m_defaults.value("WebSite"), manager.tarven_WebSite());
+    QCOMPARE(m_defaults.value(QStringLiteral("ProductURL")), manager.tarven_ProductURL());
+    QCOMPARE(m_defaults.value(QStringLiteral("PADFileOSX")), manager.tarven_PADFile());
+    QCOMPARE(m_defaults.value(QStringLiteral("FeedbackMailURL")), manager.tarven_FeedbackMailURL());
+    QCOMPARE(m_defaults.value(QStringLiteral("WebSite")), manager.tarven_WebSite());
 }
 
 void tst_HelpManager::feedbackSubject_data()
@@ -175,46 +176,58 @@ void tst_HelpManager::distributorFile_data()
 
     QTest::newRow("product page with %1 kept")
         << QByteArray("ProductURL=https://shop.dist.example/%1/tool.html\n")
-        << Addresses { { "ProductURL", "https://shop.dist.example/%1/tool.html" } } << false;
+        << Addresses { { QStringLiteral("ProductURL"),
+               QStringLiteral("https://shop.dist.example/%1/tool.html") } }
+        << false;
     QTest::newRow("several keys, General section")
         << QByteArray("[General]\nWebSite=dist.example\nPADFileOSX=tool.xml\n"
                       "PADFileBaseURL=https://pad.dist.example/files\n"
                       "FeedbackMailURL=\"mailto:help@dist.example?subject=Hello, %1\"\n")
-        << Addresses { { "WebSite", "dist.example" }, { "PADFileOSX", "tool.xml" },
-               { "PADFileBaseURL", "https://pad.dist.example/files" },
-               { "FeedbackMailURL", "mailto:help@dist.example?subject=Hello, %1" } }
+        << Addresses { { QStringLiteral("WebSite"), QStringLiteral("dist.example") },
+               { QStringLiteral("PADFileOSX"), QStringLiteral("tool.xml") },
+               { QStringLiteral("PADFileBaseURL"),
+                   QStringLiteral("https://pad.dist.example/files") },
+               { QStringLiteral("FeedbackMailURL"),
+                   QStringLiteral("mailto:help@dist.example?subject=Hello, %1") } }
         << false;
     // The INI format reads these as lists; the text stays exactly as written.
     QTest::newRow("unquoted commas")
         << QByteArray("TwitterURL=https://dist.example/a,b\n"
                       "[General]\nStoreURL = https://dist.example/?ids=1,2,,3\n"
                       "WebSite=Dist, Inc.\n[Other]\nWebSite=elsewhere, not read\n")
-        << Addresses { { "TwitterURL", "https://dist.example/a,b" },
-               { "StoreURL", "https://dist.example/?ids=1,2,,3" }, { "WebSite", "Dist, Inc." } }
+        << Addresses { { QStringLiteral("TwitterURL"), QStringLiteral("https://dist.example/a,b") },
+               { QStringLiteral("StoreURL"), QStringLiteral("https://dist.example/?ids=1,2,,3") },
+               { QStringLiteral("WebSite"), QStringLiteral("Dist, Inc.") } }
         << false;
     // Commas or not, the reading follows one rule: the last line for a key counts, and an
     // unquoted ";" starts a comment.
     QTest::newRow("written twice, with commas")
         << QByteArray("StoreURL=https://a.dist.example/?ids=1,2\n"
                       "StoreURL=https://b.dist.example/?ids=3,4\n")
-        << Addresses { { "StoreURL", "https://b.dist.example/?ids=3,4" } } << false;
+        << Addresses { { QStringLiteral("StoreURL"),
+               QStringLiteral("https://b.dist.example/?ids=3,4") } }
+        << false;
     QTest::newRow("written twice, comma in the first only")
         << QByteArray("StoreURL=https://a.dist.example/?ids=1,2\n"
                       "StoreURL=https://b.dist.example/\n")
-        << Addresses { { "StoreURL", "https://b.dist.example/" } } << false;
+        << Addresses { { QStringLiteral("StoreURL"), QStringLiteral("https://b.dist.example/") } }
+        << false;
     QTest::newRow("comment after commas")
         << QByteArray("TwitterURL=https://dist.example/a,b ; old address\n"
                       "FacebookURL=https://dist.example/ab ; old address\n")
-        << Addresses { { "TwitterURL", "https://dist.example/a,b" },
-               { "FacebookURL", "https://dist.example/ab" } }
+        << Addresses { { QStringLiteral("TwitterURL"), QStringLiteral("https://dist.example/a,b") },
+               { QStringLiteral("FacebookURL"), QStringLiteral("https://dist.example/ab") } }
         << false;
     QTest::newRow("quoted semicolon and escapes with commas")
         << QByteArray("TwitterURL=\"https://dist.example/?a=1;b=2\", c\\\\d\n")
-        << Addresses { { "TwitterURL", "https://dist.example/?a=1;b=2, c\\d" } } << false;
+        << Addresses { { QStringLiteral("TwitterURL"),
+               QStringLiteral("https://dist.example/?a=1;b=2, c\\d") } }
+        << false;
     QTest::newRow("keys in another section are not read")
         << QByteArray("[Links]\nWebURL=https://other.example/\n") << Addresses {} << false;
     QTest::newRow("empty value replaces the default")
-        << QByteArray("TutorialsURL=\n") << Addresses { { "TutorialsURL", "" } } << false;
+        << QByteArray("TutorialsURL=\n")
+        << Addresses { { QStringLiteral("TutorialsURL"), QString() } } << false;
     // QSettings rejects the whole file, so every address keeps its default.
     QTest::newRow("malformed") << QByteArray("\x01\x02garbage without equals\n[unterminated\n=\n"
                                              "StoreURL=https://s.dist.example/\n")
@@ -234,7 +247,8 @@ void tst_HelpManager::distributorFile()
     for (auto it = m_defaults.cbegin(); it != m_defaults.cend(); ++it) {
         const QString expected = changed.value(it.key(), it.value());
         QVERIFY2(values.value(it.key()) == expected,
-            qPrintable(it.key() + ": " + values.value(it.key()) + " != " + expected));
+            qPrintable(it.key() + QLatin1String(": ") + values.value(it.key())
+                + QLatin1String(" != ") + expected));
     }
 }
 
@@ -337,12 +351,17 @@ void tst_HelpManager::helpMenu_data()
 {
     QTest::addColumn<bool>("withUpdateCheck");
     QTest::addColumn<QStringList>("entries");
-    const QStringList head = { "Photo Tool &Help...", "-", "Subscribe to Free Newsletter..." };
-    const QStringList tail
-        = { "-", "Product Website...", "Additional Products...", "Product FAQs...",
-              "Services && Support...", "-", "Send Feedback...", "-", "About Photo Tool" };
+    const QStringList head = { QStringLiteral("Photo Tool &Help..."), QStringLiteral("-"),
+        QStringLiteral("Subscribe to Free Newsletter...") };
+    const QStringList tail = { QStringLiteral("-"), QStringLiteral("Product Website..."),
+        QStringLiteral("Additional Products..."), QStringLiteral("Product FAQs..."),
+        QStringLiteral("Services && Support..."), QStringLiteral("-"),
+        QStringLiteral("Send Feedback..."), QStringLiteral("-"),
+        QStringLiteral("About Photo Tool") };
     QTest::newRow("without updates") << false << head + tail;
-    QTest::newRow("with updates") << true << head + QStringList { "Check for Updates..." } + tail;
+    QTest::newRow("with updates") << true
+                                  << head + QStringList { QStringLiteral("Check for Updates...") }
+            + tail;
 }
 
 void tst_HelpManager::helpMenu()

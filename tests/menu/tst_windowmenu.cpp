@@ -255,24 +255,33 @@ void tst_WindowMenu::windowList_data()
     QTest::addColumn<int>("active");
     QTest::addColumn<QStringList>("entries");
     const QList<bool> none { false, false, false };
-    QTest::newRow("one window") << QStringList { "Doc" } << none << 0
-                                << QStringList { "-", "[x] Doc" };
-    QTest::newRow("first seen by title") << QStringList { "Beta", "Alpha" } << none << 0
-                                         << QStringList { "-", "[ ] Alpha", "[x] Beta" };
-    QTest::newRow("none active") << QStringList { "Beta", "Alpha" } << none << -1
-                                 << QStringList { "-", "[ ] Alpha", "[ ] Beta" };
+    QTest::newRow("one window") << QStringList { QStringLiteral("Doc") } << none << 0
+                                << QStringList { QStringLiteral("-"), QStringLiteral("[x] Doc") };
+    QTest::newRow("first seen by title")
+        << QStringList { QStringLiteral("Beta"), QStringLiteral("Alpha") } << none << 0
+        << QStringList { QStringLiteral("-"), QStringLiteral("[ ] Alpha"),
+               QStringLiteral("[x] Beta") };
+    QTest::newRow("none active") << QStringList { QStringLiteral("Beta"), QStringLiteral("Alpha") }
+                                 << none << -1
+                                 << QStringList { QStringLiteral("-"), QStringLiteral("[ ] Alpha"),
+                                        QStringLiteral("[ ] Beta") };
     QTest::newRow("ampersand is no mnemonic")
-        << QStringList { "Tom & Jerry" } << none << 0 << QStringList { "-", "[x] Tom && Jerry" };
+        << QStringList { QStringLiteral("Tom & Jerry") } << none << 0
+        << QStringList { QStringLiteral("-"), QStringLiteral("[x] Tom && Jerry") };
     QTest::newRow("modified mark")
-        << QStringList { "Doc[*]", "Note[*]" } << QList<bool> { true, false, false } << 1
-        << QStringList { "-", "[ ] Doc*", "[x] Note" };
+        << QStringList { QStringLiteral("Doc[*]"), QStringLiteral("Note[*]") }
+        << QList<bool> { true, false, false } << 1
+        << QStringList { QStringLiteral("-"), QStringLiteral("[ ] Doc*"),
+               QStringLiteral("[x] Note") };
     QTest::newRow("placeholder written twice is text")
-        << QStringList { "a[*][*]b" } << QList<bool> { true, false, false } << 0
-        << QStringList { "-", "[x] a[*]b" };
+        << QStringList { QStringLiteral("a[*][*]b") } << QList<bool> { true, false, false } << 0
+        << QStringList { QStringLiteral("-"), QStringLiteral("[x] a[*]b") };
     QTest::newRow("untitled shows the application")
-        << QStringList { "" } << none << 0 << QStringList { "-", "[x] Photo Tool" };
+        << QStringList { QString() } << none << 0
+        << QStringList { QStringLiteral("-"), QStringLiteral("[x] Photo Tool") };
     QTest::newRow("percent and markup stay text")
-        << QStringList { "%1 <b>x</b>" } << none << 0 << QStringList { "-", "[x] %1 <b>x</b>" };
+        << QStringList { QStringLiteral("%1 <b>x</b>") } << none << 0
+        << QStringList { QStringLiteral("-"), QStringLiteral("[x] %1 <b>x</b>") };
 }
 
 // The open main windows follow the commands, each under the title it shows, the active one
@@ -307,19 +316,29 @@ void tst_WindowMenu::listReplacedOnEachOpening()
 {
     Window* one = addWindow(QStringLiteral("One"));
     QVERIFY(activate(one));
-    QCOMPARE(one->openWindowMenu(), (QStringList { "-", "[x] One" }));
+    QCOMPARE(
+        one->openWindowMenu(), (QStringList { QStringLiteral("-"), QStringLiteral("[x] One") }));
     Window* two = addWindow(QStringLiteral("Two"));
     QVERIFY(activate(two));
-    QCOMPARE(one->openWindowMenu(), (QStringList { "-", "[ ] One", "[x] Two" }));
-    QCOMPARE(one->openWindowMenu(), (QStringList { "-", "[ ] One", "[x] Two" }));
+    QCOMPARE(one->openWindowMenu(),
+        (QStringList {
+            QStringLiteral("-"), QStringLiteral("[ ] One"), QStringLiteral("[x] Two") }));
+    QCOMPARE(one->openWindowMenu(),
+        (QStringList {
+            QStringLiteral("-"), QStringLiteral("[ ] One"), QStringLiteral("[x] Two") }));
     // A window opened later comes last, whatever its title.
     Window* zero = addWindow(QStringLiteral("Aaa"));
     QVERIFY(activate(one));
-    QCOMPARE(one->openWindowMenu(), (QStringList { "-", "[x] One", "[ ] Two", "[ ] Aaa" }));
+    QCOMPARE(one->openWindowMenu(),
+        (QStringList { QStringLiteral("-"), QStringLiteral("[x] One"), QStringLiteral("[ ] Two"),
+            QStringLiteral("[ ] Aaa") }));
     two->close();
-    QCOMPARE(one->openWindowMenu(), (QStringList { "-", "[x] One", "[ ] Aaa" }));
+    QCOMPARE(one->openWindowMenu(),
+        (QStringList {
+            QStringLiteral("-"), QStringLiteral("[x] One"), QStringLiteral("[ ] Aaa") }));
     zero->hide();
-    QCOMPARE(one->openWindowMenu(), (QStringList { "-", "[x] One" }));
+    QCOMPARE(
+        one->openWindowMenu(), (QStringList { QStringLiteral("-"), QStringLiteral("[x] One") }));
     QCOMPARE(one->windowMenu->actions().size(), 3 + 2);
     QCOMPARE(one->windowMenu->actions().at(0), one->bar->action(MenuBar::Minimize));
 }
@@ -338,7 +357,9 @@ void tst_WindowMenu::choosingAWindowBringsItBack()
     QVERIFY(!two->isMinimized());
     QVERIFY(two->isVisible());
     QTRY_COMPARE(QApplication::activeWindow(), two);
-    QCOMPARE(one->openWindowMenu(), (QStringList { "-", "[ ] One", "[x] Two" }));
+    QCOMPARE(one->openWindowMenu(),
+        (QStringList {
+            QStringLiteral("-"), QStringLiteral("[ ] One"), QStringLiteral("[x] Two") }));
 
     // An entry whose window is gone does nothing.
     entry = one->entry(QStringLiteral("Two"));
@@ -392,14 +413,17 @@ void tst_WindowMenu::eachWindowFillsItsOwnMenu()
     QVERIFY(activate(two));
     two->bar->action(MenuBar::Minimize)->setEnabled(false);
     one->bar->action(MenuBar::Minimize)->setEnabled(false);
-    QCOMPARE(two->openWindowMenu(), (QStringList { "-", "[ ] One", "[x] Two" }));
+    QCOMPARE(two->openWindowMenu(),
+        (QStringList {
+            QStringLiteral("-"), QStringLiteral("[ ] One"), QStringLiteral("[x] Two") }));
     QVERIFY(two->bar->action(MenuBar::Minimize)->isEnabled());
     QVERIFY(!one->bar->action(MenuBar::Minimize)->isEnabled());
     QVERIFY(Window::entriesOf(one->windowMenu).isEmpty());
     // Closing the window whose menu was filled leaves the other's menu working.
     m_windows.pop_back();
     QVERIFY(activate(one));
-    QCOMPARE(one->openWindowMenu(), (QStringList { "-", "[x] One" }));
+    QCOMPARE(
+        one->openWindowMenu(), (QStringList { QStringLiteral("-"), QStringLiteral("[x] One") }));
 }
 
 // Called directly, the slot fills the shared menu bar's Window menu.
@@ -410,7 +434,9 @@ void tst_WindowMenu::withoutSender()
     MenuBar::registerSharedInstance(two->bar);
     QVERIFY(activate(one));
     testApp()->aboutToShowWindowMenu();
-    QCOMPARE(Window::entriesOf(two->windowMenu), (QStringList { "-", "[x] One", "[ ] Two" }));
+    QCOMPARE(Window::entriesOf(two->windowMenu),
+        (QStringList {
+            QStringLiteral("-"), QStringLiteral("[x] One"), QStringLiteral("[ ] Two") }));
     QVERIFY(Window::entriesOf(one->windowMenu).isEmpty());
 
     // Without any menu bar it does nothing, and does not crash.

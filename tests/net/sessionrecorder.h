@@ -15,10 +15,12 @@ struct SessionRecorder
 {
     explicit SessionRecorder(UpdateSession* session)
     {
-        QObject::connect(session, &UpdateSession::notifySessionFinished,
-            [this](bool success) { events << (success ? "finished(true)" : "finished(false)"); });
-        QObject::connect(
-            session, &UpdateSession::notifySessionCanceled, [this] { events << "cancelled"; });
+        QObject::connect(session, &UpdateSession::notifySessionFinished, [this](bool success) {
+            events << (success ? QStringLiteral("finished(true)")
+                               : QStringLiteral("finished(false)"));
+        });
+        QObject::connect(session, &UpdateSession::notifySessionCanceled,
+            [this] { events << QStringLiteral("cancelled"); });
         QObject::connect(session, &UpdateSession::notifySessionProgress,
             [this](int percent) { progress << percent; });
     }

@@ -272,9 +272,11 @@ void tst_AuthenticationDialog::mnemonics_data()
     // OK and Cancel as desktop themes label them; Qt without one gives them no mnemonics.
     QTest::addColumn<QStringList>("boxButtons");
     QTest::addColumn<QString>("remember");
-    QTest::newRow("English") << false << QStringList { "&OK", "&Cancel" }
+    QTest::newRow("English") << false
+                             << QStringList { QStringLiteral("&OK"), QStringLiteral("&Cancel") }
                              << "Remember this password";
-    QTest::newRow("German") << true << QStringList { "&OK", "&Abbrechen" }
+    QTest::newRow("German") << true
+                            << QStringList { QStringLiteral("&OK"), QStringLiteral("&Abbrechen") }
                             << "Dieses Passwort merken";
 }
 

@@ -397,17 +397,20 @@ void tst_NetworkFaults::initTestCase()
     QVERIFY(m_dir.isValid());
     QProcess openssl;
     openssl.start(QStringLiteral("openssl"),
-        { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
-            "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", m_dir.filePath("key.pem"), "-out",
-            m_dir.filePath("cert.pem") });
+        { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+            QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+            QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+            QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+            QStringLiteral("-keyout"), m_dir.filePath(QStringLiteral("key.pem")),
+            QStringLiteral("-out"), m_dir.filePath(QStringLiteral("cert.pem")) });
     const bool made = openssl.waitForFinished(30000) && openssl.exitCode() == 0;
     if (!made && qgetenv("CI") == "true")
         QFAIL("openssl cannot make a certificate");
     if (made) {
-        QFile keyFile(m_dir.filePath("key.pem"));
+        QFile keyFile(m_dir.filePath(QStringLiteral("key.pem")));
         QVERIFY(keyFile.open(QIODevice::ReadOnly));
         m_key = QSslKey(&keyFile, QSsl::Rsa);
-        m_certificates = QSslCertificate::fromPath(m_dir.filePath("cert.pem"));
+        m_certificates = QSslCertificate::fromPath(m_dir.filePath(QStringLiteral("cert.pem")));
         QVERIFY(!m_key.isNull());
         QCOMPARE(m_certificates.size(), 1);
     }
@@ -432,7 +435,7 @@ void tst_NetworkFaults::cleanup()
     // No dialog of a row stays up for the next one.
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (qobject_cast<QDialog*>(widget))
-            QVERIFY2(!widget->isVisible(), qPrintable(widget->metaObject()->className()));
+            QVERIFY2(!widget->isVisible(), widget->metaObject()->className());
     }
 }
 

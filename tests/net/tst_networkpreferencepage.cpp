@@ -305,12 +305,12 @@ void tst_NetworkPreferencePage::applyManual()
     QCOMPARE(service->proxyPassword(), password);
 
     const QMap<QString, QString> next = readInNextProcess();
-    QCOMPARE(next.value("mode"), QStringLiteral("2"));
-    QCOMPARE(next.value("server"), QStringLiteral("proxy.example"));
-    QCOMPARE(next.value("port"), QStringLiteral("03128"));
-    QCOMPARE(next.value("authRequired"), QStringLiteral("true"));
-    QCOMPARE(next.value("username"), QStringLiteral("bob"));
-    QCOMPARE(next.value("password"), password);
+    QCOMPARE(next.value(QStringLiteral("mode")), QStringLiteral("2"));
+    QCOMPARE(next.value(QStringLiteral("server")), QStringLiteral("proxy.example"));
+    QCOMPARE(next.value(QStringLiteral("port")), QStringLiteral("03128"));
+    QCOMPARE(next.value(QStringLiteral("authRequired")), QStringLiteral("true"));
+    QCOMPARE(next.value(QStringLiteral("username")), QStringLiteral("bob"));
+    QCOMPARE(next.value(QStringLiteral("password")), password);
     // The password went to the Secret Service only.
     QFile file(settings()->fileName());
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -342,12 +342,12 @@ void tst_NetworkPreferencePage::applyManualWithoutLogin()
     QVERIFY(page.apply());
 
     const QMap<QString, QString> next = readInNextProcess();
-    QCOMPARE(next.value("mode"), QStringLiteral("2"));
-    QCOMPARE(next.value("server"), QStringLiteral("proxy.example"));
-    QCOMPARE(next.value("port"), QString());
-    QCOMPARE(next.value("authRequired"), QStringLiteral("false"));
-    QCOMPARE(next.value("username"), QString());
-    QCOMPARE(next.value("password"), QString());
+    QCOMPARE(next.value(QStringLiteral("mode")), QStringLiteral("2"));
+    QCOMPARE(next.value(QStringLiteral("server")), QStringLiteral("proxy.example"));
+    QCOMPARE(next.value(QStringLiteral("port")), QString());
+    QCOMPARE(next.value(QStringLiteral("authRequired")), QStringLiteral("false"));
+    QCOMPARE(next.value(QStringLiteral("username")), QString());
+    QCOMPARE(next.value(QStringLiteral("password")), QString());
     QCOMPARE(ProxyService::instance()->manualProxy().port(), 0);
 }
 
@@ -370,10 +370,10 @@ void tst_NetworkPreferencePage::otherModesErase()
     QVERIFY(page.apply());
 
     const QMap<QString, QString> next = readInNextProcess();
-    QCOMPARE(next.value("mode"), QString::number(mode));
+    QCOMPARE(next.value(QStringLiteral("mode")), QString::number(mode));
     for (const char* key : { "server", "port", "username", "password" })
         QVERIFY2(next.value(QLatin1String(key)).isEmpty(), key);
-    QCOMPARE(next.value("authRequired"), QStringLiteral("false"));
+    QCOMPARE(next.value(QStringLiteral("authRequired")), QStringLiteral("false"));
 
     // The same page, shown again, shows nothing of the manual proxy.
     page.init();
@@ -430,8 +430,10 @@ void tst_NetworkPreferencePage::mnemonics_data()
     // mnemonics.
     QTest::addColumn<QStringList>("windowButtons");
     QTest::addColumn<QString>("manual");
-    const QStringList english { "&OK", "&Cancel", "&Apply", "&Restore Defaults" };
-    const QStringList german { "&OK", "&Abbrechen", "&Anwenden", "&Voreinstellungen" };
+    const QStringList english { QStringLiteral("&OK"), QStringLiteral("&Cancel"),
+        QStringLiteral("&Apply"), QStringLiteral("&Restore Defaults") };
+    const QStringList german { QStringLiteral("&OK"), QStringLiteral("&Abbrechen"),
+        QStringLiteral("&Anwenden"), QStringLiteral("&Voreinstellungen") };
     QTest::newRow("English") << false << english << "Manual proxy configuration";
     QTest::newRow("German") << true << german << "Manuelle Proxy-Konfiguration";
 }
@@ -752,10 +754,10 @@ void tst_NetworkPreferencePage::restoreDefaults()
     QTest::mouseClick(shown.button(QDialogButtonBox::Ok), Qt::LeftButton);
     QVERIFY(!shown.window.isVisible());
     const QMap<QString, QString> next = readInNextProcess();
-    QCOMPARE(next.value("mode"), QString::number(defaults.proxyConfig()));
+    QCOMPARE(next.value(QStringLiteral("mode")), QString::number(defaults.proxyConfig()));
     for (const char* key : { "server", "port", "username", "password" })
         QVERIFY2(next.value(QLatin1String(key)).isEmpty(), key);
-    QCOMPARE(next.value("authRequired"), QStringLiteral("false"));
+    QCOMPARE(next.value(QStringLiteral("authRequired")), QStringLiteral("false"));
 }
 
 void tst_NetworkPreferencePage::iconIsSharp_data()

@@ -155,7 +155,9 @@ void tst_SubscriptionService::formBody()
     const QList<std::pair<QString, QString>> items = form.queryItems(QUrl::FullyDecoded);
     for (const auto& item : items)
         keys << item.first;
-    QCOMPARE(keys, QStringList({ "name", "email", "app", "app_version", "os", "os_version" }));
+    QCOMPARE(keys,
+        QStringList({ QStringLiteral("name"), QStringLiteral("email"), QStringLiteral("app"),
+            QStringLiteral("app_version"), QStringLiteral("os"), QStringLiteral("os_version") }));
     QCOMPARE(form.queryItemValue(QStringLiteral("name"), QUrl::FullyDecoded), name);
     QCOMPARE(form.queryItemValue(QStringLiteral("email"), QUrl::FullyDecoded), email);
     QCOMPARE(form.queryItemValue(QStringLiteral("app"), QUrl::FullyDecoded),
@@ -344,7 +346,8 @@ void tst_SubscriptionService::proxyLogin()
             < (dialogs == 1 ? answerAfterMs : 0))
             return;
         auto* buttons = dialog->findChild<QDialogButtonBox*>();
-        dialog->findChild<QLineEdit*>(QStringLiteral("usernameField"))->setText("bob");
+        dialog->findChild<QLineEdit*>(QStringLiteral("usernameField"))
+            ->setText(QStringLiteral("bob"));
         dialog->findChild<QLineEdit*>(QStringLiteral("passwordField"))->setText(password);
         const bool ok = accept && dialogs == 1 && !dialog->property("answered").toBool();
         dialog->setProperty("answered", true);

@@ -121,8 +121,8 @@ void tst_UpdatePreferencePage::form()
     auto* popup = control<QComboBox>(&page, "checkIntervalPopup");
     QVERIFY(popup);
     QCOMPARE(popup->count(), 3);
-    const QList<std::pair<QString, int>> entries
-        = { { "Monthly", 30 }, { "Weekly", 7 }, { "Daily", 1 } };
+    const QList<std::pair<QString, int>> entries = { { QStringLiteral("Monthly"), 30 },
+        { QStringLiteral("Weekly"), 7 }, { QStringLiteral("Daily"), 1 } };
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(popup->itemText(i), entries.at(i).first);
         QCOMPARE(popup->itemData(i, Qt::UserRole), QVariant(entries.at(i).second));
@@ -326,8 +326,10 @@ void tst_UpdatePreferencePage::mnemonics_data()
     // The window's own buttons as desktop themes label them; Qt without one gives them no
     // mnemonics.
     QTest::addColumn<QStringList>("windowButtons");
-    const QStringList english { "&OK", "&Cancel", "&Apply", "&Restore Defaults" };
-    const QStringList german { "&OK", "&Abbrechen", "&Anwenden", "&Voreinstellungen" };
+    const QStringList english { QStringLiteral("&OK"), QStringLiteral("&Cancel"),
+        QStringLiteral("&Apply"), QStringLiteral("&Restore Defaults") };
+    const QStringList german { QStringLiteral("&OK"), QStringLiteral("&Abbrechen"),
+        QStringLiteral("&Anwenden"), QStringLiteral("&Voreinstellungen") };
     QTest::newRow("English") << false << english;
     QTest::newRow("German") << true << german;
 }

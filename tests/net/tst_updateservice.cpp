@@ -243,7 +243,7 @@ void tst_UpdateService::cleanup()
     // Nothing of a test stays up for the next one.
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (qobject_cast<QDialog*>(widget))
-            QVERIFY2(!widget->isVisible(), qPrintable(widget->metaObject()->className()));
+            QVERIFY2(!widget->isVisible(), widget->metaObject()->className());
     }
 }
 
@@ -493,8 +493,8 @@ void tst_UpdateService::visibleCheck_data()
         << servePad("3.0&lt;img src='x'&gt;") << QMessageBox::Cancel
         << newVersionMessage(QStringLiteral("3.0<img src='x'>")) << "3.0<img src='x'>" << false;
     QTest::newRow("white space around the version")
-        << servePad("\n\t 2.1 \n") << QMessageBox::Cancel << newVersionMessage("2.1") << "2.1"
-        << false;
+        << servePad("\n\t 2.1 \n") << QMessageBox::Cancel
+        << newVersionMessage(QStringLiteral("2.1")) << "2.1" << false;
     const QByteArray longest = "9." + QByteArray(98, '1');
     QTest::newRow("a version of 100 characters")
         << servePad(longest) << QMessageBox::Cancel
@@ -909,8 +909,8 @@ QStringList tst_UpdateService::runProbe(const QString& program, const QStringLis
         probe.waitForFinished();
         return QStringList { QStringLiteral("hangs") };
     }
-    QStringList lines
-        = QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QStringList lines = QString::fromUtf8(probe.readAllStandardOutput())
+                            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     lines << QStringLiteral("exit=%1").arg(probe.exitCode());
     return lines;
 }
@@ -921,7 +921,8 @@ void tst_UpdateService::application_data()
     QTest::addColumn<QString>("message");
     // Whether the probe destroys the service before it ends.
     QTest::addColumn<bool>("destroyService");
-    QTest::newRow("newer version") << servePad("2.4.1") << newVersionMessage("2.4.1") << true;
+    QTest::newRow("newer version")
+        << servePad("2.4.1") << newVersionMessage(QStringLiteral("2.4.1")) << true;
     QTest::newRow("same version") << servePad("1.0.0") << upToDate << true;
     QTest::newRow("404") << HttpTestServer::answer(HttpTestServer::response(404, "gone")) << failed
                          << true;
@@ -949,7 +950,8 @@ void tst_UpdateService::application()
         arguments << QStringLiteral("keep");
     const QStringList shown = runProbe(program, arguments);
     QStringList expected { QStringLiteral("menu=Check for Updates..."),
-        QStringLiteral("message=") + QString(message).replace('\n', QLatin1String("\\n")) };
+        QStringLiteral("message=")
+            + QString(message).replace(QLatin1Char('\n'), QLatin1String("\\n")) };
     if (message.startsWith(newVersion))
         expected << QStringLiteral("open=https://products.photo-tool.example/");
     expected << QStringLiteral("exit=0");
@@ -1053,7 +1055,7 @@ void tst_UpdateService::releaseNotes_data()
             first << QStringLiteral("Fixed fault %1.").arg(i);
     }
     QTest::newRow("10,000 lines") << releasePad("2.0", many) << "2.0"
-                                  << "Released on November 3, 2026.\nWhat is new:\n"
+                                  << QStringLiteral("Released on November 3, 2026.\nWhat is new:\n")
             + first.join(QLatin1Char('\n')) + QStringLiteral(" \u2026");
 }
 
@@ -1254,7 +1256,8 @@ void tst_UpdateService::skipVersionReachesNextProcess()
     shown = runProbe(program, { QStringLiteral("check"), QStringLiteral("cancel") });
     QCOMPARE(shown.value(1),
         QStringLiteral("message=")
-            + newVersionMessage("2.4.1").replace('\n', QLatin1String("\\n")));
+            + newVersionMessage(QStringLiteral("2.4.1"))
+                  .replace(QLatin1Char('\n'), QLatin1String("\\n")));
     version = "2.5";
     shown = runProbe(program, { QStringLiteral("auto"), QStringLiteral("cancel") });
     QCOMPARE(shown.value(0), outcome + QStringLiteral("2.5"));

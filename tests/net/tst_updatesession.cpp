@@ -317,7 +317,7 @@ void tst_UpdateSession::outcome()
         break;
     }
     // Qt reports progress at most every 100 ms; eight pieces 150 ms apart give several values.
-    if (QTest::currentDataTag() == QLatin1String("slow body"))
+    if (QLatin1String(QTest::currentDataTag()) == QLatin1String("slow body"))
         QVERIFY2(QSet<int>(outcome.progress.cbegin(), outcome.progress.cend()).size() >= 4,
             "progress does not rise with the bytes");
 
@@ -370,7 +370,7 @@ void tst_UpdateSession::manualProxy()
     QVERIFY(proxy.requests.first().startsWith(
         "GET http://pad.wyl.example/files/Photo_Tool_pad.xml HTTP/1.1\r\n"));
     for (QWidget* widget : QApplication::topLevelWidgets())
-        QVERIFY2(!widget->isVisible(), qPrintable(widget->metaObject()->className()));
+        QVERIFY2(!widget->isVisible(), widget->metaObject()->className());
 }
 
 void tst_UpdateSession::connectionRefused()
@@ -387,7 +387,7 @@ void tst_UpdateSession::connectionRefused()
     session.checkForUpdate();
     QTRY_VERIFY(!outcome.events.isEmpty());
     QTest::qWait(200);
-    QCOMPARE(outcome.events, QStringList { "finished(false)" });
+    QCOMPARE(outcome.events, QStringList { QStringLiteral("finished(false)") });
     QVERIFY(!session.result().isEmpty());
 }
 
@@ -468,7 +468,7 @@ void tst_UpdateSession::oneRequestPerSession()
     session.checkForUpdate();
     QTest::qWait(300);
     QCOMPARE(server.requests.size(), 1);
-    QCOMPARE(outcome.events, QStringList { "finished(true)" });
+    QCOMPARE(outcome.events, QStringList { QStringLiteral("finished(true)") });
 }
 
 void tst_UpdateSession::cancel_data()
@@ -477,9 +477,11 @@ void tst_UpdateSession::cancel_data()
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<int>("requests");
     QTest::newRow("before the request") << "before" << QStringList() << 0;
-    QTest::newRow("while the server is silent") << "during" << QStringList { "cancelled" } << 1;
-    QTest::newRow("twice") << "twice" << QStringList { "cancelled" } << 1;
-    QTest::newRow("after the outcome") << "after" << QStringList { "finished(true)" } << 1;
+    QTest::newRow("while the server is silent")
+        << "during" << QStringList { QStringLiteral("cancelled") } << 1;
+    QTest::newRow("twice") << "twice" << QStringList { QStringLiteral("cancelled") } << 1;
+    QTest::newRow("after the outcome")
+        << "after" << QStringList { QStringLiteral("finished(true)") } << 1;
     QTest::newRow("session deleted while running") << "delete" << QStringList() << 1;
 }
 
@@ -534,18 +536,22 @@ void tst_UpdateSession::https()
     QTemporaryDir dir;
     QProcess openssl;
     openssl.start(QStringLiteral("openssl"),
-        { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
-            "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", dir.filePath("key.pem"), "-out",
-            dir.filePath("cert.pem") });
+        { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+            QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+            QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+            QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+            QStringLiteral("-keyout"), dir.filePath(QStringLiteral("key.pem")),
+            QStringLiteral("-out"), dir.filePath(QStringLiteral("cert.pem")) });
     if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
         if (inCI())
             QFAIL("openssl cannot make a certificate");
         QSKIP("openssl cannot make a certificate");
     }
-    QFile keyFile(dir.filePath("key.pem"));
+    QFile keyFile(dir.filePath(QStringLiteral("key.pem")));
     QVERIFY(keyFile.open(QIODevice::ReadOnly));
     const QSslKey key(&keyFile, QSsl::Rsa);
-    const QList<QSslCertificate> certificates = QSslCertificate::fromPath(dir.filePath("cert.pem"));
+    const QList<QSslCertificate> certificates
+        = QSslCertificate::fromPath(dir.filePath(QStringLiteral("cert.pem")));
     QVERIFY(!key.isNull());
     QCOMPARE(certificates.size(), 1);
 
@@ -569,10 +575,10 @@ void tst_UpdateSession::https()
     QTRY_VERIFY_WITH_TIMEOUT(!outcome.events.isEmpty(), 15000);
     QTest::qWait(200);
     if (trusted) {
-        QCOMPARE(outcome.events, QStringList { "finished(true)" });
+        QCOMPARE(outcome.events, QStringList { QStringLiteral("finished(true)") });
         QCOMPARE(session.result(), QString::fromUtf8(padText));
     } else {
-        QCOMPARE(outcome.events, QStringList { "finished(false)" });
+        QCOMPARE(outcome.events, QStringList { QStringLiteral("finished(false)") });
         QVERIFY(!session.result().isEmpty());
         QCOMPARE(server.requests.size(), 0);
     }
