@@ -84,14 +84,16 @@ const CupsFunctions* cups()
 static_assert(CupsPrinterBackend::connectTimeout.count() > 0);
 static_assert(CupsPrinterBackend::answerTimeout.count() > 0);
 
-// Only made once the table is there.
+// Each with the table that made the object.
 struct HttpCloser
 {
-    void operator()(http_t* http) const { cups()->httpClose(http); }
+    const CupsFunctions* f = nullptr;
+    void operator()(http_t* http) const { f->httpClose(http); }
 };
 struct IppDeleter
 {
-    void operator()(ipp_t* ipp) const { cups()->ippDelete(ipp); }
+    const CupsFunctions* f = nullptr;
+    void operator()(ipp_t* ipp) const { f->ippDelete(ipp); }
 };
 using Http = std::unique_ptr<http_t, HttpCloser>;
 using Ipp = std::unique_ptr<ipp_t, IppDeleter>;
@@ -100,7 +102,8 @@ using Ipp = std::unique_ptr<ipp_t, IppDeleter>;
 Http connectToScheduler(const CupsFunctions& f)
 {
     Http http(f.httpConnect2(f.cupsServer(), f.ippPort(), nullptr, AF_UNSPEC, f.cupsEncryption(), 1,
-        int(CupsPrinterBackend::connectTimeout.count()), nullptr));
+                  int(CupsPrinterBackend::connectTimeout.count()), nullptr),
+        HttpCloser { &f });
     if (http) {
         f.httpSetTimeout(http.get(),
             std::chrono::duration<double>(CupsPrinterBackend::answerTimeout).count(), nullptr,
@@ -237,7 +240,7 @@ std::optional<QList<SystemPrinter>> CupsPrinterBackend::printers()
     static const char* const wanted[] = { "printer-name", "printer-info" };
     f->ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
         int(sizeof(wanted) / sizeof(wanted[0])), nullptr, wanted);
-    Ipp response(f->cupsDoRequest(http.get(), request, "/"));
+    Ipp response(f->cupsDoRequest(http.get(), request, "/"), IppDeleter { f });
     if (!response)
         return std::nullopt;
     // Only a list is worth asking for the default.
@@ -280,7 +283,7 @@ std::optional<QList<QSizeF>> queuePaperSizes(
     static const char* const wanted[] = { "media-size-supported", "member-names" };
     f.ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
         int(sizeof(wanted) / sizeof(wanted[0])), nullptr, wanted);
-    Ipp response(f.cupsDoRequest(http, request, "/"));
+    Ipp response(f.cupsDoRequest(http, request, "/"), IppDeleter { &f });
     const std::optional<QList<QSizeF>> sizes = cupsanswer::paperSizes(response.get());
     if (!sizes || !sizes->isEmpty() || depth >= maximumClassDepth)
         return sizes;

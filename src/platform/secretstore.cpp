@@ -108,15 +108,23 @@ const SecretSchema* proxyPasswordSchema()
     return &schema;
 }
 
-// Made only once the table is there.
+// Holds the table of the call that made it, for an answer that comes after the call ended.
 struct Pending
 {
-    GAsyncResult* result = nullptr;
+    explicit Pending(const SecretFunctions& functions)
+        : f(functions)
+    {
+    }
     ~Pending()
     {
         if (result)
-            secret()->objectUnref(result);
+            f.objectUnref(result);
     }
+    Pending(const Pending&) = delete;
+    Pending& operator=(const Pending&) = delete;
+
+    const SecretFunctions& f;
+    GAsyncResult* result = nullptr;
 };
 
 // One private main context for the Secret Service calls of each thread. The D-Bus objects
@@ -140,7 +148,7 @@ public:
         : m_functions(functions)
         , m_context(g_main_context_ref(threadContext()))
         , m_cancellable(functions.cancellableNew())
-        , m_pending(std::make_shared<Pending>())
+        , m_pending(std::make_shared<Pending>(functions))
     {
         g_main_context_push_thread_default(m_context);
     }
@@ -175,7 +183,7 @@ public:
     static void onReady(GObject*, GAsyncResult* result, gpointer data)
     {
         auto* pending = static_cast<std::shared_ptr<Pending>*>(data);
-        (*pending)->result = static_cast<GAsyncResult*>(secret()->objectRef(result));
+        (*pending)->result = static_cast<GAsyncResult*>((*pending)->f.objectRef(result));
         delete pending;
     }
 
