@@ -56,8 +56,8 @@ public:
         function = reinterpret_cast<Function*>(find(symbol));
     }
 
-    /// Whether the library loaded and every function was found. Otherwise it warns once on
-    /// Qt's debug output what is missing and that @p unavailable (say "printers are not
+    /// Whether the library loaded and every function was found. Otherwise it warns on Qt's
+    /// debug output what is missing and that @p unavailable (say "printers are not
     /// available") follows.
     bool complete(const char* unavailable) const;
 
@@ -72,8 +72,8 @@ private:
 
 /// The table of functions of @p library, loaded at the first call (by @p resolveAll, which
 /// resolves each function with the resolver) and again only after setLibraryName(); null
-/// when the library or one of its functions is missing. A table once handed out stays valid
-/// until the process ends.
+/// when the library or one of its functions is missing, which is told once per load, not at
+/// each call. A table once handed out stays valid until the process ends.
 template<typename Table>
 const Table* loadedTable(
     PlatformLibrary library, const char* unavailable, void (*resolveAll)(LibraryResolver&, Table&))
