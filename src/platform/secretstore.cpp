@@ -4,6 +4,7 @@
 // that could define Qt's keyword macros.
 #include <libsecret/secret.h>
 
+#include "platform/librarytable.h"
 #include "platform/secretstore.h"
 #include "platform/timebounds.h"
 
@@ -20,6 +21,65 @@
 namespace wyl::platform {
 
 namespace {
+
+// The functions of libsecret, and of the GLib object and I/O libraries that it brings in,
+// that the store calls; GLib itself is loaded with Qt already. The library is opened at the
+// first question to the Secret Service, so that an application that never stores a password
+// does not load it (and what it brings in) at start. GLib's function-like macros (g_object_ref
+// among them) would expand the functions' own names, hence other names here.
+struct SecretFunctions
+{
+    decltype(&::g_object_ref) objectRef = nullptr;
+    decltype(&::g_object_unref) objectUnref = nullptr;
+    decltype(&::g_cancellable_new) cancellableNew = nullptr;
+    decltype(&::g_cancellable_cancel) cancellableCancel = nullptr;
+    decltype(&::g_dbus_error_quark) dbusErrorQuark = nullptr;
+    decltype(&::secret_get_schema) getSchema = nullptr;
+    decltype(&::secret_service_search) serviceSearch = nullptr;
+    decltype(&::secret_service_search_finish) serviceSearchFinish = nullptr;
+    decltype(&::secret_item_get_secret) itemGetSecret = nullptr;
+    decltype(&::secret_item_get_attributes) itemGetAttributes = nullptr;
+    decltype(&::secret_value_get_text) valueGetText = nullptr;
+    decltype(&::secret_value_unref) valueUnref = nullptr;
+    decltype(&::secret_password_lookupv) passwordLookup = nullptr;
+    decltype(&::secret_password_lookup_finish) passwordLookupFinish = nullptr;
+    decltype(&::secret_password_free) passwordFree = nullptr;
+    decltype(&::secret_password_storev) passwordStore = nullptr;
+    decltype(&::secret_password_store_finish) passwordStoreFinish = nullptr;
+    decltype(&::secret_password_clearv) passwordClear = nullptr;
+    decltype(&::secret_password_clear_finish) passwordClearFinish = nullptr;
+};
+
+void resolveSecret(LibraryResolver& library, SecretFunctions& f)
+{
+    library.resolve(f.objectRef, "g_object_ref");
+    library.resolve(f.objectUnref, "g_object_unref");
+    library.resolve(f.cancellableNew, "g_cancellable_new");
+    library.resolve(f.cancellableCancel, "g_cancellable_cancel");
+    library.resolve(f.dbusErrorQuark, "g_dbus_error_quark");
+    library.resolve(f.getSchema, "secret_get_schema");
+    library.resolve(f.serviceSearch, "secret_service_search");
+    library.resolve(f.serviceSearchFinish, "secret_service_search_finish");
+    library.resolve(f.itemGetSecret, "secret_item_get_secret");
+    library.resolve(f.itemGetAttributes, "secret_item_get_attributes");
+    library.resolve(f.valueGetText, "secret_value_get_text");
+    library.resolve(f.valueUnref, "secret_value_unref");
+    library.resolve(f.passwordLookup, "secret_password_lookupv");
+    library.resolve(f.passwordLookupFinish, "secret_password_lookup_finish");
+    library.resolve(f.passwordFree, "secret_password_free");
+    library.resolve(f.passwordStore, "secret_password_storev");
+    library.resolve(f.passwordStoreFinish, "secret_password_store_finish");
+    library.resolve(f.passwordClear, "secret_password_clearv");
+    library.resolve(f.passwordClearFinish, "secret_password_clear_finish");
+}
+
+// Null when libsecret or one of its functions is missing: then no password can be stored or
+// found, as when no Secret Service runs.
+const SecretFunctions* secret()
+{
+    return loadedTable<SecretFunctions>(
+        PlatformLibrary::Secret, "passwords are not stored", &resolveSecret);
+}
 
 // Read by the background look-ups too.
 std::atomic<int> timeoutMs { defaultSecretServiceTimeoutMs };
@@ -48,14 +108,23 @@ const SecretSchema* proxyPasswordSchema()
     return &schema;
 }
 
+// Holds the table of the call that made it, for an answer that comes after the call ended.
 struct Pending
 {
-    GAsyncResult* result = nullptr;
+    explicit Pending(const SecretFunctions& functions)
+        : f(functions)
+    {
+    }
     ~Pending()
     {
         if (result)
-            g_object_unref(result);
+            f.objectUnref(result);
     }
+    Pending(const Pending&) = delete;
+    Pending& operator=(const Pending&) = delete;
+
+    const SecretFunctions& f;
+    GAsyncResult* result = nullptr;
 };
 
 // One private main context for the Secret Service calls of each thread. The D-Bus objects
@@ -75,10 +144,11 @@ class BoundedCall
     static constexpr int maxCleanupRounds = 100;
 
 public:
-    BoundedCall()
-        : m_context(g_main_context_ref(threadContext()))
-        , m_cancellable(g_cancellable_new())
-        , m_pending(std::make_shared<Pending>())
+    explicit BoundedCall(const SecretFunctions& functions)
+        : m_functions(functions)
+        , m_context(g_main_context_ref(threadContext()))
+        , m_cancellable(functions.cancellableNew())
+        , m_pending(std::make_shared<Pending>(functions))
     {
         g_main_context_push_thread_default(m_context);
     }
@@ -92,13 +162,13 @@ public:
         // that a silent service cannot hold us here. A result that comes after the call gave
         // up is released by the callback's share of the pending state.
         if (m_pending->result) {
-            g_object_unref(m_pending->result);
+            m_functions.objectUnref(m_pending->result);
             m_pending->result = nullptr;
         }
         for (int round = 0; round < maxCleanupRounds && g_main_context_pending(m_context); ++round)
             g_main_context_iteration(m_context, FALSE);
         g_main_context_pop_thread_default(m_context);
-        g_object_unref(m_cancellable);
+        m_functions.objectUnref(m_cancellable);
         g_main_context_unref(m_context);
     }
 
@@ -113,7 +183,7 @@ public:
     static void onReady(GObject*, GAsyncResult* result, gpointer data)
     {
         auto* pending = static_cast<std::shared_ptr<Pending>*>(data);
-        (*pending)->result = G_ASYNC_RESULT(g_object_ref(result));
+        (*pending)->result = static_cast<GAsyncResult*>((*pending)->f.objectRef(result));
         delete pending;
     }
 
@@ -132,7 +202,7 @@ public:
                 if (cancelled)
                     return nullptr;
                 qWarning("wyl: the Secret Service did not answer within %d ms", boundMs);
-                g_cancellable_cancel(m_cancellable);
+                m_functions.cancellableCancel(m_cancellable);
                 cancelled = true;
                 deadline = Clock::now() + std::chrono::milliseconds(cancelGraceMs);
                 continue;
@@ -149,6 +219,7 @@ public:
     }
 
 private:
+    const SecretFunctions& m_functions;
     GMainContext* m_context;
     GCancellable* m_cancellable;
     std::shared_ptr<Pending> m_pending;
@@ -199,9 +270,9 @@ QString textOf(const char* text)
 }
 
 // No Secret Service runs on the bus (and none can be started): nothing can be stored there.
-bool noServiceOnBus(const GError* error)
+bool noServiceOnBus(const SecretFunctions& f, const GError* error)
 {
-    return error && error->domain == G_DBUS_ERROR
+    return error && error->domain == f.dbusErrorQuark()
         && (error->code == G_DBUS_ERROR_SERVICE_UNKNOWN
             || error->code == G_DBUS_ERROR_NAME_HAS_NO_OWNER);
 }
@@ -311,53 +382,59 @@ std::optional<NetworkLogin> findNetworkPassword(
     // A NUL would cut the attribute short and match the entry of another host.
     if (host.isEmpty() || host.contains(QChar(0)) || protocol.contains(QChar(0)))
         return std::nullopt;
+    const SecretFunctions* f = secret();
+    if (!f)
+        return std::nullopt;
     Attributes attributes = newAttributes();
     insert(attributes.get(), "server", host);
     insert(attributes.get(), "port", QString::number(port & 0xffff));
     insert(attributes.get(), "protocol", protocol);
 
-    BoundedCall call;
-    secret_service_search(nullptr, SECRET_SCHEMA_COMPAT_NETWORK, attributes.get(),
+    BoundedCall call(*f);
+    f->serviceSearch(nullptr, f->getSchema(SECRET_SCHEMA_TYPE_COMPAT_NETWORK), attributes.get(),
         SecretSearchFlags(SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS), call.cancellable(),
         &BoundedCall::onReady, call.callbackData());
     GAsyncResult* result = call.wait();
     if (!result)
         return std::nullopt;
     GError* error = nullptr;
-    GList* items = secret_service_search_finish(nullptr, result, &error);
+    GList* items = f->serviceSearchFinish(nullptr, result, &error);
     dropLookupError(error);
 
     std::optional<NetworkLogin> login;
     for (GList* entry = items; entry && !login; entry = entry->next) {
         auto* item = static_cast<SecretItem*>(entry->data);
-        SecretValue* value = secret_item_get_secret(item);
+        SecretValue* value = f->itemGetSecret(item);
         if (!value)
             continue; // still locked
-        if (const gchar* password = secret_value_get_text(value)) {
-            GHashTable* found = secret_item_get_attributes(item);
+        if (const gchar* password = f->valueGetText(value)) {
+            GHashTable* found = f->itemGetAttributes(item);
             const char* user
                 = found ? static_cast<const char*>(g_hash_table_lookup(found, "user")) : nullptr;
             login = NetworkLogin { textOf(user), textOf(password) };
             if (found)
                 g_hash_table_unref(found);
         }
-        secret_value_unref(value);
+        f->valueUnref(value);
     }
-    g_list_free_full(items, g_object_unref);
+    g_list_free_full(items, f->objectUnref);
     return login;
 }
 
 SecretLookup lookupProxyPassword(const QString& application)
 {
+    const SecretFunctions* f = secret();
+    if (!f)
+        return {};
     Attributes attributes = applicationAttributes(application);
-    BoundedCall call;
-    secret_password_lookupv(proxyPasswordSchema(), attributes.get(), call.cancellable(),
+    BoundedCall call(*f);
+    f->passwordLookup(proxyPasswordSchema(), attributes.get(), call.cancellable(),
         &BoundedCall::onReady, call.callbackData());
     GAsyncResult* result = call.wait();
     if (!result)
         return {};
     GError* error = nullptr;
-    gchar* password = secret_password_lookup_finish(result, &error);
+    gchar* password = f->passwordLookupFinish(result, &error);
     if (error) {
         dropLookupError(error);
         return {};
@@ -365,7 +442,7 @@ SecretLookup lookupProxyPassword(const QString& application)
     if (!password)
         return { SecretStatus::NotFound, QString() };
     SecretLookup lookup { SecretStatus::Found, QString::fromUtf8(password) };
-    secret_password_free(password);
+    f->passwordFree(password);
     return lookup;
 }
 
@@ -378,33 +455,40 @@ bool storeProxyPassword(const QString& application, const QString& label, const 
         qWarning("wyl: the proxy password holds characters that the Secret Service cannot keep");
         return false;
     }
+    const SecretFunctions* f = secret();
+    if (!f)
+        return false;
     Attributes attributes = applicationAttributes(application);
     const QByteArray labelText = label.toUtf8();
-    BoundedCall call;
-    secret_password_storev(proxyPasswordSchema(), attributes.get(), SECRET_COLLECTION_DEFAULT,
+    BoundedCall call(*f);
+    f->passwordStore(proxyPasswordSchema(), attributes.get(), SECRET_COLLECTION_DEFAULT,
         labelText.constData(), utf8.constData(), call.cancellable(), &BoundedCall::onReady,
         call.callbackData());
     GAsyncResult* result = call.wait();
     if (!result)
         return false;
     GError* error = nullptr;
-    const bool stored = secret_password_store_finish(result, &error);
+    const bool stored = f->passwordStoreFinish(result, &error);
     warnAbout(error, "store the proxy password");
     return stored;
 }
 
 bool clearProxyPassword(const QString& application)
 {
+    // Without libsecret nothing can have been stored, as on a bus without a Secret Service.
+    const SecretFunctions* f = secret();
+    if (!f)
+        return true;
     Attributes attributes = applicationAttributes(application);
-    BoundedCall call;
-    secret_password_clearv(proxyPasswordSchema(), attributes.get(), call.cancellable(),
+    BoundedCall call(*f);
+    f->passwordClear(proxyPasswordSchema(), attributes.get(), call.cancellable(),
         &BoundedCall::onReady, call.callbackData());
     GAsyncResult* result = call.wait();
     if (!result)
         return false;
     GError* error = nullptr;
-    secret_password_clear_finish(result, &error);
-    if (noServiceOnBus(error)) {
+    f->passwordClearFinish(result, &error);
+    if (noServiceOnBus(*f, error)) {
         g_error_free(error);
         return true;
     }

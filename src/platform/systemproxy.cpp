@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include "platform/systemproxy.h"
+#include "platform/librarytable.h"
 #include "platform/timebounds.h"
 
 #include <proxy.h>
@@ -26,6 +27,31 @@ struct PendingLookup
 };
 
 ProxyResolver* installedResolver = nullptr;
+
+// The functions of libproxy, opened at the first lookup: an application that never asks for
+// the system's proxy does not need the library.
+struct ProxyFunctions
+{
+    decltype(&::px_proxy_factory_new) factoryNew = nullptr;
+    decltype(&::px_proxy_factory_get_proxies) getProxies = nullptr;
+    decltype(&::px_proxy_factory_free_proxies) freeProxies = nullptr;
+    decltype(&::px_proxy_factory_free) factoryFree = nullptr;
+};
+
+void resolveProxy(LibraryResolver& library, ProxyFunctions& f)
+{
+    library.resolve(f.factoryNew, "px_proxy_factory_new");
+    library.resolve(f.getProxies, "px_proxy_factory_get_proxies");
+    library.resolve(f.freeProxies, "px_proxy_factory_free_proxies");
+    library.resolve(f.factoryFree, "px_proxy_factory_free");
+}
+
+// Null when libproxy or one of its functions is missing: then the system names no proxy.
+const ProxyFunctions* libproxy()
+{
+    return loadedTable<ProxyFunctions>(
+        PlatformLibrary::Proxy, "the system's proxies are not used", &resolveProxy);
+}
 
 } // namespace
 
@@ -55,18 +81,21 @@ std::optional<QNetworkProxy> proxyFromLibproxy(const QByteArray& entry)
 QList<QNetworkProxy> SystemProxyResolver::askLibproxy(const QUrl& url)
 {
     QList<QNetworkProxy> proxies;
+    const ProxyFunctions* f = libproxy();
+    if (!f)
+        return proxies;
     // A factory of its own: the thread that runs this may be abandoned in the middle.
-    pxProxyFactory* factory = px_proxy_factory_new();
+    pxProxyFactory* factory = f->factoryNew();
     if (!factory)
         return proxies;
-    char** answer = px_proxy_factory_get_proxies(factory, url.toEncoded().constData());
+    char** answer = f->getProxies(factory, url.toEncoded().constData());
     for (char** entry = answer; entry && *entry; ++entry) {
         if (const std::optional<QNetworkProxy> proxy = proxyFromLibproxy(QByteArray(*entry)))
             proxies.append(*proxy);
     }
     if (answer)
-        px_proxy_factory_free_proxies(answer);
-    px_proxy_factory_free(factory);
+        f->freeProxies(answer);
+    f->factoryFree(factory);
     return proxies;
 }
 

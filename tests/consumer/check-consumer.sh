@@ -37,7 +37,21 @@ echo "== pkg-config wylutils"
 export PKG_CONFIG_PATH="$libdir/pkgconfig${PKG_CONFIG_PATH:+:$PKG_CONFIG_PATH}"
 pkg-config --exists wylutils
 # What a static or a careful build needs beyond the public requirements.
-pkg-config --print-requires-private wylutils | grep -qx libsecret-1
+pkg-config --print-requires-private wylutils | grep -qx glib-2.0
+# The print server's, the Secret Service's and libproxy's libraries are opened when first
+# needed: neither the package nor the installed library links them.
+if pkg-config --print-requires-private wylutils | grep -qx -e libsecret-1 -e 'libproxy-1.0'; then
+    echo "wylutils.pc requires libsecret or libproxy" >&2
+    exit 1
+fi
+if pkg-config --libs --static wylutils | grep -q -e '-lcups' -e '-lsecret-1' -e '-lproxy'; then
+    echo "wylutils.pc links libcups, libsecret or libproxy" >&2
+    exit 1
+fi
+if readelf -d "$libdir/libWYLUtils.so" | grep NEEDED | grep -q -e libcups -e libsecret -e libproxy; then
+    echo "libWYLUtils.so links libcups, libsecret or libproxy" >&2
+    exit 1
+fi
 # The package names its include folder once.
 targets=$(find "$prefix" -name WYLUtilsTargets.cmake -print -quit)
 grep -q 'INTERFACE_INCLUDE_DIRECTORIES "${_IMPORT_PREFIX}/include"$' "$targets"

@@ -10,7 +10,7 @@ WYL_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     qt6-translations-l10n libgl-dev libxkbcommon-dev
-    libcups2-dev libsecret-1-dev libproxy-dev
+    libcups2-dev libsecret-1-dev libproxy-dev libglib2.0-dev
     fonts-dejavu-core
     doxygen qt6-documentation-tools # the reference, and its Qt help file (qhelpgenerator)
 )
