@@ -90,7 +90,8 @@ inline QStringList unnamedControls(const QWidget* window)
             continue;
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
         if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
-            unnamed << widget->objectName() + QLatin1Char(' ') + widget->metaObject()->className();
+            unnamed << widget->objectName() + QLatin1Char(' ')
+                    + QLatin1String(widget->metaObject()->className());
     }
     return unnamed;
 }
