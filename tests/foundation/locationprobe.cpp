@@ -24,8 +24,9 @@ int main(int argc, char** argv)
                .toString()
         << '\n'
         << "version="
-        << (version.isValid() ? QString::fromLatin1(version.typeName()) + ':' + version.toString()
-                              : QStringLiteral("none"))
+        << (version.isValid()
+                   ? QString::fromLatin1(version.typeName()) + QLatin1Char(':') + version.toString()
+                   : QStringLiteral("none"))
         << '\n'
         << "dataLocation=" << FileUtils::storageLocation(QStandardPaths::AppLocalDataLocation)
         << '\n'

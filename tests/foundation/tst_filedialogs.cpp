@@ -303,13 +303,16 @@ void tst_FileDialogs::startsInNearestExistingFolder()
     const QString filter = QStringLiteral("Images (*.jpg)");
     switch (OpenForm(form)) {
     case OpenForm::SeveralWithLocation:
-        QVERIFY(FileUtils::getOpenFileNames(nullptr, location, "Open", filter).isEmpty());
+        QVERIFY(FileUtils::getOpenFileNames(nullptr, location, QStringLiteral("Open"), filter)
+                    .isEmpty());
         break;
     case OpenForm::OneWithLocation:
-        QVERIFY(FileUtils::getOpenFileName(nullptr, location, "Open", filter).isEmpty());
+        QVERIFY(FileUtils::getOpenFileName(nullptr, location, QStringLiteral("Open"), filter)
+                    .isEmpty());
         break;
     default:
-        QVERIFY(FileUtils::getOpenFileName(nullptr, location, "Open", QStringList { filter })
+        QVERIFY(FileUtils::getOpenFileName(
+            nullptr, location, QStringLiteral("Open"), QStringList { filter })
                     .isEmpty());
         break;
     }
@@ -327,18 +330,22 @@ void tst_FileDialogs::saveDialog_data()
     QTest::addColumn<QString>("startFolder");
     QTest::addColumn<QString>("startName");
     QTest::addColumn<bool>("accept");
-    const QString general = QDir(wyl::test::homePath()).absoluteFilePath("work/general");
-    const QString picked = QDir(wyl::test::homePath()).absoluteFilePath("work/picked");
-    const QString gone = QDir(wyl::test::homePath()).absoluteFilePath("work/gone");
-    const QString documents = QDir(wyl::test::homePath()).absoluteFilePath("Documents");
+    const QString general
+        = QDir(wyl::test::homePath()).absoluteFilePath(QStringLiteral("work/general"));
+    const QString picked
+        = QDir(wyl::test::homePath()).absoluteFilePath(QStringLiteral("work/picked"));
+    const QString gone = QDir(wyl::test::homePath()).absoluteFilePath(QStringLiteral("work/gone"));
+    const QString documents
+        = QDir(wyl::test::homePath()).absoluteFilePath(QStringLiteral("Documents"));
     QTest::newRow("bare name, location")
         << "new.png" << general << true << general << "new.png" << true;
     QTest::newRow("bare name") << "new.png" << general << false << general << "new.png" << true;
-    QTest::newRow("absolute name")
-        << picked + "/other.png" << general << true << picked << "other.png" << true;
+    QTest::newRow("absolute name") << picked + QStringLiteral("/other.png") << general << true
+                                   << picked << QStringLiteral("other.png") << true;
     QTest::newRow("absolute name in a missing folder")
-        << gone + "/deeper/other.png" << general << true
-        << QDir(wyl::test::homePath()).absoluteFilePath("work") << "other.png" << true;
+        << gone + QStringLiteral("/deeper/other.png") << general << true
+        << QDir(wyl::test::homePath()).absoluteFilePath(QStringLiteral("work"))
+        << QStringLiteral("other.png") << true;
     QTest::newRow("remembered folder gone")
         << "new.png" << gone << true << documents << "new.png" << true;
     QTest::newRow("cancelled") << "new.png" << general << true << general << "new.png" << false;
@@ -577,7 +584,9 @@ void tst_FileDialogs::parentDeletedWhileAsking()
 void tst_FileDialogs::stylesheetWithResource()
 {
     QCOMPARE(FileUtils::stylesheetWithResource(QStringLiteral(":/no/such/style.qss")), QString());
-    QCOMPARE(FileUtils::stylesheetWithResource(wyl::test::homePath() + "/missing.qss"), QString());
+    QCOMPARE(
+        FileUtils::stylesheetWithResource(wyl::test::homePath() + QStringLiteral("/missing.qss")),
+        QString());
     QCOMPARE(FileUtils::stylesheetWithResource(QString()), QString());
 
     QTemporaryDir folder;

@@ -325,29 +325,37 @@ void tst_FileOperations::uniqueCountedFileName_data()
 
     QTest::newRow("empty folder") << QStringList {} << "jpg"
                                   << "Image" << 1 << "Image 1.jpg";
-    QTest::newRow("two taken") << QStringList { "Image 1.jpg", "Image 2.jpg" } << "jpg"
+    QTest::newRow("two taken") << QStringList { QStringLiteral("Image 1.jpg"),
+        QStringLiteral("Image 2.jpg") }
+                               << "jpg"
                                << "Image" << 1 << "Image 3.jpg";
-    QTest::newRow("gap is used") << QStringList { "Image 1.jpg", "Image 3.jpg" } << "jpg"
+    QTest::newRow("gap is used") << QStringList { QStringLiteral("Image 1.jpg"),
+        QStringLiteral("Image 3.jpg") }
+                                 << "jpg"
                                  << "Image" << 1 << "Image 2.jpg";
     QTest::newRow("no extension") << QStringList {} << ""
                                   << "Image" << 1 << "Image 1";
-    QTest::newRow("no extension, taken") << QStringList { "Image 1" } << ""
+    QTest::newRow("no extension, taken") << QStringList { QStringLiteral("Image 1") } << ""
                                          << "Image" << 1 << "Image 2";
-    QTest::newRow("other extension does not count") << QStringList { "Image 1.png" } << "jpg"
-                                                    << "Image" << 1 << "Image 1.jpg";
-    QTest::newRow("start counter") << QStringList { "Image 5.jpg" } << "jpg"
+    QTest::newRow("other extension does not count")
+        << QStringList { QStringLiteral("Image 1.png") } << "jpg"
+        << "Image" << 1 << "Image 1.jpg";
+    QTest::newRow("start counter") << QStringList { QStringLiteral("Image 5.jpg") } << "jpg"
                                    << "Image" << 5 << "Image 6.jpg";
-    QTest::newRow("folder blocks the name") << QStringList { "Image 1.jpg/" } << "jpg"
-                                            << "Image" << 1 << "Image 2.jpg";
-    QTest::newRow("dangling link blocks the name") << QStringList { "@Image 1.jpg" } << "jpg"
-                                                   << "Image" << 1 << "Image 2.jpg";
+    QTest::newRow("folder blocks the name")
+        << QStringList { QStringLiteral("Image 1.jpg/") } << "jpg"
+        << "Image" << 1 << "Image 2.jpg";
+    QTest::newRow("dangling link blocks the name")
+        << QStringList { QStringLiteral("@Image 1.jpg") } << "jpg"
+        << "Image" << 1 << "Image 2.jpg";
     QTest::newRow("placeholders stay literal") << QStringList {} << "%1"
                                                << "Draft %2 %3" << 1 << "Draft %2 %3 1.%1";
     // Qt reads a path starting with ":" as a resource; these are files of the folder.
-    QTest::newRow("colon name taken") << QStringList { ":base 1.txt" } << "txt"
+    QTest::newRow("colon name taken") << QStringList { QStringLiteral(":base 1.txt") } << "txt"
                                       << ":base" << 1 << ":base 2.txt";
-    QTest::newRow("colon name taken, no extension") << QStringList { ":base 1" } << ""
-                                                    << ":base" << 1 << ":base 2";
+    QTest::newRow("colon name taken, no extension")
+        << QStringList { QStringLiteral(":base 1") } << ""
+        << ":base" << 1 << ":base 2";
 }
 
 void tst_FileOperations::uniqueCountedFileName()
@@ -367,12 +375,13 @@ void tst_FileOperations::uniqueCountedFileName()
 
 void tst_FileOperations::uniqueCountedFilePath()
 {
-    makeEntries(m_root, { "Scan 1.png" });
-    QCOMPARE(
-        FileUtils::uniqueCountedFilePath(m_root + QStringLiteral("/sub/../"), "png", "Scan", 1),
+    makeEntries(m_root, { QStringLiteral("Scan 1.png") });
+    QCOMPARE(FileUtils::uniqueCountedFilePath(m_root + QStringLiteral("/sub/../"),
+                 QStringLiteral("png"), QStringLiteral("Scan"), 1),
         m_root + QStringLiteral("/Scan 2.png"));
-    makeEntries(m_root, { ":Scan 1.png" });
-    QCOMPARE(FileUtils::uniqueCountedFilePath(m_root, "png", ":Scan", 1),
+    makeEntries(m_root, { QStringLiteral(":Scan 1.png") });
+    QCOMPARE(
+        FileUtils::uniqueCountedFilePath(m_root, QStringLiteral("png"), QStringLiteral(":Scan"), 1),
         m_root + QStringLiteral("/:Scan 2.png"));
 }
 
@@ -384,31 +393,36 @@ void tst_FileOperations::createUniqueFileName_data()
 
     QTest::newRow("missing") << QStringList {} << "report.pdf"
                              << "report.pdf";
-    QTest::newRow("report.pdf") << QStringList { "report.pdf" } << "report.pdf"
+    QTest::newRow("report.pdf") << QStringList { QStringLiteral("report.pdf") } << "report.pdf"
                                 << "report 0.pdf";
     QTest::newRow("report 0.pdf taken")
-        << QStringList { "report.pdf", "report 0.pdf" } << "report.pdf"
+        << QStringList { QStringLiteral("report.pdf"), QStringLiteral("report 0.pdf") }
+        << "report.pdf"
         << "report 1.pdf";
-    QTest::newRow("digits count on") << QStringList { "scan12.tar.gz" } << "scan12.tar.gz"
-                                     << "scan 12.tar.gz";
+    QTest::newRow("digits count on")
+        << QStringList { QStringLiteral("scan12.tar.gz") } << "scan12.tar.gz"
+        << "scan 12.tar.gz";
     QTest::newRow("digits count on, taken")
-        << QStringList { "scan12.tar.gz", "scan 12.tar.gz" } << "scan12.tar.gz"
+        << QStringList { QStringLiteral("scan12.tar.gz"), QStringLiteral("scan 12.tar.gz") }
+        << "scan12.tar.gz"
         << "scan 13.tar.gz";
-    QTest::newRow("no extension") << QStringList { "notes" } << "notes"
+    QTest::newRow("no extension") << QStringList { QStringLiteral("notes") } << "notes"
                                   << "notes 0";
-    QTest::newRow("blank before digits is kept") << QStringList { "Foo 2.txt" } << "Foo 2.txt"
-                                                 << "Foo  2.txt";
-    QTest::newRow("only digits") << QStringList { "2024.jpg" } << "2024.jpg"
+    QTest::newRow("blank before digits is kept")
+        << QStringList { QStringLiteral("Foo 2.txt") } << "Foo 2.txt"
+        << "Foo  2.txt";
+    QTest::newRow("only digits") << QStringList { QStringLiteral("2024.jpg") } << "2024.jpg"
                                  << " 2024.jpg";
     QTest::newRow("too many digits for a number")
-        << QStringList { "x99999999999.jpg" } << "x99999999999.jpg"
+        << QStringList { QStringLiteral("x99999999999.jpg") } << "x99999999999.jpg"
         << "x 0.jpg";
-    QTest::newRow("dangling link counts") << QStringList { "@a.txt" } << "a.txt"
+    QTest::newRow("dangling link counts") << QStringList { QStringLiteral("@a.txt") } << "a.txt"
                                           << "a 0.txt";
-    QTest::newRow("colon name") << QStringList { ":notes" } << ":notes"
+    QTest::newRow("colon name") << QStringList { QStringLiteral(":notes") } << ":notes"
                                 << ":notes 0";
-    QTest::newRow("colon name, taken") << QStringList { ":notes", ":notes 0" } << ":notes"
-                                       << ":notes 1";
+    QTest::newRow("colon name, taken")
+        << QStringList { QStringLiteral(":notes"), QStringLiteral(":notes 0") } << ":notes"
+        << ":notes 1";
 }
 
 void tst_FileOperations::createUniqueFileName()
@@ -450,17 +464,19 @@ void tst_FileOperations::createUniqueDirectory_data()
                              << "Photos";
     QTest::newRow("missing, to be cleaned") << QStringList {} << "a/../Photos//"
                                             << "Photos";
-    QTest::newRow("exists") << QStringList { "Photos/" } << "Photos"
+    QTest::newRow("exists") << QStringList { QStringLiteral("Photos/") } << "Photos"
                             << "Photos 1";
-    QTest::newRow("exists with a slash") << QStringList { "Photos/" } << "Photos/"
+    QTest::newRow("exists with a slash") << QStringList { QStringLiteral("Photos/") } << "Photos/"
                                          << "Photos 1";
-    QTest::newRow("next free number")
-        << QStringList { "Photos/", "Photos 1/", "Photos 2" } << "Photos"
-        << "Photos 3";
-    QTest::newRow("a file has the name") << QStringList { "Photos" } << "Photos"
+    QTest::newRow("next free number") << QStringList { QStringLiteral("Photos/"),
+        QStringLiteral("Photos 1/"), QStringLiteral("Photos 2") }
+                                      << "Photos"
+                                      << "Photos 3";
+    QTest::newRow("a file has the name") << QStringList { QStringLiteral("Photos") } << "Photos"
                                          << "Photos 1";
-    QTest::newRow("name repeats in the path") << QStringList { "Photos/Photos/" } << "Photos/Photos"
-                                              << "Photos/Photos 1";
+    QTest::newRow("name repeats in the path")
+        << QStringList { QStringLiteral("Photos/Photos/") } << "Photos/Photos"
+        << "Photos/Photos 1";
 }
 
 void tst_FileOperations::createUniqueDirectory()
@@ -501,7 +517,10 @@ void tst_FileOperations::mkdir()
 void tst_FileOperations::removeDirNested()
 {
     const QString folder = m_root + QStringLiteral("/tree");
-    makeEntries(folder, { "a.txt", "b/", "b/c.txt", "b/d/e/f.bin", "b/d/empty/", "@broken" });
+    makeEntries(folder,
+        { QStringLiteral("a.txt"), QStringLiteral("b/"), QStringLiteral("b/c.txt"),
+            QStringLiteral("b/d/e/f.bin"), QStringLiteral("b/d/empty/"),
+            QStringLiteral("@broken") });
     QVERIFY(FileUtils::removeDir(folder));
     QVERIFY(!QFileInfo::exists(folder));
 }
@@ -509,8 +528,10 @@ void tst_FileOperations::removeDirNested()
 void tst_FileOperations::removeDirKeepsHidden()
 {
     const QString folder = m_root + QStringLiteral("/tree");
-    makeEntries(
-        folder, { "a.txt", "keep/.hidden", "keep/visible.txt", "gone/x.txt", ".git/config" });
+    makeEntries(folder,
+        { QStringLiteral("a.txt"), QStringLiteral("keep/.hidden"),
+            QStringLiteral("keep/visible.txt"), QStringLiteral("gone/x.txt"),
+            QStringLiteral(".git/config") });
     QVERIFY(!FileUtils::removeDir(folder));
 
     QVERIFY(QFileInfo::exists(folder + QStringLiteral("/keep/.hidden")));
@@ -523,9 +544,9 @@ void tst_FileOperations::removeDirKeepsHidden()
 void tst_FileOperations::removeDirLinks()
 {
     const QString outside = m_root + QStringLiteral("/outside");
-    makeEntries(outside, { "precious.txt", "deeper/also.txt" });
+    makeEntries(outside, { QStringLiteral("precious.txt"), QStringLiteral("deeper/also.txt") });
     const QString folder = m_root + QStringLiteral("/tree");
-    makeEntries(folder, { "sub/" });
+    makeEntries(folder, { QStringLiteral("sub/") });
     QVERIFY(QFile::link(outside, folder + QStringLiteral("/to-folder")));
     QVERIFY(QFile::link(
         outside + QStringLiteral("/precious.txt"), folder + QStringLiteral("/to-file")));
@@ -551,7 +572,7 @@ void tst_FileOperations::removeDirRefuses()
 {
     QFETCH(QString, path);
     WorkingState restore;
-    makeEntries(m_root, { "kept/file.txt" });
+    makeEntries(m_root, { QStringLiteral("kept/file.txt") });
     QVERIFY(QFile::link(m_root + QStringLiteral("/kept"), m_root + QStringLiteral("/link")));
     // An empty path must not be taken for the current folder.
     QVERIFY(QDir::setCurrent(m_root + QStringLiteral("/kept")));
@@ -574,16 +595,18 @@ void tst_FileOperations::removeDirKeepsMounts()
     QFETCH(QString, mountPoint);
     QFETCH(bool, bind);
     const QString folder = m_root + QStringLiteral("/tree");
-    makeEntries(folder, { "a.txt", "x/other.txt", "x/y/z.txt" });
+    makeEntries(folder,
+        { QStringLiteral("a.txt"), QStringLiteral("x/other.txt"), QStringLiteral("x/y/z.txt") });
     const QString outside = m_root + QStringLiteral("/outside");
-    makeEntries(outside, { "kept/" });
+    makeEntries(outside, { QStringLiteral("kept/") });
     const QString point = folder + QLatin1Char('/') + mountPoint;
     const TestMount mount(point, "size=1m", bind ? outside : QString());
     if (!mount.isMounted())
         WYL_SERVICE_MISSING("cannot mount a file system (needs root)");
-    makeEntries(point, { "inside.txt", "deeper/also.txt" });
+    makeEntries(point, { QStringLiteral("inside.txt"), QStringLiteral("deeper/also.txt") });
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("mounted at .*" + mountPoint));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("mounted at .*") + mountPoint));
     QVERIFY(!FileUtils::removeDir(folder));
     QCOMPARE(readFile(point + QStringLiteral("/inside.txt")), QByteArray("x"));
     QCOMPARE(readFile(point + QStringLiteral("/deeper/also.txt")), QByteArray("x"));
@@ -647,7 +670,8 @@ void tst_FileOperations::rawNames()
     const QString path = QFile::decodeName(folder);
 
     if (!valid)
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot duplicate.*not valid UTF-8"));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("cannot duplicate.*not valid UTF-8")));
     QCOMPARE(FileUtils::duplicateFileSystemItem(path), valid);
     const QByteArray copy = folder + " (copy)";
     if (valid) {
@@ -662,8 +686,8 @@ void tst_FileOperations::rawNames()
     QCOMPARE(readRawFile(folder + '/' + name), QByteArray("the entry"));
 
     if (!valid)
-        QTest::ignoreMessage(
-            QtWarningMsg, QRegularExpression("not removing all of.*not valid UTF-8"));
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("not removing all of.*not valid UTF-8")));
     QCOMPARE(FileUtils::removeDir(path), valid);
     if (valid) {
         QVERIFY(!QFileInfo::exists(path));
@@ -726,7 +750,9 @@ void tst_FileOperations::duplicate()
 void tst_FileOperations::duplicateFolder()
 {
     const QString album = m_root + QStringLiteral("/Album.2024");
-    makeEntries(album, { "a.jpg", "sub/b.jpg", ".hidden", "sub/empty/", "sub/:colon.jpg" });
+    makeEntries(album,
+        { QStringLiteral("a.jpg"), QStringLiteral("sub/b.jpg"), QStringLiteral(".hidden"),
+            QStringLiteral("sub/empty/"), QStringLiteral("sub/:colon.jpg") });
     QVERIFY(QFile::link(QStringLiteral("sub/b.jpg"), album + QStringLiteral("/latest")));
     QVERIFY(QFile::setPermissions(album + QStringLiteral("/a.jpg"), QFileDevice::ReadOwner));
 
@@ -753,23 +779,23 @@ void tst_FileOperations::duplicateFailureLeavesNothing()
 {
     // A named pipe cannot be copied, so the copy of its folder stays incomplete.
     const QString folder = m_root + QStringLiteral("/Folder");
-    makeEntries(folder, { "a.txt", "sub/b.txt" });
+    makeEntries(folder, { QStringLiteral("a.txt"), QStringLiteral("sub/b.txt") });
     QVERIFY(
         ::mkfifo(QFile::encodeName(folder + QStringLiteral("/sub/pipe")).constData(), 0600) == 0);
 
-    QTest::ignoreMessage(
-        QtWarningMsg, QRegularExpression("cannot duplicate.*pipe.* not a file, folder or link"));
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(QStringLiteral("cannot duplicate.*pipe.* not a file, folder or link")));
     QVERIFY(!FileUtils::duplicateFileSystemItem(folder));
-    QCOMPARE(
-        QDir(m_root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { "Folder" });
+    QCOMPARE(QDir(m_root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QStringList { QStringLiteral("Folder") });
     QCOMPARE(readFile(folder + QStringLiteral("/sub/b.txt")), QByteArray("x"));
 }
 
 void tst_FileOperations::duplicateBadInput()
 {
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("empty path"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("empty path")));
     QVERIFY(!FileUtils::duplicateFileSystemItem(QString()));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("does not exist"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("does not exist")));
     QVERIFY(!FileUtils::duplicateFileSystemItem(m_root + QStringLiteral("/missing.txt")));
     QVERIFY(QDir(m_root).isEmpty());
 }
@@ -807,7 +833,7 @@ void tst_FileOperations::trashSameNameTwice()
 void tst_FileOperations::trashFolder()
 {
     const QString folder = m_root + QStringLiteral("/Old photos");
-    makeEntries(folder, { "a.jpg", "sub/.hidden" });
+    makeEntries(folder, { QStringLiteral("a.jpg"), QStringLiteral("sub/.hidden") });
     QVERIFY(FileUtils::moveToTrash(folder));
     QVERIFY(!QFileInfo::exists(folder));
     const QString trashed = homeTrash() + QStringLiteral("/files/Old photos");
@@ -872,7 +898,7 @@ void tst_FileOperations::trashPutsBackWhatLandsElsewhere()
     };
 
     if (reported)
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("putting it back"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("putting it back")));
     QVERIFY(!wyl::platform::moveToTrash(path, mover));
     QCOMPARE(readFile(path), QByteArray("keep"));
     if (reported) {
@@ -884,9 +910,9 @@ void tst_FileOperations::trashPutsBackWhatLandsElsewhere()
 
 void tst_FileOperations::trashBadInput()
 {
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("empty path"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("empty path")));
     QVERIFY(!FileUtils::moveToTrash(QString()));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("does not exist"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("does not exist")));
     QVERIFY(!FileUtils::moveToTrash(m_root + QStringLiteral("/missing.txt")));
     QVERIFY(!QFileInfo::exists(homeTrash() + QStringLiteral("/files/missing.txt")));
 }
@@ -981,11 +1007,11 @@ void tst_FileOperations::trashOnVolume_data()
     QTest::addColumn<bool>("sharedIsLink");
     QTest::addColumn<QString>("expectedTrash");
     const QString uid = QString::number(::getuid());
-    QTest::newRow("no shared trash") << 0 << false << ".Trash-" + uid;
-    QTest::newRow("shared trash") << 01777 << false << ".Trash/" + uid;
+    QTest::newRow("no shared trash") << 0 << false << QStringLiteral(".Trash-") + uid;
+    QTest::newRow("shared trash") << 01777 << false << QStringLiteral(".Trash/") + uid;
     // Without the sticky bit any user could remove another's trash folder.
-    QTest::newRow("shared trash, not sticky") << 0777 << false << ".Trash-" + uid;
-    QTest::newRow("shared trash, a link") << 01777 << true << ".Trash-" + uid;
+    QTest::newRow("shared trash, not sticky") << 0777 << false << QStringLiteral(".Trash-") + uid;
+    QTest::newRow("shared trash, a link") << 01777 << true << QStringLiteral(".Trash-") + uid;
 }
 
 void tst_FileOperations::trashOnVolume()
@@ -998,7 +1024,8 @@ void tst_FileOperations::trashOnVolume()
     if (!mount.isMounted())
         WYL_SERVICE_MISSING("cannot mount a tmpfs (needs root)");
     if (sharedTrash) {
-        const QString shared = volume + (sharedIsLink ? "/elsewhere" : "/.Trash");
+        const QString shared
+            = volume + (sharedIsLink ? QStringLiteral("/elsewhere") : QStringLiteral("/.Trash"));
         QVERIFY(QDir().mkdir(shared));
         QVERIFY(::chmod(QFile::encodeName(shared).constData(), mode_t(sharedTrash)) == 0);
         if (sharedIsLink)
@@ -1017,7 +1044,8 @@ void tst_FileOperations::trashOnVolume()
     const QByteArray info = readFile(trash + QStringLiteral("/info/report 100%.txt.trashinfo"));
     QVERIFY2(info.startsWith("[Trash Info]\nPath=sub%20dir/report%20100%25.txt\nDeletionDate="),
         info.constData());
-    for (const QString& folder : { trash, trash + "/files", trash + "/info" }) {
+    for (const QString& folder :
+        { trash, trash + QStringLiteral("/files"), trash + QStringLiteral("/info") }) {
         struct stat status
         {
         };
@@ -1048,7 +1076,8 @@ void tst_FileOperations::trashOnFullDisk()
     writeFile(path, "precious");
     fillUp(disk);
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot write.*No space left"));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("cannot write.*No space left")));
     QVERIFY(!FileUtils::moveToTrash(path));
     QCOMPARE(readFile(path), QByteArray("precious"));
     // No entry the desktop would show, and no item in the trash.
@@ -1106,7 +1135,7 @@ void tst_FileOperations::trashRefusesMountPoint()
     if (!mount.isMounted())
         WYL_SERVICE_MISSING("cannot mount a tmpfs (needs root)");
     writeFile(volume + QStringLiteral("/inside.txt"), "inside");
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("mount point"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("mount point")));
     QVERIFY(!FileUtils::moveToTrash(volume));
     QCOMPARE(readFile(volume + QStringLiteral("/inside.txt")), QByteArray("inside"));
     QVERIFY(trashEntries(homeTrash()).isEmpty());
@@ -1121,7 +1150,7 @@ void tst_FileOperations::trashRefusesWhatIsInTheTrash()
     const QString trashed = homeTrash() + QStringLiteral("/files/once.txt");
     const QMap<QString, QByteArray> entries = trashEntries(homeTrash());
     // Trashed again, it would lose the entry that says where it came from.
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("it is in the trash"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("it is in the trash")));
     QVERIFY(!FileUtils::moveToTrash(trashed));
     QCOMPARE(readFile(trashed), QByteArray("once"));
     QCOMPARE(trashEntries(homeTrash()), entries);
@@ -1134,16 +1163,19 @@ void tst_FileOperations::isInTrash_data()
     const QString home = homeTrash();
     const QString uid = QString::number(::getuid());
     const QString otherUid = QString::number(::getuid() + 1);
-    QTest::newRow("home trash") << home + "/files/a.txt" << true;
-    QTest::newRow("home trash, not directly") << home + "/files/sub/a.txt" << false;
-    QTest::newRow("home trash info") << home + "/info/a.txt" << false;
-    QTest::newRow("home trash, walked out") << home + "/files/../../a.txt" << false;
-    QTest::newRow("home trash files folder itself") << home + "/files/" << false;
+    QTest::newRow("home trash") << home + QStringLiteral("/files/a.txt") << true;
+    QTest::newRow("home trash, not directly") << home + QStringLiteral("/files/sub/a.txt") << false;
+    QTest::newRow("home trash info") << home + QStringLiteral("/info/a.txt") << false;
+    QTest::newRow("home trash, walked out") << home + QStringLiteral("/files/../../a.txt") << false;
+    QTest::newRow("home trash files folder itself") << home + QStringLiteral("/files/") << false;
     QTest::newRow("relative") << "files/a.txt" << false;
-    QTest::newRow("volume .Trash-UID") << "/media/disk/.Trash-" + uid + "/files/a.txt" << true;
-    QTest::newRow("volume .Trash/UID") << "/media/disk/.Trash/" + uid + "/files/a.txt" << true;
+    QTest::newRow("volume .Trash-UID")
+        << QStringLiteral("/media/disk/.Trash-") + uid + QStringLiteral("/files/a.txt") << true;
+    QTest::newRow("volume .Trash/UID")
+        << QStringLiteral("/media/disk/.Trash/") + uid + QStringLiteral("/files/a.txt") << true;
     QTest::newRow("other user's trash")
-        << "/media/disk/.Trash-" + otherUid + "/files/a.txt" << false;
+        << QStringLiteral("/media/disk/.Trash-") + otherUid + QStringLiteral("/files/a.txt")
+        << false;
     QTest::newRow("any files folder") << "/var/spool/files/a.txt" << false;
     QTest::newRow("empty") << "" << false;
 }
@@ -1233,7 +1265,7 @@ void tst_FileOperations::revealFallsBackToFolder()
         WYL_SERVICE_MISSING("dbus-daemon is not available");
     QDBusConnection client = QDBusConnection::connectToBus(m_busAddress, QStringLiteral("client"));
     QVERIFY(client.isConnected());
-    makeEntries(m_root, { "album/photo.jpg", "album/sub/" });
+    makeEntries(m_root, { QStringLiteral("album/photo.jpg"), QStringLiteral("album/sub/") });
 
     QStringList opened;
     QVERIFY(wyl::platform::revealItem(
@@ -1263,9 +1295,9 @@ void tst_FileOperations::revealMissingItem()
     const QDBusConnection none(QStringLiteral("no such connection"));
     bool called = false;
     const wyl::platform::FolderOpener opener = [&](const QString&) { return called = true; };
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("empty path"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("empty path")));
     QVERIFY(!wyl::platform::revealItem(QString(), none, opener));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("does not exist"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("does not exist")));
     QVERIFY(!wyl::platform::revealItem(m_root + QStringLiteral("/missing.txt"), none, opener));
     QVERIFY(!called);
 }

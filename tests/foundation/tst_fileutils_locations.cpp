@@ -81,13 +81,15 @@ void tst_FileUtilsLocations::initTestCase()
 {
     // The shared data folders of a fake system, so that nothing outside the temporary home is
     // ever created.
-    qputenv("XDG_DATA_DIRS", QFile::encodeName(home("usr-local/share") + ':' + home("usr/share")));
+    qputenv("XDG_DATA_DIRS",
+        QFile::encodeName(home(QStringLiteral("usr-local/share")) + QLatin1Char(':')
+            + home(QStringLiteral("usr/share"))));
     m_bundleName = QStringLiteral("org.example.") + QCoreApplication::applicationName();
 }
 
 void tst_FileUtilsLocations::cleanup()
 {
-    QFile::remove(home(".config/user-dirs.dirs"));
+    QFile::remove(home(QStringLiteral(".config/user-dirs.dirs")));
     QCoreApplication::setOrganizationDomain(QStringLiteral("example.org"));
     QCoreApplication::setApplicationName(QStringLiteral("tst_fileutils_locations"));
 }
@@ -118,7 +120,7 @@ void tst_FileUtilsLocations::propertyList_data()
     QTest::newRow("array") << full << true << "Types"
                            << QVariant(QVariantList { QStringLiteral("a"), qlonglong(1) });
     QTest::newRow("nested key stays nested") << full << true << "Inner" << QVariant();
-    QTest::newRow("empty string") << full << true << "Empty" << QVariant(QString(""));
+    QTest::newRow("empty string") << full << true << "Empty" << QVariant(QStringLiteral(""));
     QTest::newRow("utf-8") << full << true << "Name"
                            << QVariant(QString::fromUtf8("Fotowerkstatt \xc3\xbc"));
     QTest::newRow("missing key") << full << true << "CFBundleVersion" << QVariant();
@@ -180,18 +182,19 @@ void tst_FileUtilsLocations::storageLocation_data()
     QTest::addColumn<QString>("expected");
 
     const QString bundle = QStringLiteral("org.example.tst_fileutils_locations");
-    QTest::newRow("0 desktop") << 0 << home("Desktop");
-    QTest::newRow("1 documents") << 1 << home("Documents");
-    QTest::newRow("2 fonts") << 2 << home(".local/share/fonts");
-    QTest::newRow("3 applications") << 3 << home("usr/share/applications");
-    QTest::newRow("4 music") << 4 << home("Music");
-    QTest::newRow("5 movies") << 5 << home("Videos");
-    QTest::newRow("6 pictures") << 6 << home("Pictures");
+    QTest::newRow("0 desktop") << 0 << home(QStringLiteral("Desktop"));
+    QTest::newRow("1 documents") << 1 << home(QStringLiteral("Documents"));
+    QTest::newRow("2 fonts") << 2 << home(QStringLiteral(".local/share/fonts"));
+    QTest::newRow("3 applications") << 3 << home(QStringLiteral("usr/share/applications"));
+    QTest::newRow("4 music") << 4 << home(QStringLiteral("Music"));
+    QTest::newRow("5 movies") << 5 << home(QStringLiteral("Videos"));
+    QTest::newRow("6 pictures") << 6 << home(QStringLiteral("Pictures"));
     QTest::newRow("7 temporary") << 7 << QDir::tempPath();
     QTest::newRow("8 home") << 8 << wyl::test::homePath();
-    QTest::newRow("9 data") << 9 << home(".local/share/" + bundle);
-    QTest::newRow("10 cache") << 10 << home(".cache/" + bundle);
-    QTest::newRow("100 application support") << 100 << home(".local/share/" + bundle);
+    QTest::newRow("9 data") << 9 << home(QStringLiteral(".local/share/") + bundle);
+    QTest::newRow("10 cache") << 10 << home(QStringLiteral(".cache/") + bundle);
+    QTest::newRow("100 application support")
+        << 100 << home(QStringLiteral(".local/share/") + bundle);
     QTest::newRow("11 first unknown") << 11 << QString();
     QTest::newRow("99 last unknown") << 99 << QString();
     QTest::newRow("101 above") << 101 << QString();
@@ -238,8 +241,9 @@ void tst_FileUtilsLocations::bundleNameWithoutIdentifier()
     QCoreApplication::setApplicationName(application);
     QCOMPARE(FileUtils::bundleName(), expected);
     QCOMPARE(FileUtils::storageLocation(QStandardPaths::AppLocalDataLocation),
-        home(".local/share/") + expected);
-    QCOMPARE(FileUtils::storageLocation(QStandardPaths::CacheLocation), home(".cache/") + expected);
+        home(QStringLiteral(".local/share/")) + expected);
+    QCOMPARE(FileUtils::storageLocation(QStandardPaths::CacheLocation),
+        home(QStringLiteral(".cache/")) + expected);
 }
 
 void tst_FileUtilsLocations::userDirectories_data()
@@ -306,7 +310,7 @@ void tst_FileUtilsLocations::userDirectories()
     QFETCH(QString, expected);
     QFETCH(bool, asReference);
     if (!file.isEmpty())
-        QVERIFY(writeFile(home(".config/user-dirs.dirs"), file));
+        QVERIFY(writeFile(home(QStringLiteral(".config/user-dirs.dirs")), file));
     const QString folder = expected.startsWith(QLatin1Char('/')) ? expected
         : expected.isEmpty()                                     ? wyl::test::homePath()
                                                                  : home(expected);
@@ -326,7 +330,7 @@ void tst_FileUtilsLocations::userDirectories()
     QProcess reference;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), wyl::test::homePath());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home(".config"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home(QStringLiteral(".config")));
     reference.setProcessEnvironment(environment);
     reference.start(program, { QLatin1String(names[code]) });
     QVERIFY(reference.waitForFinished(10000));
@@ -343,39 +347,39 @@ void tst_FileUtilsLocations::userDirectories()
 void tst_FileUtilsLocations::supportFolders()
 {
     const QString global = FileUtils::globalApplicationSupportFolder(false);
-    QCOMPARE(global, home("usr-local/share/") + m_bundleName + '/');
+    QCOMPARE(global, home(QStringLiteral("usr-local/share/")) + m_bundleName + QLatin1Char('/'));
     QVERIFY(!QFileInfo::exists(global));
     QCOMPARE(FileUtils::globalApplicationSupportFolder(true), global);
     QVERIFY(QFileInfo(global).isDir());
 
     const QString support = FileUtils::userApplicationSupportFolder(false);
-    QCOMPARE(support, home(".local/share/") + m_bundleName + '/');
+    QCOMPARE(support, home(QStringLiteral(".local/share/")) + m_bundleName + QLatin1Char('/'));
     QVERIFY(!QFileInfo::exists(support));
 
-    QCOMPARE(FileUtils::userLogFileFolder(), support + "logs");
-    QVERIFY(QFileInfo(support + "logs").isDir());
-    QCOMPARE(FileUtils::userPreferencesFolderIOS(), support + "conf");
-    QVERIFY(QFileInfo(support + "conf").isDir());
+    QCOMPARE(FileUtils::userLogFileFolder(), support + QStringLiteral("logs"));
+    QVERIFY(QFileInfo(support + QStringLiteral("logs")).isDir());
+    QCOMPARE(FileUtils::userPreferencesFolderIOS(), support + QStringLiteral("conf"));
+    QVERIFY(QFileInfo(support + QStringLiteral("conf")).isDir());
 
     // A folder removed while the program runs is made again on the next call.
     const QString cache = FileUtils::userApplicationCacheFolder();
-    QCOMPARE(cache, home(".cache/") + m_bundleName);
+    QCOMPARE(cache, home(QStringLiteral(".cache/")) + m_bundleName);
     QVERIFY(QFileInfo(cache).isDir());
     QVERIFY(QDir(cache).removeRecursively());
     QCOMPARE(FileUtils::userApplicationCacheFolder(), cache);
     QVERIFY(QFileInfo(cache).isDir());
-    QVERIFY(QDir(support + "logs").removeRecursively());
-    QCOMPARE(FileUtils::userLogFileFolder(), support + "logs");
-    QVERIFY(QFileInfo(support + "logs").isDir());
+    QVERIFY(QDir(support + QStringLiteral("logs")).removeRecursively());
+    QCOMPARE(FileUtils::userLogFileFolder(), support + QStringLiteral("logs"));
+    QVERIFY(QFileInfo(support + QStringLiteral("logs")).isDir());
 
     const QString preferences = FileUtils::userPreferencesFolderOSX();
-    QCOMPARE(preferences, home(".config"));
+    QCOMPARE(preferences, home(QStringLiteral(".config")));
     QVERIFY(QDir(preferences).removeRecursively());
     FileUtils::userPreferencesFolderOSX();
     QVERIFY(QFileInfo(preferences).isDir());
 
-    QCOMPARE(FileUtils::documentsRoot(), home("Documents"));
-    QCOMPARE(FileUtils::desktopPath(), home("Desktop"));
+    QCOMPARE(FileUtils::documentsRoot(), home(QStringLiteral("Documents")));
+    QCOMPARE(FileUtils::desktopPath(), home(QStringLiteral("Desktop")));
     QCOMPARE(FileUtils::executablePath(), QCoreApplication::applicationFilePath());
 }
 
@@ -388,7 +392,8 @@ void tst_FileUtilsLocations::foldersAreComputedOnce()
     QCOMPARE(FileUtils::userApplicationSupportFolder(), support);
     QCOMPARE(FileUtils::userApplicationCacheFolder(), cache);
     QCOMPARE(FileUtils::globalApplicationSupportFolder(), global);
-    QVERIFY(FileUtils::storageLocation(FileUtils::ApplicationSupportLocation).endsWith("Renamed"));
+    QVERIFY(FileUtils::storageLocation(FileUtils::ApplicationSupportLocation)
+                .endsWith(QStringLiteral("Renamed")));
 }
 
 void tst_FileUtilsLocations::missingResourceFolderAndInfo()
@@ -397,14 +402,17 @@ void tst_FileUtilsLocations::missingResourceFolderAndInfo()
         = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources"));
     QVERIFY2(!QFileInfo::exists(expected), qPrintable(expected));
     QCOMPARE(FileUtils::applicationResourceFolder(), expected);
-    QCOMPARE(FileUtils::resourceWithName("distributor.info"), expected + "/distributor.info");
+    QCOMPARE(FileUtils::resourceWithName(QStringLiteral("distributor.info")),
+        expected + QStringLiteral("/distributor.info"));
     // Not a Qt resource: a file of the resource folder.
-    QCOMPARE(FileUtils::resourceWithName(":logo.png"), expected + "/:logo.png");
-    QCOMPARE(FileUtils::translationsFolder(), expected + "/translations");
-    QCOMPARE(FileUtils::toolsFolder(), expected + "/../Tools");
-    QCOMPARE(FileUtils::plugInsFolder(), expected + "/../PlugIns");
-    QCOMPARE(FileUtils::infoForKey("CFBundleIdentifier", "none"), QVariant("none"));
-    QCOMPARE(FileUtils::infoForKey("CFBundleIdentifier"), QVariant());
+    QCOMPARE(FileUtils::resourceWithName(QStringLiteral(":logo.png")),
+        expected + QStringLiteral("/:logo.png"));
+    QCOMPARE(FileUtils::translationsFolder(), expected + QStringLiteral("/translations"));
+    QCOMPARE(FileUtils::toolsFolder(), expected + QStringLiteral("/../Tools"));
+    QCOMPARE(FileUtils::plugInsFolder(), expected + QStringLiteral("/../PlugIns"));
+    QCOMPARE(FileUtils::infoForKey(QStringLiteral("CFBundleIdentifier"), QStringLiteral("none")),
+        QVariant(QStringLiteral("none")));
+    QCOMPARE(FileUtils::infoForKey(QStringLiteral("CFBundleIdentifier")), QVariant());
 }
 
 void tst_FileUtilsLocations::makePath_data()
@@ -434,19 +442,19 @@ void tst_FileUtilsLocations::makePath()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString marker = dir.filePath("existing/keep.txt");
-    if (setup == "dir")
+    const QString marker = dir.filePath(QStringLiteral("existing/keep.txt"));
+    if (setup == QLatin1String("dir"))
         QVERIFY(writeFile(marker, "kept"));
-    else if (setup == "file")
-        QVERIFY(writeFile(dir.filePath("plain.txt"), "text"));
+    else if (setup == QLatin1String("file"))
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("plain.txt")), "text"));
 
     const QString target = path.isEmpty() ? QString() : dir.filePath(path);
     QCOMPARE(FileUtils::makePath(target), expected);
     QCOMPARE(QFileInfo(target).isDir(), isDirAfterwards);
-    if (setup == "dir")
+    if (setup == QLatin1String("dir"))
         QVERIFY(QFileInfo::exists(marker));
-    if (setup == "file")
-        QVERIFY(QFileInfo(dir.filePath("plain.txt")).isFile());
+    if (setup == QLatin1String("file"))
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("plain.txt"))).isFile());
 }
 
 void tst_FileUtilsLocations::deleteTrolltechCache_data()
@@ -581,7 +589,7 @@ void tst_FileUtilsLocations::bundleLayouts()
     QVERIFY(QFile::copy(QStringLiteral(WYL_LOCATION_PROBE), program));
     for (const QString& folder : folders)
         QVERIFY(root.mkpath(folder));
-    const QString infoPath = QFileInfo(program).absolutePath() + "/../Info.plist";
+    const QString infoPath = QFileInfo(program).absolutePath() + QStringLiteral("/../Info.plist");
     if (info == "<dir>")
         QVERIFY(root.mkpath(infoPath));
     else if (!info.isEmpty())
@@ -593,21 +601,25 @@ void tst_FileUtilsLocations::bundleLayouts()
     QCOMPARE(probe.exitCode(), 0);
     const QString errors = QString::fromLocal8Bit(probe.readAllStandardError());
     QHash<QString, QString> report;
-    const QStringList lines = QString::fromUtf8(probe.readAllStandardOutput()).split('\n');
+    const QStringList lines
+        = QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'));
     for (const QString& line : lines) {
-        if (line.contains('='))
-            report.insert(line.section('=', 0, 0), line.section('=', 1));
+        if (line.contains(QLatin1Char('=')))
+            report.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1));
     }
 
     const QString resources = QDir::cleanPath(root.filePath(resourceFolder));
-    QCOMPARE(report.value("bundleName"), bundleName);
-    QCOMPARE(report.value("identifier"), identifier);
-    QCOMPARE(report.value("version"), version);
-    QCOMPARE(report.value("dataLocation"), home(".local/share/") + bundleName);
-    QCOMPARE(report.value("resourceFolder"), resources);
-    QCOMPARE(report.value("resource"), resources + "/distributor.info");
-    QCOMPARE(report.value("translations"), resources + "/translations");
-    QVERIFY2(errors.contains("Info.plist") == warns, qPrintable(errors));
+    QCOMPARE(report.value(QStringLiteral("bundleName")), bundleName);
+    QCOMPARE(report.value(QStringLiteral("identifier")), identifier);
+    QCOMPARE(report.value(QStringLiteral("version")), version);
+    QCOMPARE(report.value(QStringLiteral("dataLocation")),
+        home(QStringLiteral(".local/share/")) + bundleName);
+    QCOMPARE(report.value(QStringLiteral("resourceFolder")), resources);
+    QCOMPARE(
+        report.value(QStringLiteral("resource")), resources + QStringLiteral("/distributor.info"));
+    QCOMPARE(
+        report.value(QStringLiteral("translations")), resources + QStringLiteral("/translations"));
+    QVERIFY2(errors.contains(QStringLiteral("Info.plist")) == warns, qPrintable(errors));
 }
 
 WYL_TEST_MAIN(tst_FileUtilsLocations)

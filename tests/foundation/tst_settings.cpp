@@ -109,7 +109,8 @@ void tst_Settings::typedValuesRoundTrip()
     Settings fresh(&reread);
     QCOMPARE(fresh.applicationVersion(), QStringLiteral("2.1"));
     QCOMPARE(fresh.language(), QStringLiteral("de"));
-    QCOMPARE(fresh.recentFiles(), QStringList({ "/a b/c.jpg", "/d.png" }));
+    QCOMPARE(fresh.recentFiles(),
+        QStringList({ QStringLiteral("/a b/c.jpg"), QStringLiteral("/d.png") }));
     QCOMPARE(fresh.hasSubscribed(), true);
     QCOMPARE(fresh.mainWindowPosition(QPoint(1, 1)), QPoint(-5, 7));
     QCOMPARE(fresh.mainWindowSize(), QSize(640, 480));
@@ -165,7 +166,7 @@ void tst_Settings::perLocationKeys()
     s->setLastFileDirectory(loc, chosen);
     if (key.isEmpty()) {
         // Stores nothing, and reads the general key.
-        QCOMPARE(store()->allKeys(), QStringList { "general/lastFileDirectory" });
+        QCOMPARE(store()->allKeys(), QStringList { QStringLiteral("general/lastFileDirectory") });
         QCOMPARE(s->lastFileDirectory(loc), general);
         return;
     }
@@ -276,19 +277,19 @@ void tst_Settings::survivesRestart()
     QFETCH(QString, format);
     QTemporaryDir dir(wyl::test::homePath() + QStringLiteral("/restartXXXXXX"));
     const QString file = dir.filePath(QStringLiteral("app.ini"));
-    const QStringList written = runProbe({ format, "write", file, dir.path() });
+    const QStringList written = runProbe({ format, QStringLiteral("write"), file, dir.path() });
     QVERIFY(written.contains(QStringLiteral("language=de")));
     QVERIFY(written.contains(QStringLiteral("hasSubscribed=1")));
     QVERIFY(written.contains(QStringLiteral("location6=") + dir.path()));
     QVERIFY(written.contains(QStringLiteral("custom=nested")));
     QVERIFY(written.contains(QStringLiteral("acceptedLicenseVersion=2.5.1")));
-    QCOMPARE(runProbe({ format, "read", file, dir.path() }), written);
+    QCOMPARE(runProbe({ format, QStringLiteral("read"), file, dir.path() }), written);
 
     // A value changed in a later run is the one the run after it reads.
     QStringList changed = written;
     changed.replaceInStrings(QStringLiteral("language=de"), QStringLiteral("language=fr"));
-    QCOMPARE(runProbe({ format, "change", file, dir.path() }), changed);
-    QCOMPARE(runProbe({ format, "read", file, dir.path() }), changed);
+    QCOMPARE(runProbe({ format, QStringLiteral("change"), file, dir.path() }), changed);
+    QCOMPARE(runProbe({ format, QStringLiteral("read"), file, dir.path() }), changed);
 }
 
 // Earlier versions stored the "/general/" keys as Qt writes the group "general".
@@ -302,7 +303,8 @@ void tst_Settings::readsEarlierFiles()
     QVERIFY(out.open(QIODevice::WriteOnly));
     out.write(content);
     out.close();
-    const QStringList report = runProbe({ "ini", "read", file, dir.path() });
+    const QStringList report
+        = runProbe({ QStringLiteral("ini"), QStringLiteral("read"), file, dir.path() });
     QVERIFY(report.contains(QStringLiteral("language=fr")));
     QVERIFY(report.contains(QStringLiteral("hasSubscribed=1")));
     QVERIFY(report.contains(QStringLiteral("recentFiles=/x.png|/y.png")));
@@ -360,7 +362,7 @@ void tst_Settings::syncReportsFailure()
     const bool root = ::geteuid() == 0;
     // Root writes any file whatever its mode, so the probe drops to an ordinary user for those.
     const bool asOtherUser
-        = root && (how == QLatin1String("read-only file") || how == "other user");
+        = root && (how == QLatin1String("read-only file") || how == QLatin1String("other user"));
     if (how == QLatin1String("other user") && !root)
         WYL_SERVICE_MISSING("a file of another user needs root to be made");
 
@@ -375,12 +377,14 @@ void tst_Settings::syncReportsFailure()
     if (how == QLatin1String("full") || how == QLatin1String("read-only mount")) {
         disk = std::make_unique<wyl::test::FullDisk>(folder);
         if (!disk->isMounted())
-            WYL_SERVICE_MISSING(qPrintable("no small file system to fill: " + disk->errorString()));
+            WYL_SERVICE_MISSING(
+                qPrintable(QStringLiteral("no small file system to fill: ") + disk->errorString()));
     } else {
         QVERIFY(QDir().mkpath(folder));
     }
     const QString file = folder + QStringLiteral("/app.ini");
-    const QStringList written = runProbe({ "ini", "write", file, folder });
+    const QStringList written
+        = runProbe({ QStringLiteral("ini"), QStringLiteral("write"), file, folder });
     QVERIFY(written.contains(QStringLiteral("language=de")));
     const QByteArray before = contentOf(file);
     QVERIFY(!before.isEmpty());
@@ -403,7 +407,7 @@ void tst_Settings::syncReportsFailure()
         QCOMPARE(::chmod(nativeFolder.constData(), 0777), 0);
     }
 
-    QStringList arguments { "ini", "sync", file, folder };
+    QStringList arguments { QStringLiteral("ini"), QStringLiteral("sync"), file, folder };
     if (asOtherUser)
         arguments << QString::number(kNobody);
     const ProbeRun run = runProbeAs(arguments);
@@ -414,18 +418,20 @@ void tst_Settings::syncReportsFailure()
     if (synced) {
         QVERIFY2(run.warnings.isEmpty(), qPrintable(run.warnings));
         QVERIFY(contentOf(file) != before);
-        QVERIFY(runProbe({ "ini", "read", file, folder }).contains(QStringLiteral("language=fr")));
+        QVERIFY(runProbe({ QStringLiteral("ini"), QStringLiteral("read"), file, folder })
+                    .contains(QStringLiteral("language=fr")));
         return;
     }
     QVERIFY2(run.warnings.contains(file), qPrintable(run.warnings));
     QVERIFY2(run.warnings.contains(qt_error_string(error)), qPrintable(run.warnings));
     // What was on the disk is still there, whole.
     QCOMPARE(contentOf(file), before);
-    QVERIFY(runProbe({ "ini", "read", file, folder }).contains(QStringLiteral("language=de")));
+    QVERIFY(runProbe({ QStringLiteral("ini"), QStringLiteral("read"), file, folder })
+                .contains(QStringLiteral("language=de")));
     if (disk && how == QLatin1String("full")) {
         QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
         left.sort();
-        QCOMPARE(left, (QStringList { ".filler", "app.ini" }));
+        QCOMPARE(left, (QStringList { QStringLiteral(".filler"), QStringLiteral("app.ini") }));
     }
 }
 
@@ -434,7 +440,8 @@ void tst_Settings::syncOnceTheDiskHasRoomAgain()
 {
     wyl::test::FullDisk disk(wyl::test::homePath() + QStringLiteral("/room"));
     if (!disk.isMounted())
-        WYL_SERVICE_MISSING(qPrintable("no small file system to fill: " + disk.errorString()));
+        WYL_SERVICE_MISSING(
+            qPrintable(QStringLiteral("no small file system to fill: ") + disk.errorString()));
     const QString file = disk.folder() + QStringLiteral("/app.ini");
     // From the bytes: another QSettings on the file in this process would share the values
     // that the first one holds in memory.
@@ -493,13 +500,13 @@ void tst_Settings::windowStateSurvivesRestart()
     const QString file = dir.filePath(QStringLiteral("app.ini"));
 
     // What a window that finds nothing stored looks like.
-    QStringList fresh = runProbe({ "window", "restore", file });
+    QStringList fresh = runProbe({ QStringLiteral("window"), QStringLiteral("restore"), file });
     QCOMPARE(fresh.value(0), QStringLiteral("restored=0"));
     fresh.removeFirst();
 
-    QStringList arguments { "window", "save", file };
+    QStringList arguments { QStringLiteral("window"), QStringLiteral("save"), file };
     if (maximized)
-        arguments << "maximized";
+        arguments << QStringLiteral("maximized");
     QStringList saved = runProbe(arguments);
     QCOMPARE(saved.value(0), QStringLiteral("saved=1"));
     saved.removeFirst();
@@ -509,7 +516,7 @@ void tst_Settings::windowStateSurvivesRestart()
     QVERIFY(saved.contains(QStringLiteral("toolBarArea=%1").arg(int(Qt::BottomToolBarArea))));
     QVERIFY(saved != fresh);
 
-    QStringList restored = runProbe({ "window", "restore", file });
+    QStringList restored = runProbe({ QStringLiteral("window"), QStringLiteral("restore"), file });
     QCOMPARE(restored.value(0), QStringLiteral("restored=1"));
     restored.removeFirst();
     QCOMPARE(restored, saved);
@@ -590,7 +597,8 @@ void tst_Settings::saveWindowStateOnAFullDisk()
 {
     wyl::test::FullDisk disk(wyl::test::homePath() + QStringLiteral("/windowdisk"));
     if (!disk.isMounted())
-        WYL_SERVICE_MISSING(qPrintable("no small file system to fill: " + disk.errorString()));
+        WYL_SERVICE_MISSING(
+            qPrintable(QStringLiteral("no small file system to fill: ") + disk.errorString()));
     const QString file = disk.folder() + QStringLiteral("/app.ini");
     QSettings store(file, QSettings::IniFormat);
     Settings settings(&store);

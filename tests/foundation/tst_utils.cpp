@@ -248,7 +248,8 @@ void tst_Utils::launchDefaultApplication()
     QFETCH(QString, name);
     QFETCH(QString, expected);
     StandInOpener opener;
-    const bool relative = name.startsWith('-') || name.startsWith("https:");
+    const bool relative
+        = name.startsWith(QLatin1Char('-')) || name.startsWith(QLatin1String("https:"));
     const QString path = relative ? name : QDir(opener.folder()).filePath(name);
     if (expected.isEmpty())
         expected = path;
@@ -256,8 +257,8 @@ void tst_Utils::launchDefaultApplication()
     Utils::launchDefaultApplication(path);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(opener.log()), 10000);
     QCOMPARE(opener.arguments(), QStringList { expected });
-    QVERIFY(!QFileInfo::exists(QDir(opener.folder()).filePath("injected")));
-    QVERIFY(!QFileInfo::exists(QDir::current().filePath("injected")));
+    QVERIFY(!QFileInfo::exists(QDir(opener.folder()).filePath(QStringLiteral("injected"))));
+    QVERIFY(!QFileInfo::exists(QDir::current().filePath(QStringLiteral("injected"))));
 }
 
 void tst_Utils::launchDefaultApplicationWithoutOpener()
@@ -265,7 +266,7 @@ void tst_Utils::launchDefaultApplicationWithoutOpener()
     QTemporaryDir empty;
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(empty.path()));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no xdg-open"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no xdg-open")));
     Utils::launchDefaultApplication(QStringLiteral("photo.jpg"));
     qputenv("PATH", path);
 }
@@ -345,12 +346,13 @@ void tst_Utils::systemLanguage_data()
     // own.
     QTest::addColumn<QStringList>("environment");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("LANG") << QStringList { "LANG=de_DE.UTF-8" } << "de";
-    QTest::newRow("LC_ALL wins") << QStringList { "LANG=de_DE.UTF-8", "LC_ALL=fr_CA.UTF-8" }
+    QTest::newRow("LANG") << QStringList { QStringLiteral("LANG=de_DE.UTF-8") } << "de";
+    QTest::newRow("LC_ALL wins") << QStringList { QStringLiteral("LANG=de_DE.UTF-8"),
+        QStringLiteral("LC_ALL=fr_CA.UTF-8") }
                                  << "fr";
-    QTest::newRow("C") << QStringList { "LANG=C" } << "en";
-    QTest::newRow("C.UTF-8") << QStringList { "LC_ALL=C.UTF-8" } << "en";
-    QTest::newRow("POSIX") << QStringList { "LC_ALL=POSIX" } << "en";
+    QTest::newRow("C") << QStringList { QStringLiteral("LANG=C") } << "en";
+    QTest::newRow("C.UTF-8") << QStringList { QStringLiteral("LC_ALL=C.UTF-8") } << "en";
+    QTest::newRow("POSIX") << QStringList { QStringLiteral("LC_ALL=POSIX") } << "en";
     QTest::newRow("nothing set") << QStringList {} << "en";
 }
 
@@ -362,15 +364,16 @@ void tst_Utils::systemLanguage()
     for (const char* name : { "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG" })
         env.remove(QLatin1String(name));
     for (const QString& entry : environment)
-        env.insert(entry.section('=', 0, 0), entry.section('=', 1));
+        env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
     QProcess probe;
     probe.setProcessEnvironment(env);
     probe.start(QStringLiteral(WYL_LOCATION_PROBE), QStringList());
     QVERIFY(probe.waitForFinished(30000));
     QCOMPARE(probe.exitCode(), 0);
-    const QStringList lines = QString::fromUtf8(probe.readAllStandardOutput()).split('\n');
-    QCOMPARE(
-        lines.filter(QRegularExpression("^language=")), QStringList { "language=" + expected });
+    const QStringList lines
+        = QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'));
+    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^language="))),
+        QStringList { QStringLiteral("language=") + expected });
 }
 
 void tst_Utils::osName()
@@ -383,14 +386,15 @@ void tst_Utils::userNames()
 {
     // The name service as the system's own tool reports it, for the effective user.
     QProcess getent;
-    getent.start(QStringLiteral("getent"), { "passwd", QString::number(geteuid()) });
+    getent.start(
+        QStringLiteral("getent"), { QStringLiteral("passwd"), QString::number(geteuid()) });
     if (!getent.waitForFinished(10000) || getent.exitCode() != 0)
         QSKIP("getent cannot name the current user");
     const QStringList fields
-        = QString::fromLocal8Bit(getent.readAllStandardOutput()).trimmed().split(':');
+        = QString::fromLocal8Bit(getent.readAllStandardOutput()).trimmed().split(QLatin1Char(':'));
     QVERIFY(fields.size() >= 5);
     QCOMPARE(wyl::AccountInformation::username(), fields.at(0));
-    QCOMPARE(wyl::AccountInformation::fullUsername(), fields.at(4).section(',', 0, 0));
+    QCOMPARE(wyl::AccountInformation::fullUsername(), fields.at(4).section(QLatin1Char(','), 0, 0));
 }
 
 void tst_Utils::nameFromGecos_data()

@@ -94,7 +94,8 @@ void tst_Catalogue::markersKept()
             = message.numerus ? message.numerusForms : QStringList { message.translation };
         for (const QString& translation : translations) {
             if (markers(translation) != expected)
-                broken.append(describe(message) + QStringLiteral(" -> \"") + translation + '"');
+                broken.append(
+                    describe(message) + QStringLiteral(" -> \"") + translation + QLatin1Char('"'));
         }
     }
     QVERIFY2(broken.isEmpty(),
@@ -116,7 +117,7 @@ void tst_Catalogue::compiledCatalogue()
             message.source.toUtf8().constData(),
             message.comment.isEmpty() ? nullptr : message.comment.toUtf8().constData());
         if (answer != message.translation)
-            wrong.append(describe(message) + QStringLiteral(" -> \"") + answer + '"');
+            wrong.append(describe(message) + QStringLiteral(" -> \"") + answer + QLatin1Char('"'));
     }
     QVERIFY2(wrong.isEmpty(),
         qPrintable(QStringLiteral("the compiled catalogue is out of date:\n  ")

@@ -186,15 +186,25 @@ void tst_I18NSupport::languageFromArguments_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("language");
 
-    QTest::newRow("-lang de") << QStringList { "-lang", "de" } << "de";
-    QTest::newRow("among others") << QStringList { "-style", "fusion", "-lang", "pt_BR",
-        "file.txt" } << "pt_BR";
-    QTest::newRow("first occurrence") << QStringList { "-lang", "it", "-lang", "de" } << "it";
-    QTest::newRow("-lang last") << QStringList { "file.txt", "-lang" } << "fr";
-    QTest::newRow("only -lang") << QStringList { "-lang" } << "fr";
+    QTest::newRow("-lang de") << QStringList { QStringLiteral("-lang"), QStringLiteral("de") }
+                              << "de";
+    QTest::newRow("among others") << QStringList { QStringLiteral("-style"),
+        QStringLiteral("fusion"), QStringLiteral("-lang"), QStringLiteral("pt_BR"),
+        QStringLiteral("file.txt") }
+                                  << QStringLiteral("pt_BR");
+    QTest::newRow("first occurrence") << QStringList { QStringLiteral("-lang"),
+        QStringLiteral("it"), QStringLiteral("-lang"), QStringLiteral("de") }
+                                      << "it";
+    QTest::newRow("-lang last") << QStringList { QStringLiteral("file.txt"),
+        QStringLiteral("-lang") }
+                                << "fr";
+    QTest::newRow("only -lang") << QStringList { QStringLiteral("-lang") } << "fr";
     QTest::newRow("no arguments") << QStringList {} << "fr";
-    QTest::newRow("exact option only") << QStringList { "--lang", "de", "-LANG", "it" } << "fr";
-    QTest::newRow("empty value") << QStringList { "-lang", "" } << "fr";
+    QTest::newRow("exact option only") << QStringList { QStringLiteral("--lang"),
+        QStringLiteral("de"), QStringLiteral("-LANG"), QStringLiteral("it") }
+                                       << "fr";
+    QTest::newRow("empty value") << QStringList { QStringLiteral("-lang"), QStringLiteral("") }
+                                 << "fr";
 }
 
 void tst_I18NSupport::languageFromArguments()
@@ -220,33 +230,49 @@ void tst_I18NSupport::languageList_data()
 
     QTest::newRow("two languages")
         << QByteArray("English :: en\nDeutsch :: de\n")
-        << QStringList { "English :: en", "Deutsch :: de" } << QStringList { "en", "de" }
-        << QStringList { "fr", "DE", "Deutsch", "", "English :: en" }
-        << QStringList { "English=en", "Deutsch=de" };
+        << QStringList { QStringLiteral("English :: en"), QStringLiteral("Deutsch :: de") }
+        << QStringList { QStringLiteral("en"), QStringLiteral("de") }
+        << QStringList { QStringLiteral("fr"), QStringLiteral("DE"), QStringLiteral("Deutsch"),
+               QStringLiteral(""), QStringLiteral("English :: en") }
+        << QStringList { QStringLiteral("English=en"), QStringLiteral("Deutsch=de") };
     QTest::newRow("inner white space")
         << QByteArray("  Brazilian   Portuguese \t::   pt_BR  \n")
-        << QStringList { "Brazilian Portuguese :: pt_BR" } << QStringList { "pt_BR" }
-        << QStringList { "pt", "pt BR" } << QStringList { "Brazilian Portuguese=pt_BR" };
-    QTest::newRow("no spaces") << QByteArray("Deutsch::de") << QStringList { "Deutsch::de" }
-                               << QStringList { "de" } << QStringList {}
-                               << QStringList { "Deutsch=de" };
-    QTest::newRow("a::b::c") << QByteArray("a::b::c\n") << QStringList { "a::b::c" }
-                             << QStringList { "b" } << QStringList { "a", "c", "b::c" }
+        << QStringList { QStringLiteral("Brazilian Portuguese :: pt_BR") }
+        << QStringList { QStringLiteral("pt_BR") }
+        << QStringList { QStringLiteral("pt"), QStringLiteral("pt BR") }
+        << QStringList { QStringLiteral("Brazilian Portuguese=pt_BR") };
+    QTest::newRow("no spaces") << QByteArray("Deutsch::de")
+                               << QStringList { QStringLiteral("Deutsch::de") }
+                               << QStringList { QStringLiteral("de") } << QStringList {}
+                               << QStringList { QStringLiteral("Deutsch=de") };
+    QTest::newRow("a::b::c") << QByteArray("a::b::c\n") << QStringList { QStringLiteral("a::b::c") }
+                             << QStringList { QStringLiteral("b") }
+                             << QStringList { QStringLiteral("a"), QStringLiteral("c"),
+                                    QStringLiteral("b::c") }
                              << QStringList {};
     QTest::newRow("line without separator")
-        << QByteArray("Deutsch\nFrançais :: fr\n") << QStringList { "Deutsch", "Français :: fr" }
-        << QStringList { "fr" } << QStringList { "", "Deutsch" } << QStringList { "Français=fr" };
+        << QByteArray("Deutsch\nFrançais :: fr\n")
+        << QStringList { QStringLiteral("Deutsch"), QStringLiteral("Français :: fr") }
+        << QStringList { QStringLiteral("fr") }
+        << QStringList { QStringLiteral(""), QStringLiteral("Deutsch") }
+        << QStringList { QStringLiteral("Français=fr") };
     QTest::newRow("empty parts") << QByteArray(" :: \nNoCode ::\n:: xx\n")
-                                 << QStringList { "::", "NoCode ::", ":: xx" }
-                                 << QStringList { "xx" } << QStringList { "" } << QStringList {};
+                                 << QStringList { QStringLiteral("::"), QStringLiteral("NoCode ::"),
+                                        QStringLiteral(":: xx") }
+                                 << QStringList { QStringLiteral("xx") }
+                                 << QStringList { QStringLiteral("") } << QStringList {};
     QTest::newRow("blank lines, CR LF")
         << QByteArray("\r\n   \r\nEnglish :: en\r\n\r\nDeutsch :: de")
-        << QStringList { "English :: en", "Deutsch :: de" } << QStringList { "en", "de" }
-        << QStringList {} << QStringList { "English=en", "Deutsch=de" };
+        << QStringList { QStringLiteral("English :: en"), QStringLiteral("Deutsch :: de") }
+        << QStringList { QStringLiteral("en"), QStringLiteral("de") } << QStringList {}
+        << QStringList { QStringLiteral("English=en"), QStringLiteral("Deutsch=de") };
     QTest::newRow("empty file") << QByteArray("") << QStringList {} << QStringList {}
-                                << QStringList { "en", "" } << QStringList {};
+                                << QStringList { QStringLiteral("en"), QStringLiteral("") }
+                                << QStringList {};
     QTest::newRow("missing file") << QByteArray() << QStringList {} << QStringList {}
-                                  << QStringList { "en", "de", "" } << QStringList {};
+                                  << QStringList { QStringLiteral("en"), QStringLiteral("de"),
+                                         QStringLiteral("") }
+                                  << QStringList {};
 }
 
 void tst_I18NSupport::languageList()
@@ -261,8 +287,8 @@ void tst_I18NSupport::languageList()
     QVERIFY(bundle.isValid());
     if (!list.isNull())
         QVERIFY(bundle.writeLanguageList(list));
-    const QJsonObject report = bundle.run(
-        {}, { { "isSupported", QJsonArray::fromStringList(supported + unsupported) } });
+    const QJsonObject report = bundle.run({},
+        { { QStringLiteral("isSupported"), QJsonArray::fromStringList(supported + unsupported) } });
 
     QCOMPARE(strings(report.value(QStringLiteral("supportedLanguages"))), lines);
     const QJsonObject answers = report.value(QStringLiteral("isSupported")).toObject();
@@ -290,14 +316,22 @@ void tst_I18NSupport::supportedUILanguage_data()
 
     const QByteArray list("English :: en\nDeutsch :: de\nFrançais :: fr\n");
     const QJsonValue keep(QJsonValue::Undefined);
-    QTest::newRow("listed") << list << QStringList { "-lang", "de" } << keep << "de";
+    QTest::newRow("listed") << list << QStringList { QStringLiteral("-lang"), QStringLiteral("de") }
+                            << keep << "de";
     QTest::newRow("system language listed") << list << QStringList {} << keep << "fr";
-    QTest::newRow("not listed") << list << QStringList { "-lang", "it" } << keep << "en";
-    QTest::newRow("set later") << list << QStringList { "-lang", "it" } << QJsonValue("de") << "de";
-    QTest::newRow("empty, en listed") << list << QStringList {} << QJsonValue("") << "en";
-    QTest::newRow("empty, en not listed")
-        << QByteArray("Deutsch :: de\n :: \n") << QStringList {} << QJsonValue("") << "en";
-    QTest::newRow("no list") << QByteArray() << QStringList { "-lang", "de" } << keep << "en";
+    QTest::newRow("not listed") << list
+                                << QStringList { QStringLiteral("-lang"), QStringLiteral("it") }
+                                << keep << "en";
+    QTest::newRow("set later") << list
+                               << QStringList { QStringLiteral("-lang"), QStringLiteral("it") }
+                               << QJsonValue(QStringLiteral("de")) << "de";
+    QTest::newRow("empty, en listed")
+        << list << QStringList {} << QJsonValue(QStringLiteral("")) << "en";
+    QTest::newRow("empty, en not listed") << QByteArray("Deutsch :: de\n :: \n") << QStringList {}
+                                          << QJsonValue(QStringLiteral("")) << "en";
+    QTest::newRow("no list") << QByteArray()
+                             << QStringList { QStringLiteral("-lang"), QStringLiteral("de") }
+                             << keep << "en";
 }
 
 void tst_I18NSupport::supportedUILanguage()
@@ -327,24 +361,31 @@ void tst_I18NSupport::localResources()
     QVERIFY(writeFile(resources + QStringLiteral("/License_fr.txt"), "Licence"));
     QVERIFY(writeFile(resources + QStringLiteral("/License_en.txt"), "Licence"));
 
-    const QJsonObject report = bundle.run({ "-lang", "fr" },
-        { { "localResource",
-              pairs({ { "Help_%1", "Help_en" }, { "Manual_%1.pdf", "Manual_en.pdf" },
-                  { "License_%1.txt", "License_en.txt" }, { "Help_%1/index.html", "Help_en" } }) },
-            { "localName",
-                pairs({ { resources + "/License_%1.txt", "fallback" },
-                    { resources + "/Help_%1", "fallback" },
-                    { resources + "/Notes_%1.txt", "fallback" }, { "Help_%1", "Help_en" } }) } });
+    const QJsonObject report = bundle.run({ QStringLiteral("-lang"), QStringLiteral("fr") },
+        { { QStringLiteral("localResource"),
+              pairs({ { QStringLiteral("Help_%1"), QStringLiteral("Help_en") },
+                  { QStringLiteral("Manual_%1.pdf"), QStringLiteral("Manual_en.pdf") },
+                  { QStringLiteral("License_%1.txt"), QStringLiteral("License_en.txt") },
+                  { QStringLiteral("Help_%1/index.html"), QStringLiteral("Help_en") } }) },
+            { QStringLiteral("localName"),
+                pairs(
+                    { { resources + QStringLiteral("/License_%1.txt"), QStringLiteral("fallback") },
+                        { resources + QStringLiteral("/Help_%1"), QStringLiteral("fallback") },
+                        { resources + QStringLiteral("/Notes_%1.txt"), QStringLiteral("fallback") },
+                        { QStringLiteral("Help_%1"), QStringLiteral("Help_en") } }) } });
 
     // The folder "Help_fr" exists, "Manual_fr.pdf" does not and neither does its fallback.
     QCOMPARE(strings(report.value(QStringLiteral("localResource"))),
-        QStringList({ resources + "/Help_fr", resources + "/Manual_en.pdf",
-            resources + "/License_fr.txt", resources + "/Help_en" }));
+        QStringList(
+            { resources + QStringLiteral("/Help_fr"), resources + QStringLiteral("/Manual_en.pdf"),
+                resources + QStringLiteral("/License_fr.txt"),
+                resources + QStringLiteral("/Help_en") }));
     // The pattern is a complete path: nothing is put in front of it, and a relative one is
     // looked up from the working folder, not the resource folder.
     QCOMPARE(strings(report.value(QStringLiteral("localName"))),
         QStringList(
-            { resources + "/License_fr.txt", resources + "/Help_fr", "fallback", "Help_en" }));
+            { resources + QStringLiteral("/License_fr.txt"), resources + QStringLiteral("/Help_fr"),
+                QStringLiteral("fallback"), QStringLiteral("Help_en") }));
 }
 
 void tst_I18NSupport::initInstalls_data()
@@ -357,7 +398,8 @@ void tst_I18NSupport::initInstalls_data()
     QTest::addColumn<bool>("qtGerman");
 
     const QByteArray list("English :: en\nDeutsch :: de\n");
-    const QStringList german { "app", "-lang", "de" };
+    const QStringList german { QStringLiteral("app"), QStringLiteral("-lang"),
+        QStringLiteral("de") };
     QTest::newRow("both catalogues") << list << BothCatalogues << german << true << true << true;
     QTest::newRow("only the library's")
         << list << FamilyCatalogue << german << true << true << false;
@@ -371,7 +413,7 @@ void tst_I18NSupport::initInstalls_data()
     // "wyl_de_AT" is not there, so the translator falls back to "wyl_de".
     QTest::newRow("regional code")
         << QByteArray("Deutsch (Österreich) :: de_AT\n") << BothCatalogues
-        << QStringList { "-lang", "de_AT" } << true << true << true;
+        << QStringList { QStringLiteral("-lang"), QStringLiteral("de_AT") } << true << true << true;
     QTest::newRow("system language") << QByteArray("Français :: fr\n") << BothCatalogues
                                      << QStringList {} << true << false << false;
 }
@@ -397,10 +439,12 @@ void tst_I18NSupport::initInstalls()
     }
 
     const QStringList library { m_libraryText.context, m_libraryText.source };
-    const QStringList qt { "QPlatformTheme", "Cancel" };
+    const QStringList qt { QStringLiteral("QPlatformTheme"), QStringLiteral("Cancel") };
     const QJsonObject report = bundle.run(arguments,
-        { { "translate", pairs({ library, qt }) }, { "install", QJsonArray { "de", "xx", "" } } });
-    const QStringList english { m_libraryText.source, "Cancel" };
+        { { QStringLiteral("translate"), pairs({ library, qt }) },
+            { QStringLiteral("install"),
+                QJsonArray { QStringLiteral("de"), QStringLiteral("xx"), QStringLiteral("") } } });
+    const QStringList english { m_libraryText.source, QStringLiteral("Cancel") };
     QCOMPARE(strings(report.value(QStringLiteral("beforeInit"))), english);
 
     const QString language = report.value(QStringLiteral("language")).toString();
@@ -412,7 +456,8 @@ void tst_I18NSupport::initInstalls()
         : qtGerman                            ? QStringLiteral("(from Qt's catalogue)")
                                               : m_libraryText.source;
     QCOMPARE(strings(report.value(QStringLiteral("afterInit"))),
-        QStringList({ libraryText, qtGerman ? QStringLiteral("Abbrechen (Qt)") : "Cancel" }));
+        QStringList({ libraryText,
+            qtGerman ? QStringLiteral("Abbrechen (Qt)") : QStringLiteral("Cancel") }));
 
     // Success means that a catalogue was installed.
     const QJsonObject installed = report.value(QStringLiteral("install")).toObject();
@@ -487,8 +532,8 @@ void tst_I18NSupport::installedCatalogue()
     environment.insert(QStringLiteral("LD_LIBRARY_PATH"), libraryFolder);
     const QStringList libraryPair { m_libraryText.context, m_libraryText.source };
     const QStringList applicationPair { applicationText.context, applicationText.source };
-    const QJsonObject report = application.run({ "-lang", "de" },
-        { { "translate", pairs({ libraryPair, applicationPair }) } }, environment);
+    const QJsonObject report = application.run({ QStringLiteral("-lang"), QStringLiteral("de") },
+        { { QStringLiteral("translate"), pairs({ libraryPair, applicationPair }) } }, environment);
     const QString libraryText = library == QLatin1String("installed") ? m_libraryText.translation
         : library == QLatin1String("bundle")                          ? own.translation
                                                                       : m_libraryText.source;

@@ -112,9 +112,13 @@ void tst_CupsPrinters::listing()
         defaults << printer.isDefault();
         QCOMPARE(printer.isNull(), printer.printerId() == QLatin1String("__ANY__"));
     }
-    QCOMPARE(ids, QStringList({ "__ANY__", "alpha", "beta", "gamma" }));
+    QCOMPARE(ids,
+        QStringList({ QStringLiteral("__ANY__"), QStringLiteral("alpha"), QStringLiteral("beta"),
+            QStringLiteral("gamma") }));
     // A queue without a description is shown by its name.
-    QCOMPARE(names, QStringList({ "Any Printer", "Alpha Laser", "beta", "Gamma Two A4" }));
+    QCOMPARE(names,
+        QStringList({ QStringLiteral("Any Printer"), QStringLiteral("Alpha Laser"),
+            QStringLiteral("beta"), QStringLiteral("Gamma Two A4") }));
     QCOMPARE(defaults, QList<bool>({ false, true, false, false }));
 }
 

@@ -226,7 +226,7 @@ void tst_Units::parseUnitValue_data()
     QTest::newRow("no exponent") << "1e308" << 1.0 << int(Custom);
     QTest::newRow("nan") << "nan" << 0.0 << int(Custom);
     QTest::newRow("too large for a double")
-        << QString(400, QLatin1Char('9')) + "mm" << 0.0 << int(Millimeter);
+        << QString(400, QLatin1Char('9')) + QStringLiteral("mm") << 0.0 << int(Millimeter);
     // Unicode digits are no part of the number, and the unit may not start with one.
     QTest::newRow("non-ASCII digit") << QString::fromUtf8("٣mm") << 0.0 << int(Millimeter);
     QTest::newRow("non-ASCII unit") << QString::fromUtf8("2µm") << 2.0 << int(Custom);

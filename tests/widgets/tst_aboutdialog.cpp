@@ -164,7 +164,8 @@ void tst_AboutDialog::filledForTheApplication()
     auto* site = child(dialog, "m_tarvenUrl");
     QVERIFY(site->openExternalLinks());
     const QString host = QUrl(QStringLiteral(WYL_DEFAULT_WEB_URL)).host();
-    QVERIFY2(site->text().contains(QStringLiteral("href=\"%1\"").arg(WYL_DEFAULT_WEB_URL)),
+    QVERIFY2(site->text().contains(
+                 QStringLiteral("href=\"%1\"").arg(QStringLiteral(WYL_DEFAULT_WEB_URL))),
         qPrintable(site->text()));
     QVERIFY(site->text().contains(QStringLiteral("color:%1;\">%2</span>")
                                       .arg(dialog.palette().color(QPalette::Link).name(), host)));
@@ -282,18 +283,19 @@ void tst_AboutDialog::creditsFile_data()
     const QByteArray credits = fixture.readAll();
     const QString home = wyl::test::homePath();
     QTest::newRow("UTF-8 with umlauts")
-        << home + "/credits.txt" << credits << QString::fromUtf8(credits);
-    QTest::newRow("byte order mark dropped") << home + "/bom.txt"
+        << home + QStringLiteral("/credits.txt") << credits << QString::fromUtf8(credits);
+    QTest::newRow("byte order mark dropped") << home + QStringLiteral("/bom.txt")
                                              << QByteArray("\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F"
                                                            "e")
                                              << QStringLiteral("Grüße");
-    QTest::newRow("up to a NUL") << home + "/nul.txt" << QByteArray("Dank\0Rest", 9)
+    QTest::newRow("up to a NUL") << home + QStringLiteral("/nul.txt") << QByteArray("Dank\0Rest", 9)
                                  << QStringLiteral("Dank");
     // Files, not Qt resources, even when the name looks like one of the library's.
     QTest::newRow("name starting with a colon")
         << ":/wyl/template/Url.template" << QByteArray("plain file")
         << QStringLiteral("plain file");
-    QTest::newRow("missing file") << home + "/missing.txt" << QByteArray() << QString();
+    QTest::newRow("missing file") << home + QStringLiteral("/missing.txt") << QByteArray()
+                                  << QString();
 }
 
 void tst_AboutDialog::creditsFile()
@@ -304,8 +306,9 @@ void tst_AboutDialog::creditsFile()
     if (shown.isEmpty())
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("missing\\.txt")));
     else
-        writeFile(
-            path.startsWith(QLatin1Char(':')) ? QDir::currentPath() + '/' + path : path, bytes);
+        writeFile(path.startsWith(QLatin1Char(':')) ? QDir::currentPath() + QLatin1Char('/') + path
+                                                    : path,
+            bytes);
     AboutDialog dialog;
     dialog.setCredits(QStringLiteral("earlier credits"));
     dialog.setCreditsPath(path);
@@ -320,7 +323,7 @@ void tst_AboutDialog::acknowledgements_data()
     const QString resources = wyl::FileUtils::applicationResourceFolder();
     QTest::newRow("file in the resource folder") << Setup([](AboutDialog& d) {
         d.setAcknowledgementsFileName(QStringLiteral("Acknowledgements.html"));
-    }) << resources + "/Acknowledgements.html";
+    }) << resources + QStringLiteral("/Acknowledgements.html");
 
     const QString odd = wyl::test::homePath() + QStringLiteral("/Dank & 100% #1 ä.html");
     writeFile(odd, "<p>Danke</p>");

@@ -244,7 +244,8 @@ void tst_EulaDialog::initTestCase()
 {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     // No print server: the print dialog offers printing to a file only, and asks no one.
-    qputenv("CUPS_SERVER", QFile::encodeName(wyl::test::homePath() + "/no-cups-here.sock"));
+    qputenv("CUPS_SERVER",
+        QFile::encodeName(wyl::test::homePath() + QStringLiteral("/no-cups-here.sock")));
     m_documents = wyl::test::homePath() + QStringLiteral("/Documents");
     QDir::setCurrent(wyl::test::homePath());
 }
@@ -604,8 +605,9 @@ void tst_EulaDialog::save()
     QCOMPARE(seen.title, german ? QStringLiteral("EULA sichern") : QStringLiteral("Save EULA"));
     QCOMPARE(seen.folder, m_documents);
     QCOMPARE(seen.typedName, QStringLiteral("tarvenEULA.txt"));
-    const QStringList filters = german ? QStringList { "Textdatei(*.txt)", "HTML-Datei(*.html)" }
-                                       : QStringList { "Text File(*.txt)", "HTML File(*.html)" };
+    const QStringList filters = german
+        ? QStringList { QStringLiteral("Textdatei(*.txt)"), QStringLiteral("HTML-Datei(*.html)") }
+        : QStringList { QStringLiteral("Text File(*.txt)"), QStringLiteral("HTML File(*.html)") };
     QCOMPARE(seen.filters, filters);
 
     const QByteArray bytes = readAll(target);
@@ -666,7 +668,8 @@ void tst_EulaDialog::saveFails()
         folder = wyl::test::homePath() + QStringLiteral("/full & <b>disk</b>");
         disk = std::make_unique<wyl::test::FullDisk>(folder);
         if (!disk->isMounted())
-            WYL_SERVICE_MISSING(qPrintable("no small file system to fill: " + disk->errorString()));
+            WYL_SERVICE_MISSING(
+                qPrintable(QStringLiteral("no small file system to fill: ") + disk->errorString()));
         target = folder + QStringLiteral("/eula.txt");
         if (!before.isEmpty())
             writeFile(target, before);
@@ -685,7 +688,8 @@ void tst_EulaDialog::saveFails()
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     SaveSeen seen;
     BoxSeen box;
-    QList<std::function<void(QDialog*)>> answers { saveAnswer(&seen, target, "Text File(*.txt)") };
+    QList<std::function<void(QDialog*)>> answers { saveAnswer(
+        &seen, target, QStringLiteral("Text File(*.txt)")) };
     if (!before.isEmpty()) // Qt's own dialog asks before replacing a file; say yes.
         answers << [](QDialog* question) { clickButton(question, QStringLiteral("Yes")); };
     answers << [&box](QDialog* shown) { closeMessageBox(&box, shown); };

@@ -209,7 +209,8 @@ void tst_EulaFirstStart::firstStart()
     EulaDialog dialog;
     fill(&dialog);
     QCOMPARE(EulaDialog::acceptAtFirstStart(&dialog, version), result);
-    QCOMPARE(answers.seen, shown ? QStringList { "wyl::EulaDialog" } : QStringList {});
+    QCOMPARE(
+        answers.seen, shown ? QStringList { QStringLiteral("wyl::EulaDialog") } : QStringList {});
     QCOMPARE(Settings::instance()->acceptedLicenseVersion(), storedAfter);
     if (storedAfter != stored) {
         // On the disk already, not only in memory.
@@ -240,7 +241,7 @@ void tst_EulaFirstStart::withoutVersion()
         fill(&dialog);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("has no version")));
         QVERIFY(EulaDialog::acceptAtFirstStart(&dialog));
-        QCOMPARE(answers.seen, QStringList { "wyl::EulaDialog" });
+        QCOMPARE(answers.seen, QStringList { QStringLiteral("wyl::EulaDialog") });
         QCOMPARE(Settings::instance()->acceptedLicenseVersion(), QString());
     }
 }
@@ -250,9 +251,12 @@ void tst_EulaFirstStart::nextStart_data()
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QStringList>("report");
     QTest::newRow("Agree") << "m_AcceptBtn"
-                           << QStringList { "stored=1.0.0", "shown=0", "result=1", "" };
+                           << QStringList { QStringLiteral("stored=1.0.0"),
+                                  QStringLiteral("shown=0"), QStringLiteral("result=1"),
+                                  QStringLiteral("") };
     QTest::newRow("Disagree") << "m_DisagreeBtn"
-                              << QStringList { "stored=", "shown=1", "result=0", "" };
+                              << QStringList { QStringLiteral("stored="), QStringLiteral("shown=1"),
+                                     QStringLiteral("result=0"), QStringLiteral("") };
 }
 
 // What one start agreed to, the next start finds and does not ask again; after Disagree it
@@ -274,7 +278,8 @@ void tst_EulaFirstStart::nextStart()
         QCOMPARE(answers.seen.size(), 1);
     }
     QProcess next;
-    next.start(QCoreApplication::applicationFilePath(), { "--probe", file, "1.0.0" });
+    next.start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("--probe"), file, QStringLiteral("1.0.0") });
     QVERIFY(next.waitForFinished(30000));
     QCOMPARE(next.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(next.readAllStandardOutput()).split(QLatin1Char('\n')), report);
@@ -286,7 +291,8 @@ void tst_EulaFirstStart::agreementNotSaved()
 {
     wyl::test::FullDisk disk(wyl::test::homePath() + QStringLiteral("/euladisk"));
     if (!disk.isMounted())
-        WYL_SERVICE_MISSING(qPrintable("no small file system to fill: " + disk.errorString()));
+        WYL_SERVICE_MISSING(
+            qPrintable(QStringLiteral("no small file system to fill: ") + disk.errorString()));
     const QString file = disk.folder() + QStringLiteral("/app.ini");
     QSettings settings(file, QSettings::IniFormat);
     Settings::registerInstance(new Settings(&settings));
@@ -301,7 +307,8 @@ void tst_EulaFirstStart::agreementNotSaved()
     fill(&dialog);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No space left")));
     QVERIFY(EulaDialog::acceptAtFirstStart(&dialog));
-    QCOMPARE(answers.seen, (QStringList { "wyl::EulaDialog", "QMessageBox" }));
+    QCOMPARE(answers.seen,
+        (QStringList { QStringLiteral("wyl::EulaDialog"), QStringLiteral("QMessageBox") }));
     QCOMPARE(answers.messages,
         QStringList { QStringLiteral("Your agreement to the licence could not be saved.") });
     QCOMPARE(contentOf(file), before);
