@@ -3,7 +3,8 @@
 // Compares wyl::FileSystemModel with QFileSystemModel on one large folder, phase by phase.
 //
 //   fsbench [--runs N] [--files N[,N...]] [--folders N] [--shape photos|real] [--base DIR]
-//           [--expand N[,N...]] [--removals N[,N...]] [--view-runs N] [--phases LIST]
+//           [--expand N[,N...]] [--removals N[,N...]] [--peer-removals N] [--view-runs N]
+//           [--phases LIST]
 //
 // For each file count (default 10000,100000) it builds a folder of that many files and one
 // sub-folder per hundred files (or --folders) in a temporary directory below DIR (default: the
@@ -30,6 +31,8 @@
 //   removals  N files (--removals, default 100,300,1000) deleted one by one from the largest
 //             folder of --files by another program, each time until the view lost the row.
 // They run --view-runs times (default: --runs), TZ unset only, as they show no dates.
+// QFileSystemModel takes seconds for each removal from a large folder (it reads the whole
+// folder again and updates every row), so --peer-removals N leaves it out above N removals.
 // --phases takes a comma-separated choice of main, expand and removals (default all).
 // Their growth from the smallest to the largest N is printed against N log N.
 // "--child wyl-cells FOLDER ROWS" stops after reading every cell, where the peak memory
@@ -62,6 +65,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -883,15 +887,18 @@ using ViewRuns = QMap<int, QMap<QString, QMap<QString, QList<double>>>>;
 
 // Measures @p phase ("expand" or "remove") for every N of @p byN, @p runs times, each model
 // in a child of its own, in alternating order; @p argsFor gives a child's arguments.
+// QFileSystemModel is measured only up to @p peerLimit.
 template<typename ArgsFor>
 bool runViewPhase(QTextStream& out, const QString& phase, const QList<int>& counts, int runs,
-    ArgsFor argsFor, ViewRuns& byN)
+    int peerLimit, ArgsFor argsFor, ViewRuns& byN)
 {
     const QStringList models { QStringLiteral("wyl"), QStringLiteral("qfs") };
     for (int run = 0; run < runs; ++run) {
         for (const int n : counts) {
             for (int m = 0; m < models.size(); ++m) {
                 const QString model = models.at((m + run) % models.size());
+                if (model == QLatin1String("qfs") && n > peerLimit)
+                    continue;
                 const Figures figures = runChild(
                     argsFor(model + QLatin1Char('-') + phase, n), QStringLiteral("unset"));
                 if (figures.isEmpty())
@@ -917,8 +924,9 @@ void printViewPhase(
         return;
     const QString mainKey = phase + QStringLiteral("_main");
     out << "\n"
-        << title << ", in a QTreeView through each model's sorting proxy; medians of " << runs
-        << " runs, TZ unset; ratio = wyl / QFileSystemModel (goal <= 0.50)\n";
+        << title << ", in a QTreeView sorted by name; medians of " << runs
+        << " runs, TZ unset; ratio = wyl / QFileSystemModel (goal <= 0.50), 0 where it was not "
+           "measured\n";
     out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
                .arg(QStringLiteral("N"), 6)
                .arg(QStringLiteral("wyl s"), 9)
@@ -995,6 +1003,7 @@ int drive(const QStringList& args)
 {
     int runs = 3;
     int viewRuns = -1;
+    int peerRemovals = std::numeric_limits<int>::max();
     QList<int> fileCounts { 10000, 100000 };
     QList<int> expandCounts { 500, 1000, 2000 };
     QList<int> removalCounts { 100, 300, 1000 };
@@ -1006,6 +1015,8 @@ int drive(const QStringList& args)
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args.at(i) == QLatin1String("--runs")) {
             runs = args.at(i + 1).toInt();
+        } else if (args.at(i) == QLatin1String("--peer-removals")) {
+            peerRemovals = args.at(i + 1).toInt();
         } else if (args.at(i) == QLatin1String("--view-runs")) {
             viewRuns = args.at(i + 1).toInt();
         } else if (args.at(i) == QLatin1String("--files")) {
@@ -1085,7 +1096,7 @@ int drive(const QStringList& args)
         }
         if (removalPhase && files == largest) {
             const bool ok = runViewPhase(
-                out, QStringLiteral("remove"), removalCounts, viewRuns,
+                out, QStringLiteral("remove"), removalCounts, viewRuns, peerRemovals,
                 [&](const QString& mode, int n) {
                     return QStringList { mode, folder, QString::number(expected),
                         QString::number(n) };
@@ -1113,7 +1124,7 @@ int drive(const QStringList& args)
             }
         }
         const bool ok = runViewPhase(
-            out, QStringLiteral("expand"), expandCounts, viewRuns,
+            out, QStringLiteral("expand"), expandCounts, viewRuns, std::numeric_limits<int>::max(),
             [&](const QString& mode, int n) {
                 return QStringList { mode, trees[n], QString::number(n) };
             },
