@@ -81,7 +81,7 @@ FileSystemItem::~FileSystemItem()
     if (m_parent && m_listed)
         m_parent->removeChild(this);
     m_parent = nullptr;
-    const QList<FileSystemItem*> children = std::exchange(m_children, {});
+    const QList<FileSystemItem*> children = m_children.take();
     for (FileSystemItem* child : children) {
         // The list is already gone, so the child must not try to leave it.
         if (child->m_parent == this)
@@ -101,7 +101,7 @@ void FileSystemItem::attachToParent()
         model->d->appendChildren(m_parent, { this });
     } else {
         m_row = m_parent->m_children.size();
-        m_parent->m_children.append(this);
+        m_parent->m_children.edit().append(this);
         m_listed = true;
     }
 }
@@ -201,7 +201,7 @@ void FileSystemItem::addChild(FileSystemItem* child)
         m_model->d->appendChildren(this, { child });
     } else {
         child->m_row = m_children.size();
-        m_children.append(child);
+        m_children.edit().append(child);
         child->m_listed = true;
     }
 }
@@ -220,7 +220,7 @@ void FileSystemItem::removeChild(FileSystemItem* child)
     if (m_model) {
         m_model->d->removeChildAt(this, row);
     } else {
-        m_children.removeAt(row);
+        m_children.edit().removeAt(row);
         if (child->m_parent == this) {
             child->keepOwnPath();
             child->m_listed = false;

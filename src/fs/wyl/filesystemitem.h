@@ -174,7 +174,47 @@ private:
     QHash<int, QVariant> m_data;
     FileSystemModel* m_model;
     FileSystemItem* m_parent;
-    QList<FileSystemItem*> m_children;
+
+    // Most nodes are files, which never have children: their list is made only when the
+    // first child comes, which leaves every node 16 bytes smaller than a list of its own.
+    class ChildList
+    {
+    public:
+        using List = QList<FileSystemItem*>;
+        operator const List&() const { return m_list ? *m_list : none(); }
+        qsizetype size() const { return m_list ? m_list->size() : 0; }
+        bool isEmpty() const { return !m_list || m_list->isEmpty(); }
+        FileSystemItem* at(qsizetype i) const { return m_list->at(i); }
+        FileSystemItem* value(qsizetype i, FileSystemItem* fallback) const
+        {
+            return m_list ? m_list->value(i, fallback) : fallback;
+        }
+        bool contains(FileSystemItem* child) const { return m_list && m_list->contains(child); }
+        qsizetype indexOf(FileSystemItem* child) const
+        {
+            return m_list ? m_list->indexOf(child) : -1;
+        }
+        List::const_iterator begin() const { return static_cast<const List&>(*this).cbegin(); }
+        List::const_iterator end() const { return static_cast<const List&>(*this).cend(); }
+        /// The list to change, made on first use.
+        List& edit()
+        {
+            if (!m_list)
+                m_list = std::make_unique<List>();
+            return *m_list;
+        }
+        /// Takes every child out, leaving no list.
+        List take() { return m_list ? std::move(*std::exchange(m_list, nullptr)) : List(); }
+
+    private:
+        static const List& none()
+        {
+            static const List empty;
+            return empty;
+        }
+        std::unique_ptr<List> m_list;
+    };
+    ChildList m_children;
 };
 
 } // namespace wyl
