@@ -34,6 +34,7 @@
 // QFileSystemModel takes seconds for each removal from a large folder (it reads the whole
 // folder again and updates every row), so --peer-removals N leaves it out above N removals.
 // --phases takes a comma-separated choice of main, expand and removals (default all).
+// FSBENCH_UNIFORM_ROWS=1 gives these views uniform row heights, as file panels have.
 // Their growth from the smallest to the largest N is printed against N log N.
 // "--child wyl-cells FOLDER ROWS" stops after reading every cell, where the peak memory
 // per entry is taken, for a heap profiler.
@@ -383,9 +384,14 @@ template<typename Done> bool waitUntil(Done done)
     return true;
 }
 
+// Whether the views give every row the height of the first, as file panels (the demo's
+// included) do; otherwise the view measures every row's text whenever its rows change.
+bool uniformRows = false;
+
 // A tree view of @p proxy showing @p root, as a file dialog shows a folder.
 void showView(QTreeView& view, QAbstractItemModel& proxy, const QModelIndex& root)
 {
+    view.setUniformRowHeights(uniformRows);
     view.setModel(&proxy);
     view.setRootIndex(root);
     view.resize(800, 600);
@@ -1161,6 +1167,7 @@ int main(int argc, char** argv)
             return measureQfs(folder, expected);
         if (mode == QLatin1String("wyl-cells"))
             return measureWyl(folder, expected, true);
+        uniformRows = qEnvironmentVariableIntValue("FSBENCH_UNIFORM_ROWS") != 0;
         // For these the fourth argument is the number of folders.
         if (mode == QLatin1String("wyl-expand"))
             return expandWyl(folder, expected);
