@@ -137,44 +137,6 @@ private:
     template<typename Found>
     FileSystemItem* walk(const QStringList& parts, int start, Found onNoMatch);
 
-    // A node exists for every file of every folder read, so its members are kept lean and
-    // inline rather than behind a private part; its path is derived from the parent chain.
-    // What sorting and reading cells use comes first, so that it shares few cache lines.
-    mutable Kind m_kind = UnknownKind;
-    mutable bool m_statDone = false;
-    mutable bool m_statFailed = false;
-    mutable bool m_isLink = false;
-    bool m_populated = false;
-    bool m_reading = false;
-    // Whether the parent lists this node; a node taken out with removeChild() may outlive it.
-    bool m_listed = false;
-    enum State : quint8
-    {
-        // The answer of hasChildren() for a folder not read, and whether it is known.
-        ChildrenAsked = 0x01,
-        ChildrenFound = 0x02,
-        // The entry was found on disk by a reading of its folder, so a later reading that
-        // no longer finds it removes the node.
-        SeenOnDisk = 0x04,
-        // The model follows the folder on disk.
-        Watched = 0x08,
-        // A worker looks at the file's content for its type (see the model's typeTickets).
-        TypePending = 0x10,
-    };
-    mutable quint8 m_state = 0;
-    // Positions in the model's tables of type texts and icons; 0 until looked up.
-    mutable quint16 m_typeIndex = 0;
-    mutable quint16 m_iconIndex = 0;
-    mutable int m_row = 0; // position in the parent's children
-    // Base folders and nodes moved elsewhere keep a path of their own, in m_name.
-    std::unique_ptr<QFileInfo> m_baseInfo;
-    QString m_name; // file name, or the absolute path of a node with m_baseInfo
-    mutable qint64 m_size = 0;
-    mutable qint64 m_modified = 0; // milliseconds since the epoch, 0 when unknown
-    QHash<int, QVariant> m_data;
-    FileSystemModel* m_model;
-    FileSystemItem* m_parent;
-
     // Most nodes are files, which never have children: their list is made only when the
     // first child comes, which leaves every node 16 bytes smaller than a list of its own.
     class ChildList
@@ -214,7 +176,47 @@ private:
         }
         std::unique_ptr<List> m_list;
     };
+
+    // A node exists for every file of every folder read, so its members are kept lean and
+    // inline rather than behind a private part; its path is derived from the parent chain.
+    // What sorting and reading cells use comes first, so that it shares few cache lines.
+    mutable Kind m_kind = UnknownKind;
+    mutable bool m_statDone = false;
+    mutable bool m_statFailed = false;
+    mutable bool m_isLink = false;
+    bool m_populated = false;
+    bool m_reading = false;
+    // Whether the parent lists this node; a node taken out with removeChild() may outlive it.
+    bool m_listed = false;
+    enum State : quint8
+    {
+        // The answer of hasChildren() for a folder not read, and whether it is known.
+        ChildrenAsked = 0x01,
+        ChildrenFound = 0x02,
+        // The entry was found on disk by a reading of its folder, so a later reading that
+        // no longer finds it removes the node.
+        SeenOnDisk = 0x04,
+        // The model follows the folder on disk.
+        Watched = 0x08,
+        // A worker looks at the file's content for its type (see the model's typeTickets).
+        TypePending = 0x10,
+    };
+    mutable quint8 m_state = 0;
+    // Positions in the model's tables of type texts and icons; 0 until looked up.
+    mutable quint16 m_typeIndex = 0;
+    mutable quint16 m_iconIndex = 0;
+    mutable int m_row = 0; // position in the parent's children
+    // Views ask every row whether it has children at each relayout: the answer for a file
+    // comes from the first bytes of the node.
     ChildList m_children;
+    // Base folders and nodes moved elsewhere keep a path of their own, in m_name.
+    std::unique_ptr<QFileInfo> m_baseInfo;
+    QString m_name; // file name, or the absolute path of a node with m_baseInfo
+    mutable qint64 m_size = 0;
+    mutable qint64 m_modified = 0; // milliseconds since the epoch, 0 when unknown
+    QHash<int, QVariant> m_data;
+    FileSystemModel* m_model;
+    FileSystemItem* m_parent;
 };
 
 } // namespace wyl
