@@ -28,11 +28,11 @@
 // dialog does, and count the wall time and the main thread's processor time:
 //   expand    a folder of N sub-folders of 50 files each (--expand, default 500,1000,2000),
 //             each sub-folder expanded in turn, until its rows are laid out;
-//   removals  N files (--removals, default 100,300,1000) deleted one by one from the largest
+//   removals  N files (--removals, default 30,100,300,1000) deleted one by one from the largest
 //             folder of --files by another program, each time until the view lost the row.
 // They run --view-runs times (default: --runs), TZ unset only, as they show no dates.
 // QFileSystemModel takes seconds for each removal from a large folder (it reads the whole
-// folder again and updates every row), so --peer-removals N leaves it out above N removals.
+// folder again and updates every row), so it is left out above --peer-removals N (default 30).
 // --phases takes a comma-separated choice of main, expand and removals (default all).
 // FSBENCH_UNIFORM_ROWS=1 gives these views uniform row heights, as file panels have.
 // Their growth from the smallest to the largest N is printed against N log N.
@@ -1009,10 +1009,10 @@ int drive(const QStringList& args)
 {
     int runs = 3;
     int viewRuns = -1;
-    int peerRemovals = std::numeric_limits<int>::max();
+    int peerRemovals = 30;
     QList<int> fileCounts { 10000, 100000 };
     QList<int> expandCounts { 500, 1000, 2000 };
-    QList<int> removalCounts { 100, 300, 1000 };
+    QList<int> removalCounts { 30, 100, 300, 1000 };
     QStringList phaseChoice { QStringLiteral("main"), QStringLiteral("expand"),
         QStringLiteral("removals") };
     int folders = -1;
