@@ -3,6 +3,8 @@
 // Compares wyl::FileSystemModel with QFileSystemModel on one large folder, phase by phase.
 //
 //   fsbench [--runs N] [--files N[,N...]] [--folders N] [--shape photos|real] [--base DIR]
+//           [--expand N[,N...]] [--removals N[,N...]] [--peer-removals N] [--view-runs N]
+//           [--phases LIST]
 //
 // For each file count (default 10000,100000) it builds a folder of that many files and one
 // sub-folder per hundred files (or --folders) in a temporary directory below DIR (default: the
@@ -21,6 +23,21 @@
 // --shape real names the files as real folders do (no suffix, beyond ASCII, long names,
 // counters) with times spread over decades; photos (the default) names them photo_NNNNNN.jpg
 // and the like, written within a second.
+//
+// Two more phases show a folder in a QTreeView through each model's sorting proxy, as a file
+// dialog does, and count the wall time and the main thread's processor time:
+//   expand    a folder of N sub-folders of 50 files each (--expand, default 500,1000,2000),
+//             each sub-folder expanded in turn, until its rows are laid out;
+//   removals  N files (--removals, default 30,100,300,1000) deleted one by one from the largest
+//             folder of --files by another program, each time until the view lost the row.
+// They run --view-runs times (default: --runs), TZ unset only, as they show no dates.
+// QFileSystemModel takes seconds for each removal from a large folder (it reads the whole
+// folder again and updates every row), so it is left out above --peer-removals N (default 30).
+// --phases takes a comma-separated choice of main, expand and removals (default all).
+// FSBENCH_UNIFORM_ROWS=1 gives these views uniform row heights, as file panels have.
+// Their growth from the smallest to the largest N is printed against N log N.
+// "--child wyl-cells FOLDER ROWS" stops after reading every cell, where the peak memory
+// per entry is taken, for a heap profiler.
 
 #include <wyl/filesystemitem.h>
 #include <wyl/filesystemmodel.h>
@@ -49,6 +66,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -283,7 +301,7 @@ double followDisk(const QString& folder, Shows shows, double* mainThread = nullp
     return shown;
 }
 
-int measureWyl(const QString& folder, int expected)
+int measureWyl(const QString& folder, int expected, bool cellsOnly = false)
 {
     Figures f;
     const qint64 rssBefore = statusValue("VmRSS");
@@ -306,6 +324,10 @@ int measureWyl(const QString& folder, int expected)
     wyl::FileSystemSortProxyModel proxy;
     if (!sortAndReadCells(proxy, model, base, expected, total, rssBefore, f))
         return 1;
+    if (cellsOnly) {
+        print(f);
+        return 0;
+    }
 
     timer.restart();
     model.populateItem(model.item(base));
@@ -339,6 +361,177 @@ int measureWyl(const QString& folder, int expected)
         f[mode + QStringLiteral("all")] = shown.all;
         f[mode + QStringLiteral("stall")] = shown.stall;
     }
+    print(f);
+    return 0;
+}
+
+// Runs the event loop until @p done says so, sleeping while nothing happens, so that waiting
+// costs the main thread no processor time of its own. False after ten minutes.
+template<typename Done> bool waitUntil(Done done)
+{
+    QTimer wake;
+    wake.start(20);
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        if (timer.elapsed() > 600000)
+            return false;
+    }
+    // The view lays out and paints what changed in the turns that follow.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// Whether the views give every row the height of the first, as file panels (the demo's
+// included) do; otherwise the view measures every row's text whenever its rows change.
+bool uniformRows = false;
+
+// A tree view of @p proxy showing @p root, as a file dialog shows a folder.
+void showView(QTreeView& view, QAbstractItemModel& proxy, const QModelIndex& root)
+{
+    view.setUniformRowHeights(uniformRows);
+    view.setModel(&proxy);
+    view.setRootIndex(root);
+    view.resize(800, 600);
+    view.show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// Expands each of the first @p folders rows below the view's root in turn, each until its
+// @p filesEach rows are in and laid out, and records the wall time and the main thread's
+// processor time under @p key.
+bool expandInTurn(QTreeView& view, QAbstractItemModel& proxy, int folders, int filesEach,
+    const QString& key, Figures& f)
+{
+    // The view keeps its root valid while the proxy sorts again; a copy would not be.
+    if (proxy.rowCount(view.rootIndex()) < folders) {
+        qWarning("%d folders shown instead of %d", proxy.rowCount(view.rootIndex()), folders);
+        return false;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const double cpuBefore = threadCpu();
+    qint64 rows = 0;
+    for (int row = 0; row < folders; ++row) {
+        const QPersistentModelIndex folder = proxy.index(row, 0, view.rootIndex());
+        view.expand(folder);
+        // QFileSystemModel adds the rows its thread found when they are fetched again.
+        if (!waitUntil([&] {
+                if (proxy.canFetchMore(folder))
+                    proxy.fetchMore(folder);
+                return proxy.rowCount(folder) >= filesEach;
+            }))
+            return false;
+        rows += proxy.rowCount(folder);
+    }
+    f[key] = seconds(timer);
+    f[key + QStringLiteral("_main")] = threadCpu() - cpuBefore;
+    f[key + QStringLiteral("_rows")] = double(rows);
+    return view.isExpanded(proxy.index(folders - 1, 0, view.rootIndex()));
+}
+
+int expandWyl(const QString& folder, int folders)
+{
+    Figures f;
+    wyl::FileSystemModel model(QStringList { folder });
+    const QModelIndex base = model.index(0, 0);
+    model.fetchMore(base);
+    wyl::FileSystemSortProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(0);
+    QTreeView view;
+    showView(view, proxy, proxy.mapFromSource(base));
+    if (!expandInTurn(view, proxy, folders, 50, QStringLiteral("expand"), f))
+        return 1;
+    print(f);
+    return 0;
+}
+
+// A file deleted for the removal phase, to be put back as it was.
+struct Victim
+{
+    QString path;
+    qint64 size;
+    qint64 modified;
+};
+
+// Picks @p count files of @p folder spread over it, in name order.
+QList<Victim> pickVictims(const QString& folder, int count)
+{
+    QStringList files = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
+    std::sort(files.begin(), files.end());
+    QList<Victim> victims;
+    const int n = qMin(count, int(files.size()));
+    for (int i = 0; i < n; ++i) {
+        const QString path
+            = folder + QLatin1Char('/') + files.at(int(qint64(i) * files.size() / n));
+        struct stat st;
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            continue;
+        victims.append({ path, qint64(st.st_size), qint64(st.st_mtim.tv_sec) });
+    }
+    return victims;
+}
+
+void restoreVictims(const QList<Victim>& victims)
+{
+    for (const Victim& victim : victims) {
+        const int fd = ::open(QFile::encodeName(victim.path).constData(), O_CREAT | O_WRONLY, 0644);
+        if (fd < 0)
+            continue;
+        const QByteArray content(int(victim.size), 'x');
+        if (::write(fd, content.constData(), size_t(content.size())) != content.size())
+            qWarning("could not put back %s", qPrintable(victim.path));
+        const struct timespec times[2]
+            = { { time_t(victim.modified), 0 }, { time_t(victim.modified), 0 } };
+        ::futimens(fd, times);
+        ::close(fd);
+    }
+}
+
+// Deletes the @p victims one by one, each until the view shows a row less, and records the
+// wall time and the main thread's processor time.
+bool removeInTurn(QTreeView& view, QAbstractItemModel& proxy, int expected,
+    const QList<Victim>& victims, Figures& f)
+{
+    const QPersistentModelIndex root = view.rootIndex();
+    QElapsedTimer timer;
+    timer.start();
+    const double cpuBefore = threadCpu();
+    int removed = 0;
+    for (const Victim& victim : victims) {
+        if (!QFile::remove(victim.path))
+            return false;
+        ++removed;
+        if (!waitUntil([&] { return proxy.rowCount(root) <= expected - removed; }))
+            return false;
+    }
+    f[QStringLiteral("remove")] = seconds(timer);
+    f[QStringLiteral("remove_main")] = threadCpu() - cpuBefore;
+    f[QStringLiteral("remove_rows")] = double(expected - proxy.rowCount(root));
+    return proxy.rowCount(root) == expected - removed;
+}
+
+int removeWyl(const QString& folder, int expected, int count)
+{
+    Figures f;
+    const QList<Victim> victims = pickVictims(folder, count);
+    wyl::FileSystemModel model(QStringList { folder });
+    const QModelIndex base = model.index(0, 0);
+    model.fetchMore(base);
+    wyl::FileSystemSortProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(0);
+    QTreeView view;
+    showView(view, proxy, proxy.mapFromSource(base));
+    const bool ok = proxy.rowCount(view.rootIndex()) == expected
+        && removeInTurn(view, proxy, expected, victims, f);
+    restoreVictims(victims);
+    if (!ok)
+        return 1;
     print(f);
     return 0;
 }
@@ -420,6 +613,52 @@ int measureQfs(const QString& folder, int expected)
         f[QStringLiteral("sync_all")] = f[QStringLiteral("bg_all")] = shown.all;
         f[QStringLiteral("sync_stall")] = f[QStringLiteral("bg_stall")] = shown.stall;
     }
+    print(f);
+    return 0;
+}
+
+int expandQfs(const QString& folder, int folders)
+{
+    Figures f;
+    QFileSystemModel model;
+    const QModelIndex base = model.setRootPath(folder);
+    FoldersFirstProxy proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(0);
+    // QFileSystemModel reads in a thread and adds rows when they are fetched.
+    if (!waitUntil([&] {
+            if (model.canFetchMore(base))
+                model.fetchMore(base);
+            return model.rowCount(base) >= folders;
+        }))
+        return 1;
+    QTreeView view;
+    showView(view, proxy, proxy.mapFromSource(base));
+    if (!expandInTurn(view, proxy, folders, 50, QStringLiteral("expand"), f))
+        return 1;
+    print(f);
+    return 0;
+}
+
+int removeQfs(const QString& folder, int expected, int count)
+{
+    Figures f;
+    const QList<Victim> victims = pickVictims(folder, count);
+    QFileSystemModel model;
+    const QModelIndex base = model.setRootPath(folder);
+    // Sorted by QFileSystemModel itself: through a sorting proxy each removal costs it seconds
+    // at 50,000 entries, as the proxy sorts again for every entry its re-reading updates.
+    model.sort(0);
+    QTreeView view;
+    showView(view, model, base);
+    const bool ok = waitUntil([&] {
+        if (model.canFetchMore(base))
+            model.fetchMore(base);
+        return model.rowCount(base) >= expected;
+    }) && removeInTurn(view, model, expected, victims, f);
+    restoreVictims(victims);
+    if (!ok)
+        return 1;
     print(f);
     return 0;
 }
@@ -619,20 +858,181 @@ void printGrowth(QTextStream& out, QMap<int, Runs>& bySize)
     out.flush();
 }
 
+// Runs this program again as a child measuring @p childArgs with TZ set to @p tz (or unset),
+// and gives the figures it printed; empty when it failed.
+Figures runChild(const QStringList& childArgs, const QString& tz)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (tz == QLatin1String("unset"))
+        env.remove(QStringLiteral("TZ"));
+    else
+        env.insert(QStringLiteral("TZ"), tz);
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QCoreApplication::applicationFilePath(),
+        QStringList { QStringLiteral("--child") } + childArgs);
+    if (!process.waitForFinished(-1) || process.exitCode() != 0) {
+        qWarning("%s run failed", qPrintable(childArgs.join(QLatin1Char(' '))));
+        return {};
+    }
+    return parse(process.readAllStandardOutput());
+}
+
+void printRun(QTextStream& out, const QString& title, const Figures& figures)
+{
+    out << title << ':';
+    for (auto it = figures.begin(); it != figures.end(); ++it)
+        out << ' ' << it.key() << '=' << QString::number(it.value(), 'g', 4);
+    out << '\n';
+    out.flush();
+}
+
+// Figures of a view phase by N and model, over the runs.
+using ViewRuns = QMap<int, QMap<QString, QMap<QString, QList<double>>>>;
+
+// Measures @p phase ("expand" or "remove") for every N of @p byN, @p runs times, each model
+// in a child of its own, in alternating order; @p argsFor gives a child's arguments.
+// QFileSystemModel is measured only up to @p peerLimit.
+template<typename ArgsFor>
+bool runViewPhase(QTextStream& out, const QString& phase, const QList<int>& counts, int runs,
+    int peerLimit, ArgsFor argsFor, ViewRuns& byN)
+{
+    const QStringList models { QStringLiteral("wyl"), QStringLiteral("qfs") };
+    for (int run = 0; run < runs; ++run) {
+        for (const int n : counts) {
+            for (int m = 0; m < models.size(); ++m) {
+                const QString model = models.at((m + run) % models.size());
+                if (model == QLatin1String("qfs") && n > peerLimit)
+                    continue;
+                const Figures figures = runChild(
+                    argsFor(model + QLatin1Char('-') + phase, n), QStringLiteral("unset"));
+                if (figures.isEmpty())
+                    return false;
+                for (auto it = figures.begin(); it != figures.end(); ++it)
+                    byN[n][model][it.key()].append(it.value());
+                printRun(out,
+                    QStringLiteral("run %1 %2 N=%3 %4")
+                        .arg(QString::number(run + 1), phase, QString::number(n), model),
+                    figures);
+            }
+        }
+    }
+    return true;
+}
+
+// The medians of a view phase by N, the ratios to QFileSystemModel, and the growth from the
+// smallest N to the largest against N log N.
+void printViewPhase(
+    QTextStream& out, const QString& phase, const QString& title, ViewRuns& byN, int runs)
+{
+    if (byN.isEmpty())
+        return;
+    const QString mainKey = phase + QStringLiteral("_main");
+    out << "\n"
+        << title << ", in a QTreeView sorted by name; medians of " << runs
+        << " runs, TZ unset; ratio = wyl / QFileSystemModel (goal <= 0.50), 0 where it was not "
+           "measured\n";
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
+               .arg(QStringLiteral("N"), 6)
+               .arg(QStringLiteral("wyl s"), 9)
+               .arg(QStringLiteral("wyl main s"), 11)
+               .arg(QStringLiteral("QFSM s"), 9)
+               .arg(QStringLiteral("QFSM main s"), 12)
+               .arg(QStringLiteral("ratio"), 6)
+               .arg(QStringLiteral("main ratio"), 11);
+    for (auto it = byN.begin(); it != byN.end(); ++it) {
+        const double w = median(it.value()[QStringLiteral("wyl")][phase]);
+        const double wm = median(it.value()[QStringLiteral("wyl")][mainKey]);
+        const double q = median(it.value()[QStringLiteral("qfs")][phase]);
+        const double qm = median(it.value()[QStringLiteral("qfs")][mainKey]);
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
+                   .arg(it.key(), 6)
+                   .arg(w, 9, 'f', 3)
+                   .arg(wm, 11, 'f', 3)
+                   .arg(q, 9, 'f', 3)
+                   .arg(qm, 12, 'f', 3)
+                   .arg(q > 0 ? w / q : 0.0, 6, 'f', 2)
+                   .arg(qm > 0 ? wm / qm : 0.0, 11, 'f', 2);
+    }
+    if (byN.size() < 2)
+        return;
+    const int small = byN.firstKey();
+    const int large = byN.lastKey();
+    const double nlogn
+        = double(large) * std::log(double(large)) / (small * std::log(double(small)));
+    auto growth = [&](const QString& model, const QString& key) {
+        const double a = median(byN[small][model][key]);
+        const double b = median(byN[large][model][key]);
+        return QString::number(a > 0 ? b / a : 0, 'f', 1);
+    };
+    out << "growth from N=" << small << " to N=" << large << ": wyl "
+        << growth(QStringLiteral("wyl"), phase) << " (main thread "
+        << growth(QStringLiteral("wyl"), mainKey) << "), QFSM "
+        << growth(QStringLiteral("qfs"), phase) << " (main thread "
+        << growth(QStringLiteral("qfs"), mainKey) << "); N log N gives "
+        << QString::number(nlogn, 'f', 1) << "\n";
+    out.flush();
+}
+
+QList<int> counts(const QString& list)
+{
+    QList<int> values;
+    for (const QString& count : list.split(QLatin1Char(','))) {
+        if (count.toInt() > 0)
+            values.append(count.toInt());
+    }
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+// A folder of @p folders sub-folders of @p filesEach files each.
+bool buildFolders(const QString& folder, int folders, int filesEach)
+{
+    for (int i = 0; i < folders; ++i) {
+        const QString sub = folder + QStringLiteral("/folder_%1").arg(i, 4, 10, QLatin1Char('0'));
+        if (!QDir().mkpath(sub))
+            return false;
+        const QByteArray prefix = QFile::encodeName(sub) + "/file_";
+        for (int j = 0; j < filesEach; ++j) {
+            const QByteArray path = prefix + QByteArray::number(j).rightJustified(2, '0') + ".txt";
+            const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+            if (fd < 0)
+                return false;
+            ::close(fd);
+        }
+    }
+    return true;
+}
+
 int drive(const QStringList& args)
 {
     int runs = 3;
+    int viewRuns = -1;
+    int peerRemovals = 30;
     QList<int> fileCounts { 10000, 100000 };
+    QList<int> expandCounts { 500, 1000, 2000 };
+    QList<int> removalCounts { 30, 100, 300, 1000 };
+    QStringList phaseChoice { QStringLiteral("main"), QStringLiteral("expand"),
+        QStringLiteral("removals") };
     int folders = -1;
     bool real = false;
     QString baseDir = QDir::tempPath();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args.at(i) == QLatin1String("--runs")) {
             runs = args.at(i + 1).toInt();
+        } else if (args.at(i) == QLatin1String("--peer-removals")) {
+            peerRemovals = args.at(i + 1).toInt();
+        } else if (args.at(i) == QLatin1String("--view-runs")) {
+            viewRuns = args.at(i + 1).toInt();
         } else if (args.at(i) == QLatin1String("--files")) {
-            fileCounts.clear();
-            for (const QString& count : args.at(i + 1).split(QLatin1Char(',')))
-                fileCounts.append(count.toInt());
+            fileCounts = counts(args.at(i + 1));
+        } else if (args.at(i) == QLatin1String("--expand")) {
+            expandCounts = counts(args.at(i + 1));
+        } else if (args.at(i) == QLatin1String("--removals")) {
+            removalCounts = counts(args.at(i + 1));
+        } else if (args.at(i) == QLatin1String("--phases")) {
+            phaseChoice = args.at(i + 1).split(QLatin1Char(','));
         } else if (args.at(i) == QLatin1String("--folders")) {
             folders = args.at(i + 1).toInt();
         } else if (args.at(i) == QLatin1String("--shape")) {
@@ -641,9 +1041,20 @@ int drive(const QStringList& args)
             baseDir = args.at(i + 1);
         }
     }
+    if (viewRuns < 0)
+        viewRuns = runs;
+    const bool mainPhases = phaseChoice.contains(QLatin1String("main"));
+    const bool expandPhase
+        = phaseChoice.contains(QLatin1String("expand")) && !expandCounts.isEmpty();
+    const bool removalPhase
+        = phaseChoice.contains(QLatin1String("removals")) && !removalCounts.isEmpty();
     QTextStream out(stdout);
     QMap<int, Runs> bySize;
+    ViewRuns removals;
+    const int largest = fileCounts.isEmpty() ? 0 : fileCounts.last();
     for (const int files : std::as_const(fileCounts)) {
+        if (!mainPhases && !(removalPhase && files == largest))
+            continue;
         QTemporaryDir tmp(baseDir + QStringLiteral("/fsbench-XXXXXX"));
         if (!tmp.isValid())
             return 1;
@@ -661,49 +1072,78 @@ int drive(const QStringList& args)
         const int expected = files + folderCount;
 
         auto child = [&](const QString& mode, const QString& tz) -> Figures {
-            QProcess process;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            if (tz == QLatin1String("unset"))
-                env.remove(QStringLiteral("TZ"));
-            else
-                env.insert(QStringLiteral("TZ"), tz);
-            process.setProcessEnvironment(env);
-            process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            process.start(QCoreApplication::applicationFilePath(),
-                { QStringLiteral("--child"), mode, folder, QString::number(expected) });
-            if (!process.waitForFinished(-1) || process.exitCode() != 0) {
-                qWarning("%s run failed", qPrintable(mode));
-                return {};
-            }
-            return parse(process.readAllStandardOutput());
+            return runChild({ mode, folder, QString::number(expected) }, tz);
         };
 
         child(QStringLiteral("floor"), QStringLiteral("unset")); // warm the cache
-        Runs& all = bySize[expected];
-        const QStringList modes { QStringLiteral("floor"), QStringLiteral("wyl"),
-            QStringLiteral("qfs") };
-        for (int run = 0; run < runs; ++run) {
-            for (const char* tzName : tzSettings) {
-                const QString tz = QString::fromLatin1(tzName);
-                for (int m = 0; m < modes.size(); ++m) {
-                    // Rotate the order from run to run, so that none always runs first.
-                    const QString mode = modes.at((m + run) % modes.size());
-                    const Figures figures = child(mode, tz);
-                    if (figures.isEmpty())
-                        return 1;
-                    for (auto it = figures.begin(); it != figures.end(); ++it)
-                        all[tz][mode][it.key()].append(it.value());
-                    out << "run " << run + 1 << " TZ " << tz << ' ' << mode << ':';
-                    for (auto it = figures.begin(); it != figures.end(); ++it)
-                        out << ' ' << it.key() << '=' << QString::number(it.value(), 'g', 4);
-                    out << '\n';
-                    out.flush();
+        if (mainPhases) {
+            Runs& all = bySize[expected];
+            const QStringList modes { QStringLiteral("floor"), QStringLiteral("wyl"),
+                QStringLiteral("qfs") };
+            for (int run = 0; run < runs; ++run) {
+                for (const char* tzName : tzSettings) {
+                    const QString tz = QString::fromLatin1(tzName);
+                    for (int m = 0; m < modes.size(); ++m) {
+                        // Rotate the order from run to run, so that none always runs first.
+                        const QString mode = modes.at((m + run) % modes.size());
+                        const Figures figures = child(mode, tz);
+                        if (figures.isEmpty())
+                            return 1;
+                        for (auto it = figures.begin(); it != figures.end(); ++it)
+                            all[tz][mode][it.key()].append(it.value());
+                        printRun(out,
+                            QStringLiteral("run %1 TZ %2 %3")
+                                .arg(QString::number(run + 1), tz, mode),
+                            figures);
+                    }
                 }
             }
+            printTable(out, all, runs, expected);
         }
-        printTable(out, all, runs, expected);
+        if (removalPhase && files == largest) {
+            const bool ok = runViewPhase(
+                out, QStringLiteral("remove"), removalCounts, viewRuns, peerRemovals,
+                [&](const QString& mode, int n) {
+                    return QStringList { mode, folder, QString::number(expected),
+                        QString::number(n) };
+                },
+                removals);
+            if (!ok)
+                return 1;
+        }
     }
     printGrowth(out, bySize);
+
+    ViewRuns expands;
+    if (expandPhase) {
+        QMap<int, QString> trees;
+        QTemporaryDir tmp(baseDir + QStringLiteral("/fsbench-XXXXXX"));
+        if (!tmp.isValid())
+            return 1;
+        for (const int n : std::as_const(expandCounts)) {
+            trees[n] = tmp.path() + QStringLiteral("/folders-%1").arg(n);
+            out << "Building " << n << " folders of 50 files in " << trees[n] << "\n";
+            out.flush();
+            if (!buildFolders(trees[n], n, 50)) {
+                qWarning("could not build the folders");
+                return 1;
+            }
+        }
+        const bool ok = runViewPhase(
+            out, QStringLiteral("expand"), expandCounts, viewRuns, std::numeric_limits<int>::max(),
+            [&](const QString& mode, int n) {
+                return QStringList { mode, trees[n], QString::number(n) };
+            },
+            expands);
+        if (!ok)
+            return 1;
+    }
+    printViewPhase(out, QStringLiteral("expand"),
+        QStringLiteral("Expanding N folders of 50 files in turn"), expands, viewRuns);
+    printViewPhase(out, QStringLiteral("remove"),
+        QStringLiteral(
+            "Removing N files one by one on disk from the largest folder, sorted by name"),
+        removals, viewRuns);
     return 0;
 }
 
@@ -725,6 +1165,18 @@ int main(int argc, char** argv)
             return measureWyl(folder, expected);
         if (mode == QLatin1String("qfs"))
             return measureQfs(folder, expected);
+        if (mode == QLatin1String("wyl-cells"))
+            return measureWyl(folder, expected, true);
+        uniformRows = qEnvironmentVariableIntValue("FSBENCH_UNIFORM_ROWS") != 0;
+        // For these the fourth argument is the number of folders.
+        if (mode == QLatin1String("wyl-expand"))
+            return expandWyl(folder, expected);
+        if (mode == QLatin1String("qfs-expand"))
+            return expandQfs(folder, expected);
+        if (args.size() >= 6 && mode == QLatin1String("wyl-remove"))
+            return removeWyl(folder, expected, args.at(5).toInt());
+        if (args.size() >= 6 && mode == QLatin1String("qfs-remove"))
+            return removeQfs(folder, expected, args.at(5).toInt());
         return 2;
     }
     return drive(args);

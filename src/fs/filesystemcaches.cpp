@@ -144,7 +144,14 @@ QString FileSystemModel::Private::typeText(FileSystemItem* item) const
                             [self = const_cast<Private*>(this)] { self->sendTypeRequests(); },
                             Qt::QueuedConnection);
                     }
-                    typeRequests.push_back({ item, ticket, item->absoluteFilePath() });
+                    if (typeRequests.empty() || typeRequests.back().folderNode != item->m_parent
+                        || typeRequests.back().requests.size() >= typeTaskSize) {
+                        TypeTask& task = typeRequests.emplace_back();
+                        task.folderNode = item->m_parent;
+                        task.folder = item->m_parent->absoluteFilePath();
+                        task.requests.reserve(typeTaskSize);
+                    }
+                    typeRequests.back().requests.push_back({ item, ticket, item->m_name });
                 }
             }
             // A full table: the provider answers below.
@@ -168,40 +175,34 @@ QString FileSystemModel::Private::typeText(FileSystemItem* item) const
 
 void FileSystemModel::Private::sendTypeRequests()
 {
-    std::vector<TypeRequest> requests = std::exchange(typeRequests, {});
-    // Nodes gone since (see forgetPending()) are no longer waited for.
-    requests.erase(std::remove_if(requests.begin(), requests.end(),
-                       [this](const TypeRequest& request) {
-                           return typeTickets.value(request.node) != request.ticket;
-                       }),
-        requests.end());
-    if (requests.empty())
-        return;
-    // In tasks of a few thousand files, so that a folder to read waits for a thread briefly.
-    constexpr size_t taskSize = 2048;
-    for (size_t first = taskSize; first < requests.size(); first += taskSize) {
-        std::vector<TypeRequest> task(std::make_move_iterator(requests.begin() + qsizetype(first)),
-            std::make_move_iterator(
-                requests.begin() + qsizetype(std::min(first + taskSize, requests.size()))));
-        findTypes(std::move(task));
+    std::vector<TypeTask> tasks = std::exchange(typeRequests, {});
+    for (TypeTask& task : tasks) {
+        // Nodes gone since (see forgetPending()) are no longer waited for.
+        std::vector<TypeRequest>& requests = task.requests;
+        requests.erase(std::remove_if(requests.begin(), requests.end(),
+                           [this](const TypeRequest& request) {
+                               return typeTickets.value(request.node) != request.ticket;
+                           }),
+            requests.end());
+        if (!requests.empty())
+            findTypes(std::move(task));
     }
-    requests.resize(std::min(requests.size(), taskSize));
-    findTypes(std::move(requests));
 }
 
-void FileSystemModel::Private::findTypes(std::vector<TypeRequest> requests)
+void FileSystemModel::Private::findTypes(TypeTask task)
 {
-    detail::runInBackground(false, [channel = channel, requests = std::move(requests), this] {
+    detail::runInBackground(false, [channel = channel, task = std::move(task), this] {
         // The answers go back in parts, so that the first rows change soon and no part takes
         // the main thread long.
         QMimeDatabase database;
         std::vector<RefinedType> part;
         QElapsedTimer sincePart;
         sincePart.start();
-        for (const TypeRequest& request : requests) {
+        const QString prefix = task.folder + QLatin1Char('/');
+        for (const TypeRequest& request : task.requests) {
             if (channel->isClosed())
                 return;
-            const QMimeType mime = database.mimeTypeForFile(request.path);
+            const QMimeType mime = database.mimeTypeForFile(prefix + request.name);
             part.push_back({ request.node, request.ticket, mime.name(), mime.comment() });
             if (part.size() >= 8192 || sincePart.elapsed() >= 100) {
                 channel->post([this, done = std::exchange(part, {})] { refineTypes(done); });

@@ -81,7 +81,7 @@ FileSystemItem::~FileSystemItem()
     if (m_parent && m_listed)
         m_parent->removeChild(this);
     m_parent = nullptr;
-    const QList<FileSystemItem*> children = std::exchange(m_children, {});
+    const QList<FileSystemItem*> children = m_children.take();
     for (FileSystemItem* child : children) {
         // The list is already gone, so the child must not try to leave it.
         if (child->m_parent == this)
@@ -101,7 +101,7 @@ void FileSystemItem::attachToParent()
         model->d->appendChildren(m_parent, { this });
     } else {
         m_row = m_parent->m_children.size();
-        m_parent->m_children.append(this);
+        m_parent->m_children.edit().append(this);
         m_listed = true;
     }
 }
@@ -201,7 +201,7 @@ void FileSystemItem::addChild(FileSystemItem* child)
         m_model->d->appendChildren(this, { child });
     } else {
         child->m_row = m_children.size();
-        m_children.append(child);
+        m_children.edit().append(child);
         child->m_listed = true;
     }
 }
@@ -220,7 +220,7 @@ void FileSystemItem::removeChild(FileSystemItem* child)
     if (m_model) {
         m_model->d->removeChildAt(this, row);
     } else {
-        m_children.removeAt(row);
+        m_children.edit().removeAt(row);
         if (child->m_parent == this) {
             child->keepOwnPath();
             child->m_listed = false;
@@ -385,6 +385,7 @@ void FileSystemItem::populateFrom(detail::FolderListing* listing, bool complete)
             : QFileInfo(child->absoluteFilePath()).fileName();
     };
     qsizetype inStep = 0;
+    qsizetype skipped = 0;
     bool outOfStep = false;
     QHash<QString, qsizetype> knownRows;
     // The position in before of the child listed as @p name, or -1 for a new entry.
@@ -393,11 +394,24 @@ void FileSystemItem::populateFrom(detail::FolderListing* listing, bool complete)
             if (inStep < before.size()) {
                 if (ownName(before.at(inStep)) == name)
                     return inStep++;
-            } else {
+                // An entry deleted since the last reading leaves a gap, after which the
+                // listing goes on in step a little further on; gathering every name of a large
+                // folder for one deleted file would cost the main thread far more.
+                constexpr qsizetype lookAhead = 16;
+                const qsizetype limit = qMin(before.size(), inStep + 1 + lookAhead);
+                for (qsizetype row = inStep + 1; row < limit; ++row) {
+                    if (ownName(before.at(row)) == name) {
+                        skipped += row - inStep;
+                        inStep = row + 1;
+                        return row;
+                    }
+                }
+            } else if (skipped == 0) {
                 // Every child matched an entry of its own, and a listing names each entry
                 // once: the rest are new.
                 return -1;
             }
+            // Children passed over may still come later in the listing.
             outOfStep = true;
             knownRows.reserve(before.size());
             for (qsizetype row = 0; row < before.size(); ++row)

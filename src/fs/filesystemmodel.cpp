@@ -377,7 +377,7 @@ void FileSystemModel::Private::appendChildren(
         if (child->m_parent == parent)
             child->m_listed = true;
     }
-    parent->m_children.append(children);
+    parent->m_children.edit().append(children);
     if (announce) {
         q->endInsertRows();
         --announcing;
@@ -399,7 +399,7 @@ QList<FileSystemItem*> FileSystemModel::Private::removeChildRows(
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     const bool announce = !resetting && isAttached(parent);
     const QModelIndex parentIndex = announce ? indexOf(parent) : QModelIndex();
-    QList<FileSystemItem*>& children = parent->m_children;
+    QList<FileSystemItem*>& children = parent->m_children.edit();
     taken.reserve(rows.size());
     // From the last run to the first, so that the rows still to come stay where they are;
     // the later siblings are renumbered once at the end, not once per run.

@@ -199,14 +199,25 @@ public:
     // request: an answer counts only for the node and the request it was made for. A node
     // leaves this table before it is deleted or taken out of the tree.
     mutable QHash<FileSystemItem*, quint64> typeTickets;
+    // A request names its file by the node's own name, which it shares, and the path of the
+    // folder, which the requests of one folder share: a path of its own for each of many
+    // thousand files waiting would cost more than their nodes' names.
     struct TypeRequest
     {
         FileSystemItem* node;
         quint64 ticket;
-        QString path;
+        QString name;
     };
-    mutable std::vector<TypeRequest> typeRequests;
-    void findTypes(std::vector<TypeRequest> requests);
+    struct TypeTask
+    {
+        const FileSystemItem* folderNode = nullptr;
+        QString folder;
+        std::vector<TypeRequest> requests;
+    };
+    // Tasks of at most typeTaskSize files, so that none grows beyond what one worker takes.
+    static constexpr size_t typeTaskSize = 2048;
+    mutable std::vector<TypeTask> typeRequests;
+    void findTypes(TypeTask task);
     mutable quint64 nextTicket = 0;
     // Folders a worker lists, with what it has listed and not yet shown. An answer counts
     // only for the reading it was asked for, and a node leaves this table before it is

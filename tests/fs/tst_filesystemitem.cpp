@@ -433,6 +433,8 @@ void tst_FileSystemItem::removalsInRuns_data()
     QTest::newRow("first and last") << QList<int> { 0, 19 } << 2;
     QTest::newRow("every other") << QList<int> { 1, 3, 5, 7, 9, 11 } << 6;
     QTest::newRow("two runs and one") << QList<int> { 0, 1, 2, 10, 15, 16 } << 3;
+    QTest::newRow("a run of eighteen")
+        << QList<int> { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18 } << 1;
     QTest::newRow("all") << QList<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
         17, 18, 19 } << 1;
 }

@@ -199,6 +199,7 @@ private Q_SLOTS:
     void churn();
     void typesRefined_data();
     void typesRefined();
+    void typesRefinedPerFolder();
     void typeWorkerOutlived_data();
     void typeWorkerOutlived();
     void backgroundReading_data();
@@ -1498,6 +1499,37 @@ void tst_FileSystemModel::typesRefined()
             [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
         QCOMPARE(fileTypes, sorted);
     }
+}
+
+// Files of the same names in several folders, asked for in turns from one folder and the
+// other, each get the type of their own content, not that of their namesake elsewhere.
+void tst_FileSystemModel::typesRefinedPerFolder()
+{
+    QTemporaryDir dir;
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    png.append(QByteArray(64, '\0'));
+    const QByteArray text("plain words\n");
+    const QStringList names { "first", "second", "third", "fourth" };
+    QVERIFY(fsfixture::make(dir.path(), { "one/", "two/" }));
+    // The content alternates from name to name and is the other one in the other folder.
+    for (int i = 0; i < names.size(); ++i) {
+        QVERIFY(fsfixture::make(dir.path() + "/one", { names.at(i) }, i % 2 ? png : text));
+        QVERIFY(fsfixture::make(dir.path() + "/two", { names.at(i) }, i % 2 ? text : png));
+    }
+    FileSystemModel model(QStringList { dir.path() });
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QModelIndex one = model.setCurrentPath(dir.path() + "/one");
+    const QModelIndex two = model.setCurrentPath(dir.path() + "/two");
+    QCOMPARE(model.rowCount(one), int(names.size()));
+    QCOMPARE(model.rowCount(two), int(names.size()));
+    for (int row = 0; row < names.size(); ++row) {
+        model.index(row, 2, one).data();
+        model.index(row, 2, two).data();
+    }
+    QTRY_VERIFY(typeMismatches(model, one, dir.path() + "/one").isEmpty()
+        && typeMismatches(model, two, dir.path() + "/two").isEmpty());
+    QCOMPARE_NE(model.index(dir.path() + "/one/first", 2).data(),
+        model.index(dir.path() + "/two/first", 2).data());
 }
 
 void tst_FileSystemModel::typeWorkerOutlived_data()

@@ -149,6 +149,46 @@ private:
     template<typename Found>
     FileSystemItem* walk(const QStringList& parts, int start, Found onNoMatch);
 
+    // Most nodes are files, which never have children: their list is made only when the
+    // first child comes, which leaves every node 16 bytes smaller than a list of its own.
+    class ChildList
+    {
+    public:
+        using List = QList<FileSystemItem*>;
+        operator const List&() const { return m_list ? *m_list : none(); }
+        qsizetype size() const { return m_list ? m_list->size() : 0; }
+        bool isEmpty() const { return !m_list || m_list->isEmpty(); }
+        FileSystemItem* at(qsizetype i) const { return m_list->at(i); }
+        FileSystemItem* value(qsizetype i, FileSystemItem* fallback) const
+        {
+            return m_list ? m_list->value(i, fallback) : fallback;
+        }
+        bool contains(FileSystemItem* child) const { return m_list && m_list->contains(child); }
+        qsizetype indexOf(FileSystemItem* child) const
+        {
+            return m_list ? m_list->indexOf(child) : -1;
+        }
+        List::const_iterator begin() const { return static_cast<const List&>(*this).cbegin(); }
+        List::const_iterator end() const { return static_cast<const List&>(*this).cend(); }
+        /// The list to change, made on first use.
+        List& edit()
+        {
+            if (!m_list)
+                m_list = std::make_unique<List>();
+            return *m_list;
+        }
+        /// Takes every child out, leaving no list.
+        List take() { return m_list ? std::move(*std::exchange(m_list, nullptr)) : List(); }
+
+    private:
+        static const List& none()
+        {
+            static const List empty;
+            return empty;
+        }
+        std::unique_ptr<List> m_list;
+    };
+
     // A node exists for every file of every folder read, so its members are kept lean and
     // inline rather than behind a private part; its path is derived from the parent chain.
     // What sorting and reading cells use comes first, so that it shares few cache lines.
@@ -178,6 +218,9 @@ private:
     mutable quint16 m_typeIndex = 0;
     mutable quint16 m_iconIndex = 0;
     mutable int m_row = 0; // position in the parent's children
+    // Views ask every row whether it has children at each relayout: the answer for a file
+    // comes from the first bytes of the node.
+    ChildList m_children;
     // Base folders and nodes moved elsewhere keep a path of their own, in m_name.
     std::unique_ptr<QFileInfo> m_baseInfo;
     QString m_name; // file name, or the absolute path of a node with m_baseInfo
@@ -186,7 +229,6 @@ private:
     QHash<int, QVariant> m_data;
     FileSystemModel* m_model;
     FileSystemItem* m_parent;
-    QList<FileSystemItem*> m_children;
 };
 
 } // namespace wyl
