@@ -271,12 +271,19 @@ double followDisk(const QString& folder, const QAbstractItemModel& model, Shown 
     QObject::connect(&model, &M::modelReset, &context, changed);
     // Work the earlier phases left (types found in the background, say) is done first, so
     // that only following the disk is measured.
+    // Waited for, not polled: a loop that asks for events without waiting would spend the
+    // main thread's time itself and hide what the model spends.
+    QTimer wake;
+    wake.start(50);
+    auto nextEvents = [] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    };
     QElapsedTimer settling;
     settling.start();
     QElapsedTimer quiet;
     quiet.start();
     while (quiet.elapsed() < 300 && settling.elapsed() < 60000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        nextEvents();
         if (std::exchange(announced, false))
             quiet.restart();
     }
@@ -331,7 +338,7 @@ double followDisk(const QString& folder, const QAbstractItemModel& model, Shown 
     double comparing = 0;
     double matched = -1;
     while (timer.elapsed() < 60000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        nextEvents();
         if (!std::exchange(announced, false))
             continue;
         const double at = seconds(timer);
