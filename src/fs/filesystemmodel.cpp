@@ -175,6 +175,13 @@ void FileSystemModel::Private::applyChanges()
             unwatchTree(node);
             continue;
         }
+        // A reading under way may have listed the folder before this change: the folder is
+        // read once more after it.
+        const auto running = folderReads.find(node);
+        if (running != folderReads.end()) {
+            running->second.again = true;
+            continue;
+        }
         // Read in a worker: a stat for every entry of a large folder would hold up the
         // main thread for long.
         readInBackground(node, false);
@@ -283,8 +290,11 @@ void FileSystemModel::Private::showListed(FileSystemItem* folder)
     if (!read.inParts) {
         // A reading again, taken at once: gone entries are found only in the whole listing.
         detail::FolderListing listing = std::move(read.listed);
+        const bool again = read.again;
         folderReads.erase(it);
         folder->populateFrom(&listing, true);
+        if (again)
+            folderChanged(path);
         Q_EMIT q->directoryLoaded(path);
         return;
     }
@@ -328,6 +338,7 @@ void FileSystemModel::Private::showListed(FileSystemItem* folder)
     if (!now.done)
         return;
     const int leftOut = now.listed.leftOut;
+    const bool again = now.again;
     folderReads.erase(it);
     folder->m_populated = true;
     folder->m_state &= quint8(~(FileSystemItem::ChildrenAsked | FileSystemItem::ChildrenFound));
@@ -337,6 +348,8 @@ void FileSystemModel::Private::showListed(FileSystemItem* folder)
             leftOut, qPrintable(path));
     }
     watchFolder(folder);
+    if (again)
+        folderChanged(path);
     Q_EMIT q->directoryLoaded(path);
 }
 

@@ -223,6 +223,8 @@ public:
         bool inParts = false;
         bool done = false;
         bool scheduled = false;
+        // The folder changed while it was listed: read it again once this reading is shown.
+        bool again = false;
         detail::FolderListing listed;
         size_t shown = 0;
         // Entries shown in one turn of the event loop, adapted to how long the last took.
