@@ -19,7 +19,8 @@
 //          the four sorts once more with QFileSystemModel::sort().
 // It prints the medians over the runs, the ratios wyl / QFileSystemModel (against the faster
 // of the two ways QFileSystemModel sorts), and how wyl's times grow with the folder. Last,
-// each model sees 1 % of the files changed by another program and is timed until it shows it.
+// each model sees 1 % of the files changed by another program and is timed until all it shows
+// of the folder matches the disk again.
 // --shape real names the files as real folders do (no suffix, beyond ASCII, long names,
 // counters) with times spread over decades; photos (the default) names them photo_NNNNNN.jpg
 // and the like, written within a second.
@@ -47,6 +48,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QHash>
 #include <QIcon>
 #include <QMap>
 #include <QProcess>
@@ -248,14 +250,76 @@ bool sortAndReadCells(QSortFilterProxyModel& proxy, QAbstractItemModel& model,
     return true;
 }
 
-// Changes 1 % of the files of @p folder as another program would (a hundredth deleted, as many
-// created, as many rewritten), waits until @p shows says the model shows the new state, and
-// puts the folder back as it was. Returns the seconds until shown, or -1.
-// Also gives the processor time the main thread spent meanwhile in @p mainThread.
-template<typename Shows>
-double followDisk(const QString& folder, Shows shows, double* mainThread = nullptr)
+// What a model shows of one folder: each entry's name with its size (-1 for folders).
+using Listing = QHash<QString, qint64>;
+
+template<typename IsDir, typename Size>
+Listing shownListing(
+    const QAbstractItemModel& model, const QModelIndex& folder, IsDir isDir, Size size)
 {
-    QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+    Listing listing;
+    const int rows = model.rowCount(folder);
+    listing.reserve(rows);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex index = model.index(row, 0, folder);
+        listing.insert(index.data().toString(), isDir(index) ? -1 : size(index));
+    }
+    return listing;
+}
+
+// Changes 1 % of the files of @p folder as another program would (a hundredth deleted, as many
+// created, as many rewritten), waits until @p model shows the new state below @p base (every
+// entry deleted gone, every one created there, every one rewritten with its new size; @p shown
+// gives what it shows), and puts the folder back as it was. Returns the seconds until then, or
+// -1. Also gives the processor time the main thread spent meanwhile in @p mainThread, without
+// the time the comparisons took; they are made only after the model announced a change. The
+// model is first left to finish what it still does, which takes @p settled seconds.
+template<typename Shown>
+double followDisk(const QString& folder, const QAbstractItemModel& model, Shown shown,
+    double* mainThread, double* settled)
+{
+    bool announced = false;
+    QObject context;
+    auto changed = [&] { announced = true; };
+    using M = QAbstractItemModel;
+    QObject::connect(&model, &M::rowsInserted, &context, changed);
+    QObject::connect(&model, &M::rowsRemoved, &context, changed);
+    QObject::connect(&model, &M::dataChanged, &context, changed);
+    QObject::connect(&model, &M::layoutChanged, &context, changed);
+    QObject::connect(&model, &M::modelReset, &context, changed);
+    // Work the earlier phases left (types found in the background, say) is done first, so
+    // that only following the disk is measured.
+    // Waited for, not polled: a loop that asks for events without waiting would spend the
+    // main thread's time itself and hide what the model spends.
+    QTimer wake;
+    wake.start(50);
+    auto nextEvents = [] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    };
+    QElapsedTimer settling;
+    settling.start();
+    QElapsedTimer quiet;
+    quiet.start();
+    while (quiet.elapsed() < 300 && settling.elapsed() < 60000) {
+        nextEvents();
+        if (std::exchange(announced, false))
+            quiet.restart();
+    }
+    if (settled)
+        *settled = seconds(settling) - 0.3;
+
+    const QFileInfoList infos
+        = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    Listing expected;
+    QStringList files;
+    QHash<QString, qint64> sizes;
+    for (const QFileInfo& info : infos) {
+        expected.insert(info.fileName(), info.isDir() ? -1 : info.size());
+        if (!info.isDir()) {
+            files.append(info.fileName());
+            sizes.insert(info.fileName(), info.size());
+        }
+    }
     const int n = qMax(1, int(files.size()) / 100);
     QStringList deleted, created, rewritten;
     for (int i = 0; i < n; ++i) {
@@ -264,8 +328,16 @@ double followDisk(const QString& folder, Shows shows, double* mainThread = nullp
         created << QStringLiteral("created_%1.dat").arg(i);
     }
     deleted.removeDuplicates();
+    rewritten.removeDuplicates();
     for (const QString& name : std::as_const(rewritten))
         deleted.removeAll(name);
+    const QByteArray added("more bytes");
+    for (const QString& name : std::as_const(deleted))
+        expected.remove(name);
+    for (const QString& name : std::as_const(created))
+        expected.insert(name, 3);
+    for (const QString& name : std::as_const(rewritten))
+        expected[name] += added.size();
     QElapsedTimer timer;
     timer.start();
     for (const QString& name : std::as_const(deleted))
@@ -278,27 +350,39 @@ double followDisk(const QString& folder, Shows shows, double* mainThread = nullp
     for (const QString& name : std::as_const(rewritten)) {
         QFile file(folder + QLatin1Char('/') + name);
         file.open(QIODevice::WriteOnly | QIODevice::Append);
-        file.write("more bytes");
+        file.write(added);
     }
     const double cpuBefore = threadCpu();
-    double shown = -1;
-    while (timer.elapsed() < 20000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (shows(folder + QLatin1Char('/') + deleted.last(),
-                folder + QLatin1Char('/') + created.last())) {
-            shown = seconds(timer);
+    double comparing = 0;
+    double matched = -1;
+    while (timer.elapsed() < 60000) {
+        nextEvents();
+        if (!std::exchange(announced, false))
+            continue;
+        const double at = seconds(timer);
+        const double cpu = threadCpu();
+        const bool same = shown() == expected;
+        comparing += threadCpu() - cpu;
+        if (same) {
+            matched = at;
             break;
         }
     }
     if (mainThread)
-        *mainThread = threadCpu() - cpuBefore;
+        *mainThread = threadCpu() - cpuBefore - comparing;
     for (const QString& name : std::as_const(created))
         QFile::remove(folder + QLatin1Char('/') + name);
     for (const QString& name : std::as_const(deleted)) {
         QFile file(folder + QLatin1Char('/') + name);
-        file.open(QIODevice::WriteOnly);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QByteArray(int(sizes.value(name)), 'x'));
     }
-    return shown;
+    for (const QString& name : std::as_const(rewritten)) {
+        QFile file(folder + QLatin1Char('/') + name);
+        if (file.open(QIODevice::ReadWrite))
+            file.resize(file.size() - added.size());
+    }
+    return matched;
 }
 
 int measureWyl(const QString& folder, int expected, bool cellsOnly = false)
@@ -336,13 +420,19 @@ int measureWyl(const QString& folder, int expected, bool cellsOnly = false)
         return 1;
     f[QStringLiteral("node_size")] = double(sizeof(wyl::FileSystemItem));
     double mainThread = 0;
+    double settled = 0;
     f[QStringLiteral("follow")] = followDisk(
-        folder,
-        [&](const QString& gone, const QString& made) {
-            return !model.index(gone, 0).isValid() && model.index(made, 0).isValid();
+        folder, model,
+        [&] {
+            return shownListing(
+                model, base, [&](const QModelIndex& index) { return model.isDir(index); },
+                [&](const QModelIndex& index) {
+                    return model.index(index.row(), 1, base).data().toLongLong();
+                });
         },
-        &mainThread);
+        &mainThread, &settled);
     f[QStringLiteral("follow_main")] = mainThread;
+    f[QStringLiteral("follow_settle")] = settled;
 
     // Shown in a view by a new model, read at once and read in the background.
     for (const bool background : { false, true }) {
@@ -587,13 +677,17 @@ int measureQfs(const QString& folder, int expected)
         f[QStringLiteral("native_sort%1").arg(column)] = seconds(timer);
     }
     double mainThread = 0;
+    double settled = 0;
     f[QStringLiteral("follow")] = followDisk(
-        folder,
-        [&](const QString& gone, const QString& made) {
-            return !model.index(gone).isValid() && model.index(made).isValid();
+        folder, model,
+        [&] {
+            return shownListing(
+                model, base, [&](const QModelIndex& index) { return model.isDir(index); },
+                [&](const QModelIndex& index) { return model.size(index); });
         },
-        &mainThread);
+        &mainThread, &settled);
     f[QStringLiteral("follow_main")] = mainThread;
+    f[QStringLiteral("follow_settle")] = settled;
 
     {
         QFileSystemModel shownModel;

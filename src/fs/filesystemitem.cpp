@@ -420,8 +420,8 @@ void FileSystemItem::populateFrom(detail::FolderListing* listing, bool complete)
         return knownRows.value(name, -1);
     };
     std::vector<char> seen(size_t(before.size()), 0);
-    // Rows of known children whose size, time or kind the reading found changed.
-    QList<int> changedRows;
+    // Known children whose size, time or kind the reading found changed.
+    QList<FileSystemItem*> changedChildren;
     auto refresh = [&](qsizetype row, const detail::ScanEntry& entry) {
         seen[size_t(row)] = 1;
         FileSystemItem* child = before.at(row);
@@ -467,7 +467,7 @@ void FileSystemItem::populateFrom(detail::FolderListing* listing, bool complete)
             child->m_statFailed = true;
         }
         if (kindChanged || (shown && statChanged))
-            changedRows.append(child->childNumber());
+            changedChildren.append(child);
     };
 
     FileSystemModel::Private* d = m_model ? m_model->d.get() : nullptr;
@@ -638,7 +638,6 @@ void FileSystemItem::populateFrom(detail::FolderListing* listing, bool complete)
     if (d) {
         added = std::exchange(d->collected, outerCollected);
         d->collecting = outerCollecting;
-        d->childrenChanged(this, changedRows);
     }
     if (!goneRows.isEmpty()) {
         QList<FileSystemItem*> gone;
@@ -651,6 +650,16 @@ void FileSystemItem::populateFrom(detail::FolderListing* listing, bool complete)
                 removeChild(child);
         }
         qDeleteAll(gone);
+    }
+    // Announced after the removals: many of those, spread over the folder, make a sorting
+    // proxy map the folder afresh, and changes announced before would cost it a pass of its
+    // own over the folder's rows.
+    if (d && !changedChildren.isEmpty()) {
+        QList<int> changedRows;
+        changedRows.reserve(changedChildren.size());
+        for (const FileSystemItem* child : std::as_const(changedChildren))
+            changedRows.append(child->childNumber());
+        d->childrenChanged(this, changedRows);
     }
     if (d && !added.isEmpty())
         d->appendChildren(this, added);

@@ -175,6 +175,13 @@ void FileSystemModel::Private::applyChanges()
             unwatchTree(node);
             continue;
         }
+        // A reading under way may have listed the folder before this change: the folder is
+        // read once more after it.
+        const auto running = folderReads.find(node);
+        if (running != folderReads.end()) {
+            running->second.again = true;
+            continue;
+        }
         // Read in a worker: a stat for every entry of a large folder would hold up the
         // main thread for long.
         readInBackground(node, false);
@@ -283,8 +290,11 @@ void FileSystemModel::Private::showListed(FileSystemItem* folder)
     if (!read.inParts) {
         // A reading again, taken at once: gone entries are found only in the whole listing.
         detail::FolderListing listing = std::move(read.listed);
+        const bool again = read.again;
         folderReads.erase(it);
         folder->populateFrom(&listing, true);
+        if (again)
+            folderChanged(path);
         Q_EMIT q->directoryLoaded(path);
         return;
     }
@@ -328,6 +338,7 @@ void FileSystemModel::Private::showListed(FileSystemItem* folder)
     if (!now.done)
         return;
     const int leftOut = now.listed.leftOut;
+    const bool again = now.again;
     folderReads.erase(it);
     folder->m_populated = true;
     folder->m_state &= quint8(~(FileSystemItem::ChildrenAsked | FileSystemItem::ChildrenFound));
@@ -337,6 +348,8 @@ void FileSystemModel::Private::showListed(FileSystemItem* folder)
             leftOut, qPrintable(path));
     }
     watchFolder(folder);
+    if (again)
+        folderChanged(path);
     Q_EMIT q->directoryLoaded(path);
 }
 
@@ -401,6 +414,8 @@ QList<FileSystemItem*> FileSystemModel::Private::removeChildRows(
     const QModelIndex parentIndex = announce ? indexOf(parent) : QModelIndex();
     QList<FileSystemItem*>& children = parent->m_children.edit();
     taken.reserve(rows.size());
+    if (announce)
+        gatherRowsAtEnd(parent, parentIndex, rows);
     // From the last run to the first, so that the rows still to come stay where they are;
     // the later siblings are renumbered once at the end, not once per run.
     qsizetype end = rows.size();
@@ -439,6 +454,66 @@ QList<FileSystemItem*> FileSystemModel::Private::removeChildRows(
     return taken;
 }
 
+bool FileSystemModel::Private::isScattered(const QList<int>& rows)
+{
+    constexpr qsizetype manyRuns = 16;
+    qsizetype runs = 1;
+    for (qsizetype i = 1; i < rows.size() && runs <= manyRuns; ++i) {
+        if (rows.at(i) > rows.at(i - 1) + 1)
+            ++runs;
+    }
+    return runs > manyRuns;
+}
+
+void FileSystemModel::Private::gatherRowsAtEnd(
+    FileSystemItem* parent, const QModelIndex& parentIndex, QList<int>& rows)
+{
+    // Each removal costs a sorting proxy a pass over all rows of the folder, so entries gone
+    // from all over a large folder would cost it that pass thousands of times. Moved behind
+    // the others in one change of the layout first, they leave in one removal; the rows that
+    // stay keep their order.
+    if (!isScattered(rows))
+        return;
+    QList<FileSystemItem*>& children = parent->m_children;
+    const qsizetype count = children.size();
+    const qsizetype kept = count - rows.size();
+    // The row each child moves to.
+    std::vector<int> moved(static_cast<size_t>(count));
+    QList<FileSystemItem*> reordered(count);
+    qsizetype next = 0;
+    qsizetype nextGone = kept;
+    qsizetype gone = 0;
+    for (qsizetype row = 0; row < count; ++row) {
+        const bool leaves = gone < rows.size() && rows.at(gone) == row;
+        const qsizetype to = leaves ? nextGone++ : next++;
+        if (leaves)
+            ++gone;
+        moved[size_t(row)] = int(to);
+        reordered[to] = children.at(row);
+    }
+    const QList<QPersistentModelIndex> parents { QPersistentModelIndex(parentIndex) };
+    ++announcing;
+    Q_EMIT q->layoutAboutToBeChanged(parents, QAbstractItemModel::NoLayoutChangeHint);
+    QModelIndexList from;
+    QModelIndexList to;
+    const QModelIndexList persistent = q->persistentIndexList();
+    for (const QModelIndex& index : persistent) {
+        const int row = index.row();
+        if (row < count && children.at(row) == index.internalPointer()) {
+            from.append(index);
+            to.append(q->createIndex(moved[size_t(row)], index.column(), index.internalPointer()));
+        }
+    }
+    children = std::move(reordered);
+    for (qsizetype row = 0; row < count; ++row)
+        children.at(row)->m_row = int(row);
+    q->changePersistentIndexList(from, to);
+    Q_EMIT q->layoutChanged(parents, QAbstractItemModel::NoLayoutChangeHint);
+    --announcing;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rows[i] = int(kept + i);
+}
+
 void FileSystemModel::Private::childrenChanged(FileSystemItem* parent, QList<int> rows)
 {
     if (rows.isEmpty())
@@ -447,13 +522,21 @@ void FileSystemModel::Private::childrenChanged(FileSystemItem* parent, QList<int
         return;
     std::sort(rows.begin(), rows.end());
     const QModelIndex parentIndex = indexOf(parent);
+    const int lastColumn = int(headers.size()) - 1;
+    if (isScattered(rows)) {
+        // Each announcement costs a sorting proxy and a view a pass over the rows of the
+        // folder; the unchanged rows between are announced too, at the cost of a look each.
+        Q_EMIT q->dataChanged(
+            q->index(rows.first(), 0, parentIndex), q->index(rows.last(), lastColumn, parentIndex));
+        return;
+    }
     qsizetype begin = 0;
     while (begin < rows.size()) {
         qsizetype end = begin + 1;
         while (end < rows.size() && rows.at(end) <= rows.at(end - 1) + 1)
             ++end;
         Q_EMIT q->dataChanged(q->index(rows.at(begin), 0, parentIndex),
-            q->index(rows.at(end - 1), int(headers.size()) - 1, parentIndex));
+            q->index(rows.at(end - 1), lastColumn, parentIndex));
         begin = end;
     }
 }

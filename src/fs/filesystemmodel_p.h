@@ -72,6 +72,12 @@ public:
     /// Takes the children at @p rows out of @p parent and returns them; the views hear of
     /// each run of adjacent rows once.
     QList<FileSystemItem*> removeChildRows(FileSystemItem* parent, QList<int> rows);
+    /// Whether @p rows (sorted) lie in so many runs that announcing each costs more than
+    /// announcing them together.
+    static bool isScattered(const QList<int>& rows);
+    /// Moves the children of @p parent at @p rows (sorted, each once) behind all others in one
+    /// change of the layout when they lie scattered over many runs, and gives their new rows.
+    void gatherRowsAtEnd(FileSystemItem* parent, const QModelIndex& parentIndex, QList<int>& rows);
     /// Announces new data for the children of @p parent at @p rows, one run at a time.
     void childrenChanged(FileSystemItem* parent, QList<int> rows);
     /// Forgets every answer hasChildren() keeps, as after a change of the filters.
@@ -228,6 +234,8 @@ public:
         bool inParts = false;
         bool done = false;
         bool scheduled = false;
+        // The folder changed while it was listed: read it again once this reading is shown.
+        bool again = false;
         detail::FolderListing listed;
         size_t shown = 0;
         // Entries shown in one turn of the event loop, adapted to how long the last took.

@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 
 using wyl::FileSystemItem;
@@ -64,6 +65,8 @@ private Q_SLOTS:
     void populateAgain();
     void removalsInRuns_data();
     void removalsInRuns();
+    void scatteredChanges_data();
+    void scatteredChanges();
     void progressCalls();
     void itemData();
     void structure();
@@ -475,6 +478,109 @@ void tst_FileSystemItem::removalsInRuns()
     for (int row = 0; row < base->childCount(); ++row)
         QCOMPARE(base->childAt(row)->childNumber(), row);
     QCOMPARE(proxy.rowCount(proxy.index(0, 0)), int(left.size()));
+}
+
+void tst_FileSystemItem::scatteredChanges_data()
+{
+    QTest::addColumn<int>("goneEvery");
+    QTest::addColumn<int>("changedEvery");
+    QTest::newRow("removed") << 3 << 0;
+    QTest::newRow("rewritten") << 0 << 4;
+    QTest::newRow("removed and rewritten") << 3 << 4;
+}
+
+// Entries removed or rewritten all over a folder reach the views as one removal and one
+// change, not as one per run; rows that stay keep their order and their persistent indexes.
+void tst_FileSystemItem::scatteredChanges()
+{
+    QFETCH(int, goneEvery);
+    QFETCH(int, changedEvery);
+    QTemporaryDir dir;
+    const int count = 120;
+    for (int i = 0; i < count; ++i)
+        QVERIFY(
+            fsfixture::make(dir.path(), { QStringLiteral("f%1.txt").arg(i, 3, 10, QChar('0')) }));
+    FileSystemModel model(QStringList { dir.path() });
+    wyl::FileSystemSortProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(0, Qt::DescendingOrder);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester proxyTester(
+        &proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTreeView view;
+    view.setModel(&proxy);
+    view.show();
+    FileSystemItem* base = model.getItem(QModelIndex())->childAt(0);
+    const QModelIndex baseIndex = model.index(base, 0);
+    view.expand(proxy.mapFromSource(baseIndex));
+    base->populate();
+    QCOMPARE(base->childCount(), count);
+    // A row that stays in every case is the view's current one.
+    FileSystemItem* current = base->childAt(count - 3);
+    view.setCurrentIndex(proxy.mapFromSource(model.index(current, 0)));
+
+    // Every goneEvery-th row (from the second) removed, every changedEvery-th other rewritten.
+    QStringList left;
+    QList<FileSystemItem*> kept;
+    QList<QPersistentModelIndex> keptIndexes;
+    QList<QPersistentModelIndex> goneIndexes;
+    QSet<QString> rewritten;
+    for (int row = 0; row < count; ++row) {
+        FileSystemItem* child = base->childAt(row);
+        const QString file = dir.path() + '/' + child->fileName();
+        const QModelIndex index = model.index(child, 2);
+        if (goneEvery > 0 && row % goneEvery == 1) {
+            QVERIFY(QFile::remove(file));
+            goneIndexes.append(index);
+            goneIndexes.append(proxy.mapFromSource(index));
+            continue;
+        }
+        if (changedEvery > 0 && row % changedEvery == 0) {
+            QVERIFY(fsfixture::make(dir.path(), { child->fileName() }, "longer"));
+            rewritten.insert(child->fileName());
+        }
+        left.append(child->fileName());
+        kept.append(child);
+        keptIndexes.append(index);
+        keptIndexes.append(proxy.mapFromSource(index));
+    }
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QList<QPair<int, int>> changed;
+    connect(&model, &QAbstractItemModel::dataChanged, this,
+        [&](const QModelIndex& from, const QModelIndex& to) {
+            if (from.parent() == baseIndex)
+                changed.append({ from.row(), to.row() });
+        });
+    base->populate();
+
+    QCOMPARE(removed.size(), goneEvery > 0 ? 1 : 0);
+    QCOMPARE(changed.size(), changedEvery > 0 ? 1 : 0);
+    QCOMPARE(fsfixture::childNames(base), left);
+    QCOMPARE(base->children(), kept);
+    for (int row = 0; row < base->childCount(); ++row) {
+        FileSystemItem* child = base->childAt(row);
+        QCOMPARE(child->childNumber(), row);
+        const qint64 size = rewritten.contains(child->fileName()) ? 6 : 1;
+        QCOMPARE(model.index(child, 1).data().toLongLong(), size);
+        // Every rewritten row lies within an announced change.
+        if (size == 6) {
+            QVERIFY(
+                std::any_of(changed.cbegin(), changed.cend(), [row](const QPair<int, int>& run) {
+                    return run.first <= row && row <= run.second;
+                }));
+        }
+    }
+    for (int i = 0; i < kept.size(); ++i) {
+        const QModelIndex source = keptIndexes.at(2 * i);
+        QVERIFY(source.isValid());
+        QCOMPARE(model.item(source), kept.at(i));
+        QCOMPARE(source.column(), 2);
+        QCOMPARE(QModelIndex(keptIndexes.at(2 * i + 1)), proxy.mapFromSource(source));
+    }
+    for (const QPersistentModelIndex& index : std::as_const(goneIndexes))
+        QVERIFY(!index.isValid());
+    QCOMPARE(proxy.rowCount(proxy.mapFromSource(baseIndex)), int(left.size()));
+    QCOMPARE(model.item(proxy.mapToSource(view.currentIndex())), current);
 }
 
 void tst_FileSystemItem::progressCalls()

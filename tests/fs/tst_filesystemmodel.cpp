@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileIconProvider>
 #include <QLocale>
 #include <QMimeDatabase>
@@ -21,7 +22,9 @@
 #include <QTranslator>
 #include <QTreeView>
 
+#include <fcntl.h>
 #include <time.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <atomic>
@@ -191,6 +194,7 @@ private Q_SLOTS:
     void followsDisk_data();
     void followsDisk();
     void burstIsOneBatch();
+    void changesWhileReading();
     void watchingLimits_data();
     void watchingLimits();
     void datesInEveryZone_data();
@@ -1103,6 +1107,41 @@ void tst_FileSystemModel::burstIsOneBatch()
     // Rows created and removed within one batch never reach the views at all.
     QVERIFY2(removed.size() <= 3 * burst / 2, qPrintable(QString::number(removed.size())));
     QCOMPARE(proxy.rowCount(proxy.mapFromSource(docs)), 1 + burst / 2);
+}
+
+// Changes that keep coming while the model reads a large folder again are all shown once
+// they stop, also those made after the reading had listed their place in the folder.
+void tst_FileSystemModel::changesWhileReading()
+{
+    const QString big = path("big");
+    QVERIFY(QDir().mkdir(big));
+    const int entries = 30000;
+    for (int i = 0; i < entries; ++i) {
+        const QByteArray file = QFile::encodeName(big + QStringLiteral("/entry-%1").arg(i));
+        const int fd = ::open(file.constData(), O_CREAT | O_WRONLY, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+    }
+    FileSystemModel model(QStringList { m_dir->path() });
+    const QModelIndex folder = model.setCurrentPath(big);
+    QCOMPARE(model.rowCount(folder), entries);
+    int expected = entries;
+    // Each stream of changes lasts several readings of the folder; the last changes of one
+    // fall into a reading often enough that a few streams show any that are dropped.
+    for (int stream = 0; stream < 4; ++stream) {
+        QElapsedTimer streaming;
+        streaming.start();
+        int made = 0;
+        while (streaming.elapsed() < 1000) {
+            QVERIFY(fsfixture::make(big, { QStringLiteral("stream-%1-%2").arg(stream).arg(made) }));
+            ++made;
+            QTest::qWait(3);
+        }
+        expected += made;
+        QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(folder), expected, 10000);
+        QVERIFY(model.index(big + QStringLiteral("/stream-%1-%2").arg(stream).arg(made - 1), 0)
+                    .isValid());
+    }
 }
 
 void tst_FileSystemModel::watchingLimits_data()
