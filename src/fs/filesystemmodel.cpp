@@ -474,7 +474,7 @@ void FileSystemModel::Private::gatherRowsAtEnd(
     // stay keep their order.
     if (!isScattered(rows))
         return;
-    QList<FileSystemItem*>& children = parent->m_children;
+    QList<FileSystemItem*>& children = parent->m_children.edit();
     const qsizetype count = children.size();
     const qsizetype kept = count - rows.size();
     // The row each child moves to.
