@@ -73,10 +73,10 @@ void tst_DirBrowser::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QDir dir(m_dir->path());
-    QVERIFY(dir.mkpath("top/inner"));
-    QVERIFY(dir.mkpath("top/alpha"));
+    QVERIFY(dir.mkpath(QStringLiteral("top/inner")));
+    QVERIFY(dir.mkpath(QStringLiteral("top/alpha")));
     for (const char* name : { "top/b.txt", "top/a.txt", "top/inner/deep.txt" }) {
-        QFile file(dir.filePath(name));
+        QFile file(dir.filePath(QLatin1String(name)));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
 }
@@ -115,7 +115,7 @@ void tst_DirBrowser::doubleClickRow(DirBrowser& browser, const QString& name)
 void tst_DirBrowser::initialState()
 {
     DirBrowser browser;
-    QCOMPARE(shownNames(browser), QStringList { "/" });
+    QCOMPARE(shownNames(browser), QStringList { QStringLiteral("/") });
     QVERIFY(!browser.showGrid());
     QVERIFY(browser.verticalHeader()->isHidden());
     QVERIFY(browser.isSortingEnabled());
@@ -137,13 +137,17 @@ void tst_DirBrowser::doubleClick()
     openFolder(browser, top);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(shownNames(browser), (QStringList { "alpha", "inner", "a.txt", "b.txt" }));
+    QCOMPARE(shownNames(browser),
+        (QStringList { QStringLiteral("alpha"), QStringLiteral("inner"), QStringLiteral("a.txt"),
+            QStringLiteral("b.txt") }));
 
     doubleClickRow(browser, QStringLiteral("a.txt"));
-    QCOMPARE(shownNames(browser), (QStringList { "alpha", "inner", "a.txt", "b.txt" }));
+    QCOMPARE(shownNames(browser),
+        (QStringList { QStringLiteral("alpha"), QStringLiteral("inner"), QStringLiteral("a.txt"),
+            QStringLiteral("b.txt") }));
 
     doubleClickRow(browser, QStringLiteral("inner"));
-    QCOMPARE(shownNames(browser), QStringList { "deep.txt" });
+    QCOMPARE(shownNames(browser), QStringList { QStringLiteral("deep.txt") });
     QCOMPARE(shownFolder(browser), top + QStringLiteral("/inner"));
 }
 
@@ -158,16 +162,18 @@ void tst_DirBrowser::backspace()
     QTest::keyClick(&browser, Qt::Key_Backspace);
     QCOMPARE(shownFolder(browser), top);
     // The parent was known only as the way down; going up shows all of it.
-    QCOMPARE(shownNames(browser), (QStringList { "alpha", "inner", "a.txt", "b.txt" }));
+    QCOMPARE(shownNames(browser),
+        (QStringList { QStringLiteral("alpha"), QStringLiteral("inner"), QStringLiteral("a.txt"),
+            QStringLiteral("b.txt") }));
 
     // Up to the base folder "/" and from there to the top level.
-    const int levels = m_dir->path().split('/', Qt::SkipEmptyParts).size() + 1;
+    const int levels = m_dir->path().split(QLatin1Char('/'), Qt::SkipEmptyParts).size() + 1;
     for (int i = 0; i < levels; ++i)
         QTest::keyClick(&browser, Qt::Key_Backspace);
     QCOMPARE(shownFolder(browser), QStringLiteral("/"));
     QTest::keyClick(&browser, Qt::Key_Backspace);
     QVERIFY(!browser.rootIndex().isValid());
-    QCOMPARE(shownNames(browser), QStringList { "/" });
+    QCOMPARE(shownNames(browser), QStringList { QStringLiteral("/") });
     QCOMPARE(browser.fileSystemModel()->currentPath(), QString());
     QTest::keyClick(&browser, Qt::Key_Backspace);
     QVERIFY(!browser.rootIndex().isValid());
@@ -223,8 +229,9 @@ void tst_DirBrowser::followsShownFolder()
     QFile made(top + QStringLiteral("/c.txt"));
     QVERIFY(made.open(QIODevice::WriteOnly));
     made.close();
-    QTRY_COMPARE(
-        shownNames(browser), (QStringList { "alpha", "inner", "a.txt", "b.txt", "c.txt" }));
+    QTRY_COMPARE(shownNames(browser),
+        (QStringList { QStringLiteral("alpha"), QStringLiteral("inner"), QStringLiteral("a.txt"),
+            QStringLiteral("b.txt"), QStringLiteral("c.txt") }));
 
     doubleClickRow(browser, QStringLiteral("inner"));
     QCOMPARE(shownFolder(browser), top + QStringLiteral("/inner"));
@@ -234,7 +241,9 @@ void tst_DirBrowser::followsShownFolder()
     QVERIFY(QFile::remove(top + QStringLiteral("/inner/deep.txt")));
     QTRY_COMPARE(shownNames(browser), QStringList());
     QTest::keyClick(&browser, Qt::Key_Backspace);
-    QCOMPARE(shownNames(browser), (QStringList { "alpha", "inner", "a.txt", "b.txt" }));
+    QCOMPARE(shownNames(browser),
+        (QStringList { QStringLiteral("alpha"), QStringLiteral("inner"), QStringLiteral("a.txt"),
+            QStringLiteral("b.txt") }));
 }
 
 void tst_DirBrowser::setCurrentPath_data()
@@ -257,7 +266,8 @@ void tst_DirBrowser::setCurrentPath()
     const QString top = m_dir->path() + QStringLiteral("/top");
     QVERIFY(browser.setCurrentPath(top + QStringLiteral("/alpha")));
     QCOMPARE(browser.currentPath(), top + QStringLiteral("/alpha"));
-    const QString path = relative.isEmpty() ? QString() : m_dir->path() + '/' + relative;
+    const QString path
+        = relative.isEmpty() ? QString() : m_dir->path() + QLatin1Char('/') + relative;
     QCOMPARE(browser.setCurrentPath(path), shown);
     if (!shown) {
         QCOMPARE(browser.currentPath(), top + QStringLiteral("/alpha"));
@@ -266,10 +276,12 @@ void tst_DirBrowser::setCurrentPath()
     }
     QCOMPARE(browser.currentPath(), QDir::cleanPath(path));
     QCOMPARE(shownFolder(browser), QDir::cleanPath(path));
-    if (relative == "top")
-        QCOMPARE(shownNames(browser), (QStringList { "alpha", "inner", "a.txt", "b.txt" }));
+    if (relative == QStringLiteral("top"))
+        QCOMPARE(shownNames(browser),
+            (QStringList { QStringLiteral("alpha"), QStringLiteral("inner"),
+                QStringLiteral("a.txt"), QStringLiteral("b.txt") }));
     else
-        QCOMPARE(shownNames(browser), QStringList { "deep.txt" });
+        QCOMPARE(shownNames(browser), QStringList { QStringLiteral("deep.txt") });
     // Backspace goes up from there as from a folder entered by double click.
     QTest::keyClick(&browser, Qt::Key_Backspace);
     QCOMPARE(browser.currentPath(), QFileInfo(QDir::cleanPath(path)).path());

@@ -155,7 +155,7 @@ void tst_FileSystemItem::findPaths_data()
     QTest::addColumn<QString>("lastKnown"); // "" for the root
 
     const QStringList none;
-    const QStringList pictures { "/Users/me/Pictures" };
+    const QStringList pictures { QStringLiteral("/Users/me/Pictures") };
     QTest::newRow("unread base folder") << none << "/Users/me/Pictures/2009"
                                         << "-"
                                         << "/Users/me";
@@ -185,7 +185,8 @@ void tst_FileSystemItem::findPaths()
     QFETCH(QString, path);
     QFETCH(QString, matched);
     QFETCH(QString, lastKnown);
-    FileSystemModel model(QStringList { "/Users/me", "/Volumes/Data" });
+    FileSystemModel model(
+        QStringList { QStringLiteral("/Users/me"), QStringLiteral("/Volumes/Data") });
     FileSystemItem* root = model.getItem(QModelIndex());
     for (const QString& p : created)
         QVERIFY(root->createSubPath(p));
@@ -204,7 +205,7 @@ void tst_FileSystemItem::findPaths()
 
 void tst_FileSystemItem::rootFolderPaths()
 {
-    FileSystemModel model(QStringList { "/" });
+    FileSystemModel model(QStringList { QStringLiteral("/") });
     FileSystemItem* root = model.getItem(QModelIndex());
     FileSystemItem* base = root->childAt(0);
     QCOMPARE(base->fileName(), QStringLiteral("/"));
@@ -264,7 +265,8 @@ void tst_FileSystemItem::createSubPath()
 void tst_FileSystemItem::createSubPathThenPopulate()
 {
     QTemporaryDir dir;
-    QVERIFY(fsfixture::make(dir.path(), { "a/", "b/", "c.txt" }));
+    QVERIFY(fsfixture::make(
+        dir.path(), { QStringLiteral("a/"), QStringLiteral("b/"), QStringLiteral("c.txt") }));
     FileSystemModel model(QStringList { dir.path() });
     FileSystemItem* root = model.getItem(QModelIndex());
     FileSystemItem* a = root->createSubPath(dir.path() + QStringLiteral("/a"));
@@ -272,7 +274,8 @@ void tst_FileSystemItem::createSubPathThenPopulate()
     base->populate();
     QCOMPARE(base->childAt(0), a);
     QCOMPARE(fsfixture::childNames(base).count(QStringLiteral("a")), 1);
-    QCOMPARE(fsfixture::childNameSet(base), (QSet<QString> { "a", "b", "c.txt" }));
+    QCOMPARE(fsfixture::childNameSet(base),
+        (QSet<QString> { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c.txt") }));
 }
 
 void tst_FileSystemItem::populateFilters_data()
@@ -283,35 +286,52 @@ void tst_FileSystemItem::populateFilters_data()
     QTest::addColumn<QStringList>("expected");
 
     const int normal = int(QDir::AllEntries | QDir::NoDotAndDotDot);
-    const QStringList jpg { "*.jpg" };
+    const QStringList jpg { QStringLiteral("*.jpg") };
     QTest::newRow("default") << normal << QStringList() << false
-                             << QStringList { "photo.jpg", "Photo.JPG", "notes.txt", "sub",
-                                    "sub.jpg", "link.jpg" };
+                             << QStringList { QStringLiteral("photo.jpg"),
+                                    QStringLiteral("Photo.JPG"), QStringLiteral("notes.txt"),
+                                    QStringLiteral("sub"), QStringLiteral("sub.jpg"),
+                                    QStringLiteral("link.jpg") };
     QTest::newRow("pattern applies to folders too")
         << normal << jpg << false
-        << QStringList { "photo.jpg", "Photo.JPG", "sub.jpg", "link.jpg" };
+        << QStringList { QStringLiteral("photo.jpg"), QStringLiteral("Photo.JPG"),
+               QStringLiteral("sub.jpg"), QStringLiteral("link.jpg") };
     QTest::newRow("pattern disabled")
         << normal << jpg << true
-        << QStringList { "photo.jpg", "Photo.JPG", "notes.txt", "sub", "sub.jpg", "link.jpg" };
-    QTest::newRow("case-sensitive pattern") << int(normal | QDir::CaseSensitive) << jpg << false
-                                            << QStringList { "photo.jpg", "sub.jpg", "link.jpg" };
+        << QStringList { QStringLiteral("photo.jpg"), QStringLiteral("Photo.JPG"),
+               QStringLiteral("notes.txt"), QStringLiteral("sub"), QStringLiteral("sub.jpg"),
+               QStringLiteral("link.jpg") };
+    QTest::newRow("case-sensitive pattern")
+        << int(normal | QDir::CaseSensitive) << jpg << false
+        << QStringList { QStringLiteral("photo.jpg"), QStringLiteral("sub.jpg"),
+               QStringLiteral("link.jpg") };
     QTest::newRow("all folders pass the pattern")
         << int(QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot) << jpg << false
-        << QStringList { "photo.jpg", "Photo.JPG", "sub", "sub.jpg", "link.jpg" };
-    QTest::newRow("hidden and system") << int(normal | QDir::Hidden | QDir::System) << jpg << false
-                                       << QStringList { "photo.jpg", "Photo.JPG", "sub.jpg",
-                                              "link.jpg", ".hidden.jpg", "broken.jpg", "pipe.jpg" };
+        << QStringList { QStringLiteral("photo.jpg"), QStringLiteral("Photo.JPG"),
+               QStringLiteral("sub"), QStringLiteral("sub.jpg"), QStringLiteral("link.jpg") };
+    QTest::newRow("hidden and system")
+        << int(normal | QDir::Hidden | QDir::System) << jpg << false
+        << QStringList { QStringLiteral("photo.jpg"), QStringLiteral("Photo.JPG"),
+               QStringLiteral("sub.jpg"), QStringLiteral("link.jpg"), QStringLiteral(".hidden.jpg"),
+               QStringLiteral("broken.jpg"), QStringLiteral("pipe.jpg") };
     QTest::newRow("no links") << int(normal | QDir::NoSymLinks) << jpg << false
-                              << QStringList { "photo.jpg", "Photo.JPG", "sub.jpg" };
+                              << QStringList { QStringLiteral("photo.jpg"),
+                                     QStringLiteral("Photo.JPG"), QStringLiteral("sub.jpg") };
     QTest::newRow("folders only") << int(QDir::Dirs | QDir::NoDotAndDotDot) << QStringList()
-                                  << false << QStringList { "sub", "sub.jpg" };
+                                  << false
+                                  << QStringList { QStringLiteral("sub"),
+                                         QStringLiteral("sub.jpg") };
     QTest::newRow("with dot and dot-dot")
-        << int(QDir::Dirs) << QStringList() << false << QStringList { ".", "..", "sub", "sub.jpg" };
+        << int(QDir::Dirs) << QStringList() << false
+        << QStringList { QStringLiteral("."), QStringLiteral(".."), QStringLiteral("sub"),
+               QStringLiteral("sub.jpg") };
     QTest::newRow("nothing") << 0 << QStringList() << false << QStringList();
 }
 
-static const QStringList filterFixture { "photo.jpg", "Photo.JPG", "notes.txt", ".hidden.jpg",
-    "sub/", "sub.jpg/", "link.jpg -> photo.jpg", "broken.jpg -> missing", "pipe.jpg|" };
+static const QStringList filterFixture { QStringLiteral("photo.jpg"), QStringLiteral("Photo.JPG"),
+    QStringLiteral("notes.txt"), QStringLiteral(".hidden.jpg"), QStringLiteral("sub/"),
+    QStringLiteral("sub.jpg/"), QStringLiteral("link.jpg -> photo.jpg"),
+    QStringLiteral("broken.jpg -> missing"), QStringLiteral("pipe.jpg|") };
 
 void tst_FileSystemItem::populateFilters()
 {
@@ -353,7 +373,9 @@ void tst_FileSystemItem::populateMatchesDirIterator_data()
         QDir::AllEntries | QDir::Readable | QDir::Writable,
         QDir::NoFilter,
     };
-    const QList<QStringList> patterns { {}, { "*.jpg" }, { "*.JPG", "n*" }, { "[ps]*", "?ipe*" } };
+    const QList<QStringList> patterns { {}, { QStringLiteral("*.jpg") },
+        { QStringLiteral("*.JPG"), QStringLiteral("n*") },
+        { QStringLiteral("[ps]*"), QStringLiteral("?ipe*") } };
     for (const QDir::Filters f : filterSets) {
         for (const QStringList& p : patterns) {
             QTest::addRow("%x %s", int(f), qPrintable(p.join(QLatin1Char(',')))) << int(f) << p;
@@ -367,7 +389,9 @@ void tst_FileSystemItem::populateMatchesDirIterator()
     QFETCH(QStringList, nameFilters);
     QTemporaryDir dir;
     QVERIFY(fsfixture::make(dir.path(), filterFixture));
-    QVERIFY(fsfixture::make(dir.path(), { ".hiddendir/", "dirlink -> sub", "notes", "ShoutING" }));
+    QVERIFY(fsfixture::make(dir.path(),
+        { QStringLiteral(".hiddendir/"), QStringLiteral("dirlink -> sub"), QStringLiteral("notes"),
+            QStringLiteral("ShoutING") }));
     FileSystemModel model(QStringList { dir.path() });
     model.setFilter(QDir::Filters(filters));
     model.setNameFilters(nameFilters);
@@ -380,13 +404,15 @@ void tst_FileSystemItem::populateMatchesDirIterator()
         listed << QFileInfo(it.next()).fileName();
     QCOMPARE(fsfixture::childNames(base), listed);
     for (FileSystemItem* child : base->children())
-        QCOMPARE(child->isDir(), QFileInfo(dir.path() + '/' + child->fileName()).isDir());
+        QCOMPARE(
+            child->isDir(), QFileInfo(dir.path() + QLatin1Char('/') + child->fileName()).isDir());
 }
 
 void tst_FileSystemItem::populateAgain()
 {
     QTemporaryDir dir;
-    QVERIFY(fsfixture::make(dir.path(), { "a.txt", "b.txt", "c/" }));
+    QVERIFY(fsfixture::make(
+        dir.path(), { QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c/") }));
     FileSystemModel model(QStringList { dir.path() });
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     FileSystemItem* base = model.getItem(QModelIndex())->childAt(0);
@@ -395,18 +421,18 @@ void tst_FileSystemItem::populateAgain()
     QCOMPARE(first.size(), 3);
     FileSystemItem* a = nullptr;
     for (FileSystemItem* child : first) {
-        if (child->fileName() == "a.txt")
+        if (child->fileName() == QStringLiteral("a.txt"))
             a = child;
     }
     QVERIFY(a);
     QCOMPARE(model.index(a, 1).data().toLongLong(), 1);
     // A node made for a path the disk does not hold is the application's, not the disk's.
-    FileSystemItem* madeUp = base->createSubPath(dir.path() + "/not/there");
+    FileSystemItem* madeUp = base->createSubPath(dir.path() + QStringLiteral("/not/there"));
     QVERIFY(madeUp);
 
     QVERIFY(QFile::remove(dir.path() + QStringLiteral("/b.txt")));
-    QVERIFY(fsfixture::make(dir.path(), { "d.txt", "e/" }));
-    QVERIFY(fsfixture::make(dir.path(), { "a.txt" }, "longer"));
+    QVERIFY(fsfixture::make(dir.path(), { QStringLiteral("d.txt"), QStringLiteral("e/") }));
+    QVERIFY(fsfixture::make(dir.path(), { QStringLiteral("a.txt") }, "longer"));
     bool announced = false;
     connect(&model, &QAbstractItemModel::dataChanged, this,
         [&](const QModelIndex& from, const QModelIndex& to) {
@@ -417,11 +443,14 @@ void tst_FileSystemItem::populateAgain()
     base->populate();
     // The deleted file's node goes; the others stay, and new ones follow.
     QCOMPARE(removed.size(), 1);
-    QCOMPARE(fsfixture::childNameSet(base), (QSet<QString> { "a.txt", "c", "not", "d.txt", "e" }));
+    QCOMPARE(fsfixture::childNameSet(base),
+        (QSet<QString> { QStringLiteral("a.txt"), QStringLiteral("c"), QStringLiteral("not"),
+            QStringLiteral("d.txt"), QStringLiteral("e") }));
     QVERIFY(base->children().contains(a));
-    QVERIFY(base->matchPath(dir.path() + "/not/there") == madeUp);
+    QVERIFY(base->matchPath(dir.path() + QStringLiteral("/not/there")) == madeUp);
     const QStringList added = fsfixture::childNames(base).mid(3);
-    QCOMPARE(QSet<QString>(added.begin(), added.end()), (QSet<QString> { "d.txt", "e" }));
+    QCOMPARE(QSet<QString>(added.begin(), added.end()),
+        (QSet<QString> { QStringLiteral("d.txt"), QStringLiteral("e") }));
     // The rewritten file shows its new size, and the views heard of it.
     QCOMPARE(model.index(a, 1).data().toLongLong(), 6);
     QVERIFY(announced);
@@ -460,7 +489,8 @@ void tst_FileSystemItem::removalsInRuns()
     view.setModel(&proxy);
     view.show();
     for (int i = 0; i < 20; ++i)
-        QVERIFY(fsfixture::make(dir.path(), { QStringLiteral("f%1").arg(i, 2, 10, QChar('0')) }));
+        QVERIFY(
+            fsfixture::make(dir.path(), { QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0')) }));
     FileSystemItem* base = model.getItem(QModelIndex())->childAt(0);
     view.expand(proxy.index(0, 0));
     base->populate();
@@ -468,7 +498,7 @@ void tst_FileSystemItem::removalsInRuns()
     QStringList names = fsfixture::childNames(base);
     QStringList left = names;
     for (int row : std::as_const(gone)) {
-        QVERIFY(QFile::remove(dir.path() + '/' + names.at(row)));
+        QVERIFY(QFile::remove(dir.path() + QLatin1Char('/') + names.at(row)));
         left.removeAll(names.at(row));
     }
     QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
@@ -498,8 +528,8 @@ void tst_FileSystemItem::scatteredChanges()
     QTemporaryDir dir;
     const int count = 120;
     for (int i = 0; i < count; ++i)
-        QVERIFY(
-            fsfixture::make(dir.path(), { QStringLiteral("f%1.txt").arg(i, 3, 10, QChar('0')) }));
+        QVERIFY(fsfixture::make(
+            dir.path(), { QStringLiteral("f%1.txt").arg(i, 3, 10, QLatin1Char('0')) }));
     FileSystemModel model(QStringList { dir.path() });
     wyl::FileSystemSortProxyModel proxy;
     proxy.setSourceModel(&model);
@@ -527,7 +557,7 @@ void tst_FileSystemItem::scatteredChanges()
     QSet<QString> rewritten;
     for (int row = 0; row < count; ++row) {
         FileSystemItem* child = base->childAt(row);
-        const QString file = dir.path() + '/' + child->fileName();
+        const QString file = dir.path() + QLatin1Char('/') + child->fileName();
         const QModelIndex index = model.index(child, 2);
         if (goneEvery > 0 && row % goneEvery == 1) {
             QVERIFY(QFile::remove(file));
@@ -587,10 +617,11 @@ void tst_FileSystemItem::progressCalls()
 {
     QTemporaryDir dir;
     QVERIFY(fsfixture::make(dir.path(),
-        { "one.jpg", "two.jpg", "three.txt", ".hidden", "sub/", "pipe|", "broken -> missing",
-            "link -> one.jpg" }));
+        { QStringLiteral("one.jpg"), QStringLiteral("two.jpg"), QStringLiteral("three.txt"),
+            QStringLiteral(".hidden"), QStringLiteral("sub/"), QStringLiteral("pipe|"),
+            QStringLiteral("broken -> missing"), QStringLiteral("link -> one.jpg") }));
     FileSystemModel model(QStringList { dir.path() });
-    model.setNameFilters({ "*.jpg" });
+    model.setNameFilters({ QStringLiteral("*.jpg") });
     ProgressLog log;
     model.setProgressInfo(&log);
     QCOMPARE(model.progressInfo(), &log);
@@ -602,8 +633,8 @@ void tst_FileSystemItem::progressCalls()
     const int total = int(QDir(dir.path()).count());
     QCOMPARE(total, 7);
     QCOMPARE(log.calls,
-        (QStringList { QStringLiteral("begin 0 %1 1").arg(total), "set 0", "set 1",
-            QStringLiteral("set %1").arg(total), "end" }));
+        (QStringList { QStringLiteral("begin 0 %1 1").arg(total), QStringLiteral("set 0"),
+            QStringLiteral("set 1"), QStringLiteral("set %1").arg(total), QStringLiteral("end") }));
 
     log.calls.clear();
     model.setProgressInfo(nullptr);
@@ -614,7 +645,7 @@ void tst_FileSystemItem::progressCalls()
 void tst_FileSystemItem::itemData()
 {
     QTemporaryDir dir;
-    QVERIFY(fsfixture::make(dir.path(), { "a.txt" }));
+    QVERIFY(fsfixture::make(dir.path(), { QStringLiteral("a.txt") }));
     FileSystemModel model(QStringList { dir.path() });
     FileSystemItem* base = model.getItem(QModelIndex())->childAt(0);
     base->populate();
@@ -640,7 +671,8 @@ void tst_FileSystemItem::itemData()
 void tst_FileSystemItem::structure()
 {
     QTemporaryDir dir;
-    QVERIFY(fsfixture::make(dir.path(), { "a/", "b/", "c/" }));
+    QVERIFY(fsfixture::make(
+        dir.path(), { QStringLiteral("a/"), QStringLiteral("b/"), QStringLiteral("c/") }));
     FileSystemModel model(QStringList { dir.path() });
     FileSystemItem* root = model.getItem(QModelIndex());
     FileSystemItem* base = root->childAt(0);
@@ -673,7 +705,8 @@ void tst_FileSystemItem::structure()
 void tst_FileSystemItem::removedNode()
 {
     QTemporaryDir dir;
-    QVERIFY(fsfixture::make(dir.path(), { "a/", "b/", "b/one.txt" }));
+    QVERIFY(fsfixture::make(
+        dir.path(), { QStringLiteral("a/"), QStringLiteral("b/"), QStringLiteral("b/one.txt") }));
     auto model = std::make_unique<FileSystemModel>(QStringList { dir.path() });
     FileSystemItem* base = model->getItem(QModelIndex())->childAt(0);
     base->populate();
@@ -688,7 +721,7 @@ void tst_FileSystemItem::removedNode()
     QSignalSpy inserted(model.get(), &QAbstractItemModel::rowsInserted);
     QSignalSpy removed(model.get(), &QAbstractItemModel::rowsRemoved);
     QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
-    QVERIFY(fsfixture::make(dir.path(), { "b/two.txt" }));
+    QVERIFY(fsfixture::make(dir.path(), { QStringLiteral("b/two.txt") }));
     b->populate();
     QCOMPARE(b->childCount(), 2);
     b->childAt(1)->setData(Qt::ToolTipRole, QStringLiteral("tip"));
@@ -709,12 +742,14 @@ void tst_FileSystemItem::removedNode()
 void tst_FileSystemItem::movedNode()
 {
     QTemporaryDir dir;
-    QVERIFY(fsfixture::make(dir.path(), { "a/", "b/", "b/one.txt", "b/two.txt", "c.txt" }));
+    QVERIFY(fsfixture::make(dir.path(),
+        { QStringLiteral("a/"), QStringLiteral("b/"), QStringLiteral("b/one.txt"),
+            QStringLiteral("b/two.txt"), QStringLiteral("c.txt") }));
     FileSystemModel model(QStringList { dir.path() });
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setCurrentPath(dir.path());
-    FileSystemItem* a = model.item(model.index(dir.path() + "/a", 0));
-    FileSystemItem* b = model.item(model.index(dir.path() + "/b", 0));
+    FileSystemItem* a = model.item(model.index(dir.path() + QStringLiteral("/a"), 0));
+    FileSystemItem* b = model.item(model.index(dir.path() + QStringLiteral("/b"), 0));
     b->populate();
     FileSystemItem* one = b->childAt(0);
     const QString onePath = one->absoluteFilePath();
@@ -739,16 +774,16 @@ void tst_FileSystemItem::movedNode()
     QCOMPARE(model.index(two, 2).data().toString(), model.index(one, 2).data().toString());
 
     // Nothing moves into its own subtree, nor between models.
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("own subtree"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("own subtree")));
     one->addChild(a);
     QCOMPARE(a->parent(), model.item(model.index(dir.path(), 0)));
     FileSystemModel other(QStringList { dir.path() });
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("another model"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("another model")));
     other.getItem(QModelIndex())->childAt(0)->addChild(one);
     QCOMPARE(one->parent(), a);
 
     // A node whose parent is gone can still move.
-    FileSystemItem* c = model.item(model.index(dir.path() + "/c.txt", 0));
+    FileSystemItem* c = model.item(model.index(dir.path() + QStringLiteral("/c.txt"), 0));
     b->addChild(c);
     b->removeChild(c);
     delete b;
