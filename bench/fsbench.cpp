@@ -283,6 +283,40 @@ double followDisk(const QString& folder, Shows shows, double* mainThread = nullp
     return shown;
 }
 
+// The folder shown in a view by a new model, read at once (unless only @p background) and
+// read in the background.
+void showWyl(const QString& folder, int expected, Figures& f, bool onlyBackground = false)
+{
+    for (const bool background : { false, true }) {
+        if (onlyBackground && !background)
+            continue;
+        wyl::FileSystemModel shownModel(QStringList { folder });
+        shownModel.setBackgroundReading(background);
+        wyl::FileSystemSortProxyModel shownProxy;
+        shownProxy.setSourceModel(&shownModel);
+        shownProxy.sort(0);
+        const QModelIndex shownBase = shownModel.index(0, 0);
+        const Shown shown = showInView(
+            shownProxy,
+            [&](QTreeView& view) { view.setRootIndex(shownProxy.mapFromSource(shownBase)); },
+            [&] { return shownProxy.rowCount(shownProxy.mapFromSource(shownBase)); }, expected);
+        const QString mode = background ? QStringLiteral("bg_") : QStringLiteral("sync_");
+        f[mode + QStringLiteral("first")] = shown.first;
+        f[mode + QStringLiteral("all")] = shown.all;
+        f[mode + QStringLiteral("stall")] = shown.stall;
+    }
+}
+
+// Only the phases in a view (or only the one in the background), for profiling them alone:
+//   fsbench --child wyl-shown|wyl-background FOLDER ENTRIES
+int measureWylShown(const QString& folder, int expected, bool onlyBackground)
+{
+    Figures f;
+    showWyl(folder, expected, f, onlyBackground);
+    print(f);
+    return 0;
+}
+
 int measureWyl(const QString& folder, int expected)
 {
     Figures f;
@@ -322,23 +356,7 @@ int measureWyl(const QString& folder, int expected)
         &mainThread);
     f[QStringLiteral("follow_main")] = mainThread;
 
-    // Shown in a view by a new model, read at once and read in the background.
-    for (const bool background : { false, true }) {
-        wyl::FileSystemModel shownModel(QStringList { folder });
-        shownModel.setBackgroundReading(background);
-        wyl::FileSystemSortProxyModel shownProxy;
-        shownProxy.setSourceModel(&shownModel);
-        shownProxy.sort(0);
-        const QModelIndex shownBase = shownModel.index(0, 0);
-        const Shown shown = showInView(
-            shownProxy,
-            [&](QTreeView& view) { view.setRootIndex(shownProxy.mapFromSource(shownBase)); },
-            [&] { return shownProxy.rowCount(shownProxy.mapFromSource(shownBase)); }, expected);
-        const QString mode = background ? QStringLiteral("bg_") : QStringLiteral("sync_");
-        f[mode + QStringLiteral("first")] = shown.first;
-        f[mode + QStringLiteral("all")] = shown.all;
-        f[mode + QStringLiteral("stall")] = shown.stall;
-    }
+    showWyl(folder, expected, f);
     print(f);
     return 0;
 }
@@ -725,6 +743,8 @@ int main(int argc, char** argv)
             return measureWyl(folder, expected);
         if (mode == QLatin1String("qfs"))
             return measureQfs(folder, expected);
+        if (mode == QLatin1String("wyl-shown") || mode == QLatin1String("wyl-background"))
+            return measureWylShown(folder, expected, mode == QLatin1String("wyl-background"));
         return 2;
     }
     return drive(args);

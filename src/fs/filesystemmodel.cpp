@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <thread>
 #include <typeinfo>
 
@@ -197,41 +198,120 @@ void FileSystemModel::Private::readInBackground(FileSystemItem* folder, bool inP
     read = FolderRead();
     read.ticket = ++nextTicket;
     read.inParts = inParts;
+    const PartOrder order = inParts ? partOrder() : PartOrder();
     detail::runInBackground(
         /* first = */ true,
         [channel = channel, path = folder->absoluteFilePath(), names, filters, ticket = read.ticket,
-            folder, inParts, this] {
+            folder, inParts, order, this] {
             const detail::EntryFilter entryFilter(names, filters);
             detail::FolderListing listing;
-            // The first part small, so that the first rows show at once, the later ones larger
-            // or after a while, whichever comes first.
+            // A first part at once, so that the first rows show. Rows in an order to follow
+            // wait for the whole listing, which they are sorted in, unless the disk is slow
+            // enough that a user would see nothing happen; in the listing's order the later
+            // parts come larger or after a while, whichever comes first.
+            const bool ordered = order.column >= 0;
             size_t partSize = 256;
+            qint64 partAfter = 30;
             QElapsedTimer sincePart;
             sincePart.start();
             auto wantsPart = [&](size_t listed) {
-                return inParts && (listed >= partSize || sincePart.elapsed() >= 30);
+                return inParts && (listed >= partSize || sincePart.elapsed() >= partAfter);
+            };
+            // Views ask every folder row whether it has children as soon as it arrives; the
+            // answer is a look into the folder, made here rather than on the main thread.
+            const QString prefix = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+            auto lookInside = [&](std::vector<detail::ScanEntry>& entries) {
+                for (detail::ScanEntry& entry : entries) {
+                    if (!inParts || entry.kind != detail::ScanEntry::Dir || channel->isClosed())
+                        continue;
+                    detail::DirScanner scanner(prefix + entry.name);
+                    detail::ScanEntry inside;
+                    while (!entry.hasChildren && scanner.next(inside))
+                        entry.hasChildren = inside.representable && entryFilter.accepts(inside);
+                    entry.childrenKnown = true;
+                }
             };
             bool stopped = false;
+            int sentParts = 0;
             auto part = [&](detail::FolderListing& gathered) {
                 if (channel->isClosed()) {
                     stopped = true;
                     return false;
                 }
                 detail::FolderListing sent;
-                sent.entries = std::exchange(gathered.entries, {});
+                if (ordered && sentParts > 0) {
+                    // Rows shown out of the order cost every later part one insertion each,
+                    // so on a slow disk only a few come as a sign of progress.
+                    const auto from = gathered.entries.end()
+                        - qsizetype(std::min<size_t>(gathered.entries.size(), 256));
+                    sent.entries.assign(std::make_move_iterator(from),
+                        std::make_move_iterator(gathered.entries.end()));
+                    gathered.entries.erase(from, gathered.entries.end());
+                } else {
+                    sent.entries = std::exchange(gathered.entries, {});
+                }
+                ++sentParts;
+                lookInside(sent.entries);
                 channel->post([this, folder, ticket, sent = std::move(sent)]() mutable {
                     takeListing(folder, ticket, std::move(sent), false);
                 });
-                partSize = 8192;
+                partSize = ordered ? std::numeric_limits<size_t>::max() : 8192;
+                partAfter = ordered ? 1000 : 30;
                 sincePart.restart();
                 return true;
             };
             detail::listFolder(path, entryFilter, listing, wantsPart, part);
             if (stopped || channel->isClosed())
                 return;
+            lookInside(listing.entries);
+            if (ordered)
+                sortListing(listing.entries, order);
             channel->post([this, folder, ticket, listing = std::move(listing)]() mutable {
                 takeListing(folder, ticket, std::move(listing), true);
             });
+        });
+}
+
+FileSystemModel::Private::PartOrder FileSystemModel::Private::partOrder() const
+{
+    for (const QPointer<const QSortFilterProxyModel>& proxy : sortProxies) {
+        if (!proxy || proxy->sourceModel() != q || !proxy->dynamicSortFilter()
+            || proxy->sortRole() != Qt::DisplayRole)
+            continue;
+        const int column = proxy->sortColumn();
+        // Type texts are known on the main thread only.
+        if (column != 0 && column != 1 && column != 3)
+            continue;
+        return { column, proxy->sortOrder(), proxy->sortCaseSensitivity(),
+            proxy->isSortLocaleAware() };
+    }
+    return {};
+}
+
+void FileSystemModel::Private::sortListing(
+    std::vector<detail::ScanEntry>& entries, const PartOrder& order)
+{
+    // The proxy's rules: folders first in both orders, then the column's value, folders
+    // without a size; equal values in the order listed.
+    auto valueLess = [&](const detail::ScanEntry& a, const detail::ScanEntry& b) {
+        switch (order.column) {
+        case 0:
+            return order.localeAware ? a.name.localeAwareCompare(b.name) < 0
+                                     : a.name.compare(b.name, order.cs) < 0;
+        case 1:
+            return a.kind != detail::ScanEntry::Dir && a.size < b.size;
+        default:
+            return a.modified < b.modified;
+        }
+    };
+    const bool descending = order.order == Qt::DescendingOrder;
+    std::stable_sort(entries.begin(), entries.end(),
+        [&](const detail::ScanEntry& a, const detail::ScanEntry& b) {
+            const bool aDir = a.kind == detail::ScanEntry::Dir;
+            const bool bDir = b.kind == detail::ScanEntry::Dir;
+            if (aDir != bDir)
+                return aDir;
+            return descending ? valueLess(b, a) : valueLess(a, b);
         });
 }
 
@@ -289,6 +369,16 @@ void FileSystemModel::Private::showListed(FileSystemItem* folder)
         return;
     }
     std::vector<detail::ScanEntry>& listed = read.listed.entries;
+    // Each part is sized to what the last one cost per row, so that the part and what views
+    // do after it (a layout of every row they show, a paint) fit one short turn of the event
+    // loop, whatever the folder's size and the machine's speed.
+    if (read.clock.isValid()) {
+        const qint64 others = read.clock.nsecsElapsed() - read.partEnded;
+        const qint64 budget = std::max<qint64>(turnBudget - others, turnBudget / 8);
+        read.partSize = size_t(std::clamp<double>(double(budget) / read.nsPerRow, 64, 1 << 20));
+    } else {
+        read.clock.start();
+    }
     const size_t count = std::min(read.partSize, listed.size() - read.shown);
     if (count > 0) {
         detail::FolderListing part;
@@ -300,25 +390,14 @@ void FileSystemModel::Private::showListed(FileSystemItem* folder)
             read.shown = 0;
         }
         const quint64 ticket = read.ticket;
-        QElapsedTimer took;
-        took.start();
+        const qint64 started = read.clock.nsecsElapsed();
         folder->populateFrom(&part, false);
-        // Views and proxies sort the rows as they arrive, and views lay out all rows shown
-        // after each part: the parts grow while they take the main thread a moment only, so
-        // that there are few of them.
         it = folderReads.find(folder);
         if (it == folderReads.end() || it->second.ticket != ticket)
             return;
-        const qint64 ms = took.elapsed();
         FolderRead& still = it->second;
-        // A sorting proxy pays for each part in proportion to the rows it holds already, so a
-        // size found too large is not reached again.
-        if (ms > 25) {
-            still.partSize = std::max<size_t>(count * 20 / size_t(ms), 64);
-            still.partCeiling = still.partSize;
-        } else if (ms <= 10) {
-            still.partSize = std::min(still.partSize * 2, still.partCeiling);
-        }
+        still.partEnded = still.clock.nsecsElapsed();
+        still.nsPerRow = std::max(1.0, double(still.partEnded - started) / double(count));
     }
     FolderRead& now = it->second;
     if (now.shown < now.listed.entries.size()) {
@@ -327,6 +406,12 @@ void FileSystemModel::Private::showListed(FileSystemItem* folder)
     }
     if (!now.done)
         return;
+    // What ends the reading (a watch, the signal and whatever its receivers do) takes a turn
+    // of its own rather than lengthening the last part's.
+    if (count > 0) {
+        scheduleShowing(folder);
+        return;
+    }
     const int leftOut = now.listed.leftOut;
     folderReads.erase(it);
     folder->m_populated = true;
@@ -882,6 +967,12 @@ Qt::ItemFlags FileSystemModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
+    // Views ask whether each row has children at every layout; for a file the flags answer
+    // at once, before a proxy above forwards the question.
+    const auto* node = static_cast<const FileSystemItem*>(index.internalPointer());
+    if (index.model() == this && node->m_children.isEmpty()
+        && node->m_kind == FileSystemItem::FileKind)
+        return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
 }
 
