@@ -198,18 +198,16 @@ void FileSystemModel::Private::readInBackground(FileSystemItem* folder, bool inP
     read = FolderRead();
     read.ticket = ++nextTicket;
     read.inParts = inParts;
-    const PartOrder order = inParts ? partOrder() : PartOrder();
     detail::runInBackground(
         /* first = */ true,
         [channel = channel, path = folder->absoluteFilePath(), names, filters, ticket = read.ticket,
-            folder, inParts, order, this] {
+            folder, inParts, this] {
             const detail::EntryFilter entryFilter(names, filters);
             detail::FolderListing listing;
-            // A first part at once, so that the first rows show. Rows in an order to follow
-            // wait for the whole listing, which they are sorted in, unless the disk is slow
-            // enough that a user would see nothing happen; in the listing's order the later
-            // parts come larger or after a while, whichever comes first.
-            const bool ordered = order.column >= 0;
+            // A first part at once, so that the first rows show; the others wait for the
+            // whole listing, so that they can come in the order they are shown in (see
+            // takeListing()), unless the disk is slow enough that a user would see nothing
+            // happen.
             size_t partSize = 256;
             qint64 partAfter = 30;
             QElapsedTimer sincePart;
@@ -239,7 +237,7 @@ void FileSystemModel::Private::readInBackground(FileSystemItem* folder, bool inP
                     return false;
                 }
                 detail::FolderListing sent;
-                if (ordered && sentParts > 0) {
+                if (sentParts > 0) {
                     // Rows shown out of the order cost every later part one insertion each,
                     // so on a slow disk only a few come as a sign of progress.
                     const auto from = gathered.entries.end()
@@ -255,8 +253,8 @@ void FileSystemModel::Private::readInBackground(FileSystemItem* folder, bool inP
                 channel->post([this, folder, ticket, sent = std::move(sent)]() mutable {
                     takeListing(folder, ticket, std::move(sent), false);
                 });
-                partSize = ordered ? std::numeric_limits<size_t>::max() : 8192;
-                partAfter = ordered ? 1000 : 30;
+                partSize = std::numeric_limits<size_t>::max();
+                partAfter = 1000;
                 sincePart.restart();
                 return true;
             };
@@ -264,8 +262,6 @@ void FileSystemModel::Private::readInBackground(FileSystemItem* folder, bool inP
             if (stopped || channel->isClosed())
                 return;
             lookInside(listing.entries);
-            if (ordered)
-                sortListing(listing.entries, order);
             channel->post([this, folder, ticket, listing = std::move(listing)]() mutable {
                 takeListing(folder, ticket, std::move(listing), true);
             });
@@ -316,12 +312,27 @@ void FileSystemModel::Private::sortListing(
 }
 
 void FileSystemModel::Private::takeListing(
-    FileSystemItem* folder, quint64 ticket, detail::FolderListing part, bool last)
+    FileSystemItem* folder, quint64 ticket, detail::FolderListing part, bool last, bool sorted)
 {
     const auto it = folderReads.find(folder);
     if (it == folderReads.end() || it->second.ticket != ticket)
         return;
     FolderRead& read = it->second;
+    // The rest of a listing in parts is sorted in a worker as a proxy sorts it at this
+    // moment, which may be long after the reading began.
+    const PartOrder order = last && read.inParts && !sorted ? partOrder() : PartOrder();
+    if (order.column >= 0 && part.entries.size() > 1) {
+        detail::runInBackground(/* first = */ true,
+            [channel = channel, folder, ticket, order, part = std::move(part), this]() mutable {
+                if (channel->isClosed())
+                    return;
+                sortListing(part.entries, order);
+                channel->post([this, folder, ticket, part = std::move(part)]() mutable {
+                    takeListing(folder, ticket, std::move(part), true, true);
+                });
+            });
+        return;
+    }
     std::vector<detail::ScanEntry>& listed = read.listed.entries;
     if (listed.empty() && read.shown == 0) {
         listed = std::move(part.entries);

@@ -139,8 +139,10 @@ public:
     PartOrder partOrder() const;
     /// Sorts @p entries as a FileSystemSortProxyModel sorting by @p order sorts their rows.
     static void sortListing(std::vector<detail::ScanEntry>& entries, const PartOrder& order);
-    /// Takes a part of the listing of @p folder, or the rest of it when @p last.
-    void takeListing(FileSystemItem* folder, quint64 ticket, detail::FolderListing part, bool last);
+    /// Takes a part of the listing of @p folder, or the rest of it when @p last, which is
+    /// first @p sorted in partOrder() when it is to be shown in parts.
+    void takeListing(FileSystemItem* folder, quint64 ticket, detail::FolderListing part, bool last,
+        bool sorted = false);
     /// Shows the next entries listed for @p folder, as many as take the main thread a moment.
     void showListed(FileSystemItem* folder);
     void scheduleShowing(FileSystemItem* folder);
