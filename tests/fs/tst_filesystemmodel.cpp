@@ -190,6 +190,8 @@ private Q_SLOTS:
     void namesWithColon();
     void hasChildrenKept_data();
     void hasChildrenKept();
+    void neverHasChildren_data();
+    void neverHasChildren();
     void followsDisk_data();
     void followsDisk();
     void burstIsOneBatch();
@@ -942,6 +944,51 @@ void tst_FileSystemModel::namesWithColon()
     QCOMPARE(rowNames(relative, relative.index(0, 0)), QStringList { ":inner.txt" });
     QVERIFY(!relative.hasChildren(relative.index(1, 0)));
     QCOMPARE(relative.rowCount(relative.index(1, 0)), 0);
+}
+
+void tst_FileSystemModel::neverHasChildren_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("never");
+    QTest::newRow("file") << QStringLiteral("file") << true;
+    QTest::newRow("link to a file") << QStringLiteral("link -> file") << true;
+    QTest::newRow("empty folder") << QStringLiteral("empty/") << false;
+    QTest::newRow("folder") << QStringLiteral("folder/inside") << false;
+    QTest::newRow("link to a folder") << QStringLiteral("link -> folder") << false;
+}
+
+// Views skip the question whether a row has children when its flags say it never has: only
+// files say so, so that every folder keeps its expander, and the flags agree with
+// hasChildren() behind the proxy too.
+void tst_FileSystemModel::neverHasChildren()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, never);
+    QVERIFY(fsfixture::make(m_dir->path(),
+        { QStringLiteral("file"), QStringLiteral("empty/"), QStringLiteral("folder/") }));
+    if (entry == QLatin1String("folder/inside"))
+        QVERIFY(fsfixture::make(m_dir->path(), { entry }));
+    else if (entry.contains(QLatin1String(" -> ")))
+        QVERIFY(fsfixture::make(m_dir->path(), { entry }));
+    const QString name = entry.section(QLatin1Char(' '), 0, 0)
+                             .section(QLatin1Char('/'), 0, 0)
+                             .remove(QLatin1Char('|'));
+    FileSystemModel model(QStringList { m_dir->path() });
+    FileSystemSortProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(0);
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.fetchMore(model.index(0, 0));
+    const QModelIndex row = model.index(path(name), 0);
+    QVERIFY(row.isValid());
+    const QModelIndex shown = proxy.mapFromSource(row);
+    QCOMPARE(bool(shown.flags() & Qt::ItemNeverHasChildren), never);
+    QCOMPARE(bool(row.flags() & Qt::ItemNeverHasChildren), never);
+    if (never)
+        QVERIFY(!proxy.hasChildren(shown));
+    if (entry == QLatin1String("folder/inside"))
+        QVERIFY(proxy.hasChildren(shown));
+    QCOMPARE(bool(row.flags() & Qt::ItemIsEnabled), true);
 }
 
 void tst_FileSystemModel::hasChildrenKept_data()
@@ -1844,9 +1891,8 @@ void tst_FileSystemModel::backgroundPartsInOrder()
     QCOMPARE(QSet<QString>(folders.begin(), folders.end()),
         (QSet<QString> {
             QStringLiteral("d-empty"), QStringLiteral("d-full"), QStringLiteral("d-hidden") }));
-    auto folderIndex = [&](const QString& name) {
-        return model.index(big + QLatin1Char('/') + name, 0);
-    };
+    auto folderIndex
+        = [&](const QString& name) { return model.index(big + QLatin1Char('/') + name, 0); };
     QVERIFY(!model.hasChildren(folderIndex(QStringLiteral("d-empty"))));
     QVERIFY(model.hasChildren(folderIndex(QStringLiteral("d-full"))));
     QVERIFY(!model.hasChildren(folderIndex(QStringLiteral("d-hidden"))));
