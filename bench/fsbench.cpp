@@ -598,6 +598,9 @@ void printTable(QTextStream& out, Runs& all, int runs, int entries)
             << QString::number(med(tz, "wyl", "list") / floorTime, 'f', 2) << "\n";
         out << "QFSM end to end / floor  "
             << QString::number(med(tz, "qfs", "total") / floorTime, 'f', 2) << "\n";
+        out << "wyl background all rows / read at once "
+            << QString::number(med(tz, "wyl", "bg_all") / med(tz, "wyl", "sync_all"), 'f', 2)
+            << "   (goal <= 1.5)\n";
         out << "wyl re-read / first read "
             << QString::number(med(tz, "wyl", "reread") / med(tz, "wyl", "list"), 'f', 2)
             << "   (goal <= 0.8)\n";

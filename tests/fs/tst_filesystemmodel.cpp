@@ -1760,13 +1760,20 @@ void tst_FileSystemModel::backgroundPartsInOrder_data()
     QTest::addColumn<int>("column");
     QTest::addColumn<Qt::SortOrder>("order");
     QTest::addColumn<Qt::CaseSensitivity>("cs");
+    QTest::addColumn<bool>("localeAware");
     QTest::addColumn<bool>("proxyGone");
-    QTest::newRow("name") << 0 << Qt::AscendingOrder << Qt::CaseSensitive << false;
-    QTest::newRow("name, descending") << 0 << Qt::DescendingOrder << Qt::CaseSensitive << false;
-    QTest::newRow("name, case ignored") << 0 << Qt::AscendingOrder << Qt::CaseInsensitive << false;
-    QTest::newRow("size") << 1 << Qt::AscendingOrder << Qt::CaseSensitive << false;
-    QTest::newRow("date, descending") << 3 << Qt::DescendingOrder << Qt::CaseSensitive << false;
-    QTest::newRow("proxy deleted before") << 0 << Qt::AscendingOrder << Qt::CaseSensitive << true;
+    QTest::newRow("name") << 0 << Qt::AscendingOrder << Qt::CaseSensitive << false << false;
+    QTest::newRow("name, descending")
+        << 0 << Qt::DescendingOrder << Qt::CaseSensitive << false << false;
+    QTest::newRow("name, case ignored")
+        << 0 << Qt::AscendingOrder << Qt::CaseInsensitive << false << false;
+    QTest::newRow("name, by the locale")
+        << 0 << Qt::AscendingOrder << Qt::CaseSensitive << true << false;
+    QTest::newRow("size") << 1 << Qt::AscendingOrder << Qt::CaseSensitive << false << false;
+    QTest::newRow("date, descending")
+        << 3 << Qt::DescendingOrder << Qt::CaseSensitive << false << false;
+    QTest::newRow("proxy deleted before")
+        << 0 << Qt::AscendingOrder << Qt::CaseSensitive << false << true;
 }
 
 // Read in the background below a sorting proxy shown in a view, a large folder's rows arrive
@@ -1779,6 +1786,7 @@ void tst_FileSystemModel::backgroundPartsInOrder()
     QFETCH(int, column);
     QFETCH(Qt::SortOrder, order);
     QFETCH(Qt::CaseSensitivity, cs);
+    QFETCH(bool, localeAware);
     QFETCH(bool, proxyGone);
     const QString big = path(QStringLiteral("big"));
     QVERIFY(QDir().mkpath(big));
@@ -1817,6 +1825,7 @@ void tst_FileSystemModel::backgroundPartsInOrder()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     auto proxy = std::make_unique<FileSystemSortProxyModel>();
     proxy->setSortCaseSensitivity(cs);
+    proxy->setSortLocaleAware(localeAware);
     proxy->setSourceModel(&model);
     proxy->sort(column, order);
     QAbstractItemModelTester proxyTester(
@@ -1867,6 +1876,8 @@ void tst_FileSystemModel::backgroundPartsInOrder()
     // The files in the proxy's order, after the folders.
     std::stable_sort(expected.begin(), expected.end(), [&](const Expected& a, const Expected& b) {
         auto less = [&](const Expected& x, const Expected& y) {
+            if (column == 0 && localeAware)
+                return x.name.localeAwareCompare(y.name) < 0;
             return column == 0 ? x.name.compare(y.name, cs) < 0
                 : column == 1  ? x.size < y.size
                                : x.time < y.time;
