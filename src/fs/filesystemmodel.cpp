@@ -301,14 +301,24 @@ void FileSystemModel::Private::sortListing(
         }
     };
     const bool descending = order.order == Qt::DescendingOrder;
-    std::stable_sort(entries.begin(), entries.end(),
-        [&](const detail::ScanEntry& a, const detail::ScanEntry& b) {
-            const bool aDir = a.kind == detail::ScanEntry::Dir;
-            const bool bDir = b.kind == detail::ScanEntry::Dir;
-            if (aDir != bDir)
-                return aDir;
-            return descending ? valueLess(b, a) : valueLess(a, b);
-        });
+    // Positions are sorted rather than the entries, which are large to move.
+    std::vector<quint32> rows(entries.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = quint32(i);
+    std::stable_sort(rows.begin(), rows.end(), [&](quint32 x, quint32 y) {
+        const detail::ScanEntry& a = entries[x];
+        const detail::ScanEntry& b = entries[y];
+        const bool aDir = a.kind == detail::ScanEntry::Dir;
+        const bool bDir = b.kind == detail::ScanEntry::Dir;
+        if (aDir != bDir)
+            return aDir;
+        return descending ? valueLess(b, a) : valueLess(a, b);
+    });
+    std::vector<detail::ScanEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const quint32 row : rows)
+        sorted.push_back(std::move(entries[row]));
+    entries = std::move(sorted);
 }
 
 void FileSystemModel::Private::takeListing(
