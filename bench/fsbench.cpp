@@ -13,6 +13,8 @@
 //   wyl    FileSystemModel: list every row, sort through FileSystemSortProxyModel by name,
 //          read every role of every cell (icons included), sort by each other column and by
 //          name again, then read the folder again;
+//   wyl-shown  a new FileSystemModel shows the folder in a tree view through the proxy, read
+//          at once and read in the background: first rows, all rows, longest event-loop turn;
 //   qfs    QFileSystemModel: the same phases with a folders-first QSortFilterProxyModel, and
 //          the four sorts once more with QFileSystemModel::sort().
 // It prints the medians over the runs, the ratios wyl / QFileSystemModel (against the faster
@@ -356,7 +358,6 @@ int measureWyl(const QString& folder, int expected)
         &mainThread);
     f[QStringLiteral("follow_main")] = mainThread;
 
-    showWyl(folder, expected, f);
     print(f);
     return 0;
 }
@@ -547,6 +548,16 @@ const Phase phases[] = {
 
 const char* const tzSettings[] = { "unset", ":/etc/localtime" };
 
+// The child that measured @p key for wyl: the folder shown in a view is measured in a process
+// of its own, so that what the other phases leave running (the disk followed after a change
+// of 1 %) does not count as its stalls.
+QString wylMode(const QString& key)
+{
+    return key.startsWith(QLatin1String("bg_")) || key.startsWith(QLatin1String("sync_"))
+        ? QStringLiteral("wyl-shown")
+        : QStringLiteral("wyl");
+}
+
 void printTable(QTextStream& out, Runs& all, int runs, int entries)
 {
     auto med = [&](const QString& tz, const QString& mode, const QString& key) {
@@ -566,7 +577,7 @@ void printTable(QTextStream& out, Runs& all, int runs, int entries)
                    .arg(QStringLiteral("ratio"), 7);
         for (const Phase& phase : phases) {
             const QString key = QString::fromLatin1(phase.key);
-            const double w = med(tz, QStringLiteral("wyl"), key);
+            const double w = med(tz, wylMode(key), key);
             const double q = med(tz, QStringLiteral("qfs"), key);
             QString native = QStringLiteral("-");
             double peer = q;
@@ -599,7 +610,8 @@ void printTable(QTextStream& out, Runs& all, int runs, int entries)
         out << "QFSM end to end / floor  "
             << QString::number(med(tz, "qfs", "total") / floorTime, 'f', 2) << "\n";
         out << "wyl background all rows / read at once "
-            << QString::number(med(tz, "wyl", "bg_all") / med(tz, "wyl", "sync_all"), 'f', 2)
+            << QString::number(
+                   med(tz, "wyl-shown", "bg_all") / med(tz, "wyl-shown", "sync_all"), 'f', 2)
             << "   (goal <= 1.5)\n";
         out << "wyl re-read / first read "
             << QString::number(med(tz, "wyl", "reread") / med(tz, "wyl", "list"), 'f', 2)
@@ -629,8 +641,8 @@ void printGrowth(QTextStream& out, QMap<int, Runs>& bySize)
         out << "TZ " << tz << ":";
         for (const Phase& phase : phases) {
             const QString key = QString::fromLatin1(phase.key);
-            const double a = median(bySize[small][tz][QStringLiteral("wyl")][key]);
-            const double b = median(bySize[large][tz][QStringLiteral("wyl")][key]);
+            const double a = median(bySize[small][tz][wylMode(key)][key]);
+            const double b = median(bySize[large][tz][wylMode(key)][key]);
             out << ' ' << phase.key << '=' << QString::number(a > 0 ? b / a : 0, 'f', 1);
         }
         const double a = median(bySize[small][tz][QStringLiteral("wyl")][QStringLiteral("reread")]);
@@ -702,7 +714,7 @@ int drive(const QStringList& args)
         child(QStringLiteral("floor"), QStringLiteral("unset")); // warm the cache
         Runs& all = bySize[expected];
         const QStringList modes { QStringLiteral("floor"), QStringLiteral("wyl"),
-            QStringLiteral("qfs") };
+            QStringLiteral("qfs"), QStringLiteral("wyl-shown") };
         for (int run = 0; run < runs; ++run) {
             for (const char* tzName : tzSettings) {
                 const QString tz = QString::fromLatin1(tzName);
