@@ -15,6 +15,8 @@
 //   wyl    FileSystemModel: list every row, sort through FileSystemSortProxyModel by name,
 //          read every role of every cell (icons included), sort by each other column and by
 //          name again, then read the folder again;
+//   wyl-shown  a new FileSystemModel shows the folder in a tree view through the proxy, read
+//          at once and read in the background: first rows, all rows, longest event-loop turn;
 //   qfs    QFileSystemModel: the same phases with a folders-first QSortFilterProxyModel, and
 //          the four sorts once more with QFileSystemModel::sort().
 // It prints the medians over the runs, the ratios wyl / QFileSystemModel (against the faster
@@ -385,6 +387,40 @@ double followDisk(const QString& folder, const QAbstractItemModel& model, Shown 
     return matched;
 }
 
+// The folder shown in a view by a new model, read at once (unless only @p background) and
+// read in the background.
+void showWyl(const QString& folder, int expected, Figures& f, bool onlyBackground = false)
+{
+    for (const bool background : { false, true }) {
+        if (onlyBackground && !background)
+            continue;
+        wyl::FileSystemModel shownModel(QStringList { folder });
+        shownModel.setBackgroundReading(background);
+        wyl::FileSystemSortProxyModel shownProxy;
+        shownProxy.setSourceModel(&shownModel);
+        shownProxy.sort(0);
+        const QModelIndex shownBase = shownModel.index(0, 0);
+        const Shown shown = showInView(
+            shownProxy,
+            [&](QTreeView& view) { view.setRootIndex(shownProxy.mapFromSource(shownBase)); },
+            [&] { return shownProxy.rowCount(shownProxy.mapFromSource(shownBase)); }, expected);
+        const QString mode = background ? QStringLiteral("bg_") : QStringLiteral("sync_");
+        f[mode + QStringLiteral("first")] = shown.first;
+        f[mode + QStringLiteral("all")] = shown.all;
+        f[mode + QStringLiteral("stall")] = shown.stall;
+    }
+}
+
+// Only the phases in a view (or only the one in the background), for profiling them alone:
+//   fsbench --child wyl-shown|wyl-background FOLDER ENTRIES
+int measureWylShown(const QString& folder, int expected, bool onlyBackground)
+{
+    Figures f;
+    showWyl(folder, expected, f, onlyBackground);
+    print(f);
+    return 0;
+}
+
 int measureWyl(const QString& folder, int expected, bool cellsOnly = false)
 {
     Figures f;
@@ -434,23 +470,6 @@ int measureWyl(const QString& folder, int expected, bool cellsOnly = false)
     f[QStringLiteral("follow_main")] = mainThread;
     f[QStringLiteral("follow_settle")] = settled;
 
-    // Shown in a view by a new model, read at once and read in the background.
-    for (const bool background : { false, true }) {
-        wyl::FileSystemModel shownModel(QStringList { folder });
-        shownModel.setBackgroundReading(background);
-        wyl::FileSystemSortProxyModel shownProxy;
-        shownProxy.setSourceModel(&shownModel);
-        shownProxy.sort(0);
-        const QModelIndex shownBase = shownModel.index(0, 0);
-        const Shown shown = showInView(
-            shownProxy,
-            [&](QTreeView& view) { view.setRootIndex(shownProxy.mapFromSource(shownBase)); },
-            [&] { return shownProxy.rowCount(shownProxy.mapFromSource(shownBase)); }, expected);
-        const QString mode = background ? QStringLiteral("bg_") : QStringLiteral("sync_");
-        f[mode + QStringLiteral("first")] = shown.first;
-        f[mode + QStringLiteral("all")] = shown.all;
-        f[mode + QStringLiteral("stall")] = shown.stall;
-    }
     print(f);
     return 0;
 }
@@ -862,6 +881,16 @@ const Phase phases[] = {
 
 const char* const tzSettings[] = { "unset", ":/etc/localtime" };
 
+// The child that measured @p key for wyl: the folder shown in a view is measured in a process
+// of its own, so that what the other phases leave running (the disk followed after a change
+// of 1 %) does not count as its stalls.
+QString wylMode(const QString& key)
+{
+    return key.startsWith(QLatin1String("bg_")) || key.startsWith(QLatin1String("sync_"))
+        ? QStringLiteral("wyl-shown")
+        : QStringLiteral("wyl");
+}
+
 void printTable(QTextStream& out, Runs& all, int runs, int entries)
 {
     auto med = [&](const QString& tz, const QString& mode, const QString& key) {
@@ -881,7 +910,7 @@ void printTable(QTextStream& out, Runs& all, int runs, int entries)
                    .arg(QStringLiteral("ratio"), 7);
         for (const Phase& phase : phases) {
             const QString key = QString::fromLatin1(phase.key);
-            const double w = med(tz, QStringLiteral("wyl"), key);
+            const double w = med(tz, wylMode(key), key);
             const double q = med(tz, QStringLiteral("qfs"), key);
             QString native = QStringLiteral("-");
             double peer = q;
@@ -913,6 +942,10 @@ void printTable(QTextStream& out, Runs& all, int runs, int entries)
             << QString::number(med(tz, "wyl", "list") / floorTime, 'f', 2) << "\n";
         out << "QFSM end to end / floor  "
             << QString::number(med(tz, "qfs", "total") / floorTime, 'f', 2) << "\n";
+        out << "wyl background all rows / read at once "
+            << QString::number(
+                   med(tz, "wyl-shown", "bg_all") / med(tz, "wyl-shown", "sync_all"), 'f', 2)
+            << "   (goal <= 1.5)\n";
         out << "wyl re-read / first read "
             << QString::number(med(tz, "wyl", "reread") / med(tz, "wyl", "list"), 'f', 2)
             << "   (goal <= 0.8)\n";
@@ -941,8 +974,8 @@ void printGrowth(QTextStream& out, QMap<int, Runs>& bySize)
         out << "TZ " << tz << ":";
         for (const Phase& phase : phases) {
             const QString key = QString::fromLatin1(phase.key);
-            const double a = median(bySize[small][tz][QStringLiteral("wyl")][key]);
-            const double b = median(bySize[large][tz][QStringLiteral("wyl")][key]);
+            const double a = median(bySize[small][tz][wylMode(key)][key]);
+            const double b = median(bySize[large][tz][wylMode(key)][key]);
             out << ' ' << phase.key << '=' << QString::number(a > 0 ? b / a : 0, 'f', 1);
         }
         const double a = median(bySize[small][tz][QStringLiteral("wyl")][QStringLiteral("reread")]);
@@ -1173,7 +1206,7 @@ int drive(const QStringList& args)
         if (mainPhases) {
             Runs& all = bySize[expected];
             const QStringList modes { QStringLiteral("floor"), QStringLiteral("wyl"),
-                QStringLiteral("qfs") };
+                QStringLiteral("qfs"), QStringLiteral("wyl-shown") };
             for (int run = 0; run < runs; ++run) {
                 for (const char* tzName : tzSettings) {
                     const QString tz = QString::fromLatin1(tzName);
@@ -1271,6 +1304,8 @@ int main(int argc, char** argv)
             return removeWyl(folder, expected, args.at(5).toInt());
         if (args.size() >= 6 && mode == QLatin1String("qfs-remove"))
             return removeQfs(folder, expected, args.at(5).toInt());
+        if (mode == QLatin1String("wyl-shown") || mode == QLatin1String("wyl-background"))
+            return measureWylShown(folder, expected, mode == QLatin1String("wyl-background"));
         return 2;
     }
     return drive(args);

@@ -32,6 +32,10 @@ struct ScanEntry
     qint64 modified = 0;
     // The entry's number among those the reader of the folder lists.
     int number = 0;
+    // For a folder, whether it holds an entry the listing's filter accepts, when a worker
+    // looked (childrenKnown).
+    bool childrenKnown = false;
+    bool hasChildren = false;
     // False when the name on disk does not come back from its QString: another file's name
     // (invalid UTF-8 becomes U+FFFD) or none, so no path made from the name reaches it.
     bool representable = true;

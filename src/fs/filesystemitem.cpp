@@ -514,6 +514,8 @@ void FileSystemItem::populateFrom(detail::FolderListing* listing, bool complete)
             child->m_size = entry.size;
             child->m_modified = entry.modified;
         }
+        if (entry.childrenKnown)
+            child->m_state |= quint8(ChildrenAsked | (entry.hasChildren ? ChildrenFound : 0));
     };
 
     // Read the folder once: the total is what QDir::count() reports for it, and the same

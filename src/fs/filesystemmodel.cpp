@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <thread>
 #include <typeinfo>
 
@@ -210,45 +211,145 @@ void FileSystemModel::Private::readInBackground(FileSystemItem* folder, bool inP
             folder, inParts, this] {
             const detail::EntryFilter entryFilter(names, filters);
             detail::FolderListing listing;
-            // The first part small, so that the first rows show at once, the later ones larger
-            // or after a while, whichever comes first.
+            // A first part at once, so that the first rows show; the others wait for the
+            // whole listing, so that they can come in the order they are shown in (see
+            // takeListing()), unless the disk is slow enough that a user would see nothing
+            // happen.
             size_t partSize = 256;
+            qint64 partAfter = 30;
             QElapsedTimer sincePart;
             sincePart.start();
             auto wantsPart = [&](size_t listed) {
-                return inParts && (listed >= partSize || sincePart.elapsed() >= 30);
+                return inParts && (listed >= partSize || sincePart.elapsed() >= partAfter);
+            };
+            // Views ask every folder row whether it has children as soon as it arrives; the
+            // answer is a look into the folder, made here rather than on the main thread.
+            const QString prefix = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+            auto lookInside = [&](std::vector<detail::ScanEntry>& entries) {
+                for (detail::ScanEntry& entry : entries) {
+                    if (!inParts || entry.kind != detail::ScanEntry::Dir || channel->isClosed())
+                        continue;
+                    detail::DirScanner scanner(prefix + entry.name);
+                    detail::ScanEntry inside;
+                    while (!entry.hasChildren && scanner.next(inside))
+                        entry.hasChildren = inside.representable && entryFilter.accepts(inside);
+                    entry.childrenKnown = true;
+                }
             };
             bool stopped = false;
+            int sentParts = 0;
             auto part = [&](detail::FolderListing& gathered) {
                 if (channel->isClosed()) {
                     stopped = true;
                     return false;
                 }
                 detail::FolderListing sent;
-                sent.entries = std::exchange(gathered.entries, {});
+                if (sentParts > 0) {
+                    // Rows shown out of the order cost every later part one insertion each,
+                    // so on a slow disk only a few come as a sign of progress.
+                    const auto from = gathered.entries.end()
+                        - qsizetype(std::min<size_t>(gathered.entries.size(), 256));
+                    sent.entries.assign(std::make_move_iterator(from),
+                        std::make_move_iterator(gathered.entries.end()));
+                    gathered.entries.erase(from, gathered.entries.end());
+                } else {
+                    sent.entries = std::exchange(gathered.entries, {});
+                }
+                ++sentParts;
+                lookInside(sent.entries);
                 channel->post([this, folder, ticket, sent = std::move(sent)]() mutable {
                     takeListing(folder, ticket, std::move(sent), false);
                 });
-                partSize = 8192;
+                partSize = std::numeric_limits<size_t>::max();
+                partAfter = 1000;
                 sincePart.restart();
                 return true;
             };
             detail::listFolder(path, entryFilter, listing, wantsPart, part);
             if (stopped || channel->isClosed())
                 return;
+            lookInside(listing.entries);
             channel->post([this, folder, ticket, listing = std::move(listing)]() mutable {
                 takeListing(folder, ticket, std::move(listing), true);
             });
         });
 }
 
+FileSystemModel::Private::PartOrder FileSystemModel::Private::partOrder() const
+{
+    for (const QPointer<const QSortFilterProxyModel>& proxy : sortProxies) {
+        if (!proxy || proxy->sourceModel() != q || !proxy->dynamicSortFilter()
+            || proxy->sortRole() != Qt::DisplayRole)
+            continue;
+        const int column = proxy->sortColumn();
+        // Type texts are known on the main thread only.
+        if (column != 0 && column != 1 && column != 3)
+            continue;
+        return { column, proxy->sortOrder(), proxy->sortCaseSensitivity(),
+            proxy->isSortLocaleAware() };
+    }
+    return {};
+}
+
+void FileSystemModel::Private::sortListing(
+    std::vector<detail::ScanEntry>& entries, const PartOrder& order)
+{
+    // The proxy's rules: folders first in both orders, then the column's value, folders
+    // without a size; equal values in the order listed.
+    auto valueLess = [&](const detail::ScanEntry& a, const detail::ScanEntry& b) {
+        switch (order.column) {
+        case 0:
+            return order.localeAware ? a.name.localeAwareCompare(b.name) < 0
+                                     : a.name.compare(b.name, order.cs) < 0;
+        case 1:
+            return a.kind != detail::ScanEntry::Dir && a.size < b.size;
+        default:
+            return a.modified < b.modified;
+        }
+    };
+    const bool descending = order.order == Qt::DescendingOrder;
+    // Positions are sorted rather than the entries, which are large to move.
+    std::vector<quint32> rows(entries.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = quint32(i);
+    std::stable_sort(rows.begin(), rows.end(), [&](quint32 x, quint32 y) {
+        const detail::ScanEntry& a = entries[x];
+        const detail::ScanEntry& b = entries[y];
+        const bool aDir = a.kind == detail::ScanEntry::Dir;
+        const bool bDir = b.kind == detail::ScanEntry::Dir;
+        if (aDir != bDir)
+            return aDir;
+        return descending ? valueLess(b, a) : valueLess(a, b);
+    });
+    std::vector<detail::ScanEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const quint32 row : rows)
+        sorted.push_back(std::move(entries[row]));
+    entries = std::move(sorted);
+}
+
 void FileSystemModel::Private::takeListing(
-    FileSystemItem* folder, quint64 ticket, detail::FolderListing part, bool last)
+    FileSystemItem* folder, quint64 ticket, detail::FolderListing part, bool last, bool sorted)
 {
     const auto it = folderReads.find(folder);
     if (it == folderReads.end() || it->second.ticket != ticket)
         return;
     FolderRead& read = it->second;
+    // The rest of a listing in parts is sorted in a worker as a proxy sorts it at this
+    // moment, which may be long after the reading began.
+    const PartOrder order = last && read.inParts && !sorted ? partOrder() : PartOrder();
+    if (order.column >= 0 && part.entries.size() > 1) {
+        detail::runInBackground(/* first = */ true,
+            [channel = channel, folder, ticket, order, part = std::move(part), this]() mutable {
+                if (channel->isClosed())
+                    return;
+                sortListing(part.entries, order);
+                channel->post([this, folder, ticket, part = std::move(part)]() mutable {
+                    takeListing(folder, ticket, std::move(part), true, true);
+                });
+            });
+        return;
+    }
     std::vector<detail::ScanEntry>& listed = read.listed.entries;
     if (listed.empty() && read.shown == 0) {
         listed = std::move(part.entries);
@@ -299,6 +400,16 @@ void FileSystemModel::Private::showListed(FileSystemItem* folder)
         return;
     }
     std::vector<detail::ScanEntry>& listed = read.listed.entries;
+    // Each part is sized to what the last one cost per row, so that the part and what views
+    // do after it (a layout of every row they show, a paint) fit one short turn of the event
+    // loop, whatever the folder's size and the machine's speed.
+    if (read.clock.isValid()) {
+        const qint64 others = read.clock.nsecsElapsed() - read.partEnded;
+        const qint64 budget = std::max<qint64>(turnBudget - others, turnBudget / 8);
+        read.partSize = size_t(std::clamp<double>(double(budget) / read.nsPerRow, 64, 1 << 20));
+    } else {
+        read.clock.start();
+    }
     const size_t count = std::min(read.partSize, listed.size() - read.shown);
     if (count > 0) {
         detail::FolderListing part;
@@ -310,25 +421,14 @@ void FileSystemModel::Private::showListed(FileSystemItem* folder)
             read.shown = 0;
         }
         const quint64 ticket = read.ticket;
-        QElapsedTimer took;
-        took.start();
+        const qint64 started = read.clock.nsecsElapsed();
         folder->populateFrom(&part, false);
-        // Views and proxies sort the rows as they arrive, and views lay out all rows shown
-        // after each part: the parts grow while they take the main thread a moment only, so
-        // that there are few of them.
         it = folderReads.find(folder);
         if (it == folderReads.end() || it->second.ticket != ticket)
             return;
-        const qint64 ms = took.elapsed();
         FolderRead& still = it->second;
-        // A sorting proxy pays for each part in proportion to the rows it holds already, so a
-        // size found too large is not reached again.
-        if (ms > 25) {
-            still.partSize = std::max<size_t>(count * 20 / size_t(ms), 64);
-            still.partCeiling = still.partSize;
-        } else if (ms <= 10) {
-            still.partSize = std::min(still.partSize * 2, still.partCeiling);
-        }
+        still.partEnded = still.clock.nsecsElapsed();
+        still.nsPerRow = std::max(1.0, double(still.partEnded - started) / double(count));
     }
     FolderRead& now = it->second;
     if (now.shown < now.listed.entries.size()) {
@@ -337,6 +437,12 @@ void FileSystemModel::Private::showListed(FileSystemItem* folder)
     }
     if (!now.done)
         return;
+    // What ends the reading (a watch, the signal and whatever its receivers do) takes a turn
+    // of its own rather than lengthening the last part's.
+    if (count > 0) {
+        scheduleShowing(folder);
+        return;
+    }
     const int leftOut = now.listed.leftOut;
     const bool again = now.again;
     folderReads.erase(it);
@@ -965,6 +1071,12 @@ Qt::ItemFlags FileSystemModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
+    // Views ask whether each row has children at every layout; for a file the flags answer
+    // at once, before a proxy above forwards the question.
+    const auto* node = static_cast<const FileSystemItem*>(index.internalPointer());
+    if (index.model() == this && node->m_children.isEmpty()
+        && node->m_kind == FileSystemItem::FileKind)
+        return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
 }
 

@@ -7,6 +7,7 @@
 #include "backgroundwork_p.h"
 #include "dirscanner_p.h"
 
+#include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QIcon>
@@ -15,7 +16,9 @@
 #include <QMimeDatabase>
 #include <QMimeType>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
+#include <QSortFilterProxyModel>
 #include <QTimeZone>
 #include <QTimer>
 
@@ -127,8 +130,25 @@ public:
     /// shown as it comes, when @p inParts, else at once, like a reading of the folder. A
     /// filter the worker cannot apply reads the folder here and now instead.
     void readInBackground(FileSystemItem* folder, bool inParts);
-    /// Takes a part of the listing of @p folder, or the rest of it when @p last.
-    void takeListing(FileSystemItem* folder, quint64 ticket, detail::FolderListing part, bool last);
+    /// The order in which the rows of a folder read in parts arrive: that of a sort proxy over
+    /// this model, when one sorts by a value the listing holds. A proxy inserts a part
+    /// whose rows are neighbours in its order as one run; rows scattered over its order cost
+    /// it one insertion each, and each insertion a pass over every row it already shows.
+    struct PartOrder
+    {
+        // -1 for the listing's own order.
+        int column = -1;
+        Qt::SortOrder order = Qt::AscendingOrder;
+        Qt::CaseSensitivity cs = Qt::CaseSensitive;
+        bool localeAware = false;
+    };
+    PartOrder partOrder() const;
+    /// Sorts @p entries as a FileSystemSortProxyModel sorting by @p order sorts their rows.
+    static void sortListing(std::vector<detail::ScanEntry>& entries, const PartOrder& order);
+    /// Takes a part of the listing of @p folder, or the rest of it when @p last, which is
+    /// first @p sorted in partOrder() when it is to be shown in parts.
+    void takeListing(FileSystemItem* folder, quint64 ticket, detail::FolderListing part, bool last,
+        bool sorted = false);
     /// Shows the next entries listed for @p folder, as many as take the main thread a moment.
     void showListed(FileSystemItem* folder);
     void scheduleShowing(FileSystemItem* folder);
@@ -238,12 +258,20 @@ public:
         bool again = false;
         detail::FolderListing listed;
         size_t shown = 0;
-        // Entries shown in one turn of the event loop, adapted to how long the last took.
+        // Entries shown in one turn of the event loop, from what the last part cost per row
+        // and how long the event loop took after it.
         size_t partSize = 256;
-        size_t partCeiling = 1024;
+        double nsPerRow = 0;
+        QElapsedTimer clock;
+        qint64 partEnded = 0;
     };
+    // The time a part and the views' work after it may take the main thread, in ns, short of
+    // what a user notices as a stall.
+    static constexpr qint64 turnBudget = 30'000'000;
     std::unordered_map<FileSystemItem*, FolderRead> folderReads;
     bool backgroundReading = false;
+    // The sort proxies over this model; each adds itself when it takes the model as source.
+    QList<QPointer<const QSortFilterProxyModel>> sortProxies;
     // Replies of workers arrive through the channel at the receiver, which the model owns.
     std::unique_ptr<QObject> receiver;
     std::shared_ptr<detail::ReplyChannel> channel;

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace wyl {
@@ -65,6 +66,11 @@ public:
         Qt::CaseSensitivity cs, bool localeAware);
     void rankNames(Qt::CaseSensitivity cs, bool localeAware);
 
+    /// Tells the model this proxy sorts, so that rows it reads in parts arrive in this
+    /// proxy's order; and the one it sorted before that it no longer does.
+    void follow(FileSystemSortProxyModel* proxy, QAbstractItemModel* source);
+    QPointer<FileSystemModel> followed;
+
     // Guarded, so that another model made where a deleted one was is looked at afresh.
     QPointer<const QAbstractItemModel> checkedSource;
     const FileSystemModel* fileSystemModel = nullptr;
@@ -74,6 +80,18 @@ public:
     const FileSystemItem* countedParent = nullptr;
     Stamp countedStamp;
     qint64 counted = 0;
+    /// The comparisons within one folder of @p rows after which keys for all its rows pay.
+    /// Keys cost about a sort of the folder, and are gone with the next change; rows
+    /// inserted into a sorted folder take a few comparisons each, and so are compared
+    /// without, unless they are many among few.
+    qint64 keysWorthAfter(qsizetype rows) const
+    {
+        if (!inserting)
+            return qMax<qint64>(64, rows / 4);
+        return qMax<qint64>(64, qint64(rows) * qint64(std::log2(double(rows) + 1)));
+    }
+    // Between the source's announcement of new rows and the end of their insertion here.
+    bool inserting = false;
 };
 
 void FileSystemSortProxyModel::Private::rankNames(Qt::CaseSensitivity cs, bool localeAware)
@@ -213,6 +231,16 @@ void FileSystemSortProxyModel::Private::makeKeys(const FileSystemModel::Private*
     keys.localeAware = localeAware;
 }
 
+void FileSystemSortProxyModel::Private::follow(
+    FileSystemSortProxyModel* proxy, QAbstractItemModel* source)
+{
+    if (followed)
+        followed->d->sortProxies.removeAll(proxy);
+    followed = qobject_cast<FileSystemModel*>(source);
+    if (followed)
+        followed->d->sortProxies.append(proxy);
+}
+
 FileSystemSortProxyModel::FileSystemSortProxyModel(QObject* parent)
     : QSortFilterProxyModel(parent)
     , d(std::make_unique<Private>())
@@ -241,7 +269,11 @@ void FileSystemSortProxyModel::setSourceModel(QAbstractItemModel* source)
         using M = QAbstractItemModel;
         d->changeConnections = {
             connect(source, &M::dataChanged, this, changed),
-            connect(source, &M::rowsAboutToBeInserted, this, changed),
+            connect(source, &M::rowsAboutToBeInserted, this,
+                [this] {
+                    d->sourceChanged();
+                    d->inserting = true;
+                }),
             connect(source, &M::rowsAboutToBeRemoved, this, changed),
             connect(source, &M::rowsAboutToBeMoved, this, changed),
             connect(source, &M::columnsAboutToBeInserted, this, changed),
@@ -251,10 +283,19 @@ void FileSystemSortProxyModel::setSourceModel(QAbstractItemModel* source)
             connect(source, &M::modelAboutToBeReset, this, changed),
         };
     }
+    d->follow(this, source);
     QSortFilterProxyModel::setSourceModel(source);
+    if (source) {
+        // After QSortFilterProxyModel's own handler, which compares the new rows.
+        d->changeConnections.append(connect(
+            source, &QAbstractItemModel::rowsInserted, this, [this] { d->inserting = false; }));
+    }
 }
 
-FileSystemSortProxyModel::~FileSystemSortProxyModel() = default;
+FileSystemSortProxyModel::~FileSystemSortProxyModel()
+{
+    d->follow(this, nullptr);
+}
 
 bool FileSystemSortProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
@@ -325,7 +366,7 @@ bool FileSystemSortProxyModel::lessThan(const QModelIndex& left, const QModelInd
                 d->countedStamp = d->stamp(model->d.get());
                 d->counted = 0;
             }
-            if (++d->counted > qMax<qint64>(64, parent->m_children.size() / 4)) {
+            if (++d->counted > d->keysWorthAfter(parent->m_children.size())) {
                 d->makeKeys(model->d.get(), parent, column, cs, localeAware);
                 d->counted = 0;
                 return lessThan(left, right);

@@ -27,9 +27,11 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
 #include <memory>
+#include <numeric>
 
 using wyl::FileSystemItem;
 using wyl::FileSystemModel;
@@ -191,6 +193,8 @@ private Q_SLOTS:
     void namesWithColon();
     void hasChildrenKept_data();
     void hasChildrenKept();
+    void neverHasChildren_data();
+    void neverHasChildren();
     void followsDisk_data();
     void followsDisk();
     void burstIsOneBatch();
@@ -210,6 +214,8 @@ private Q_SLOTS:
     void backgroundReading();
     void backgroundReaderOutlived_data();
     void backgroundReaderOutlived();
+    void backgroundPartsInOrder_data();
+    void backgroundPartsInOrder();
     void sortedAfterChangedRun_data();
     void sortedAfterChangedRun();
 
@@ -943,6 +949,51 @@ void tst_FileSystemModel::namesWithColon()
     QCOMPARE(rowNames(relative, relative.index(0, 0)), QStringList { ":inner.txt" });
     QVERIFY(!relative.hasChildren(relative.index(1, 0)));
     QCOMPARE(relative.rowCount(relative.index(1, 0)), 0);
+}
+
+void tst_FileSystemModel::neverHasChildren_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("never");
+    QTest::newRow("file") << QStringLiteral("file") << true;
+    QTest::newRow("link to a file") << QStringLiteral("link -> file") << true;
+    QTest::newRow("empty folder") << QStringLiteral("empty/") << false;
+    QTest::newRow("folder") << QStringLiteral("folder/inside") << false;
+    QTest::newRow("link to a folder") << QStringLiteral("link -> folder") << false;
+}
+
+// Views skip the question whether a row has children when its flags say it never has: only
+// files say so, so that every folder keeps its expander, and the flags agree with
+// hasChildren() behind the proxy too.
+void tst_FileSystemModel::neverHasChildren()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, never);
+    QVERIFY(fsfixture::make(m_dir->path(),
+        { QStringLiteral("file"), QStringLiteral("empty/"), QStringLiteral("folder/") }));
+    if (entry == QLatin1String("folder/inside"))
+        QVERIFY(fsfixture::make(m_dir->path(), { entry }));
+    else if (entry.contains(QLatin1String(" -> ")))
+        QVERIFY(fsfixture::make(m_dir->path(), { entry }));
+    const QString name = entry.section(QLatin1Char(' '), 0, 0)
+                             .section(QLatin1Char('/'), 0, 0)
+                             .remove(QLatin1Char('|'));
+    FileSystemModel model(QStringList { m_dir->path() });
+    FileSystemSortProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(0);
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.fetchMore(model.index(0, 0));
+    const QModelIndex row = model.index(path(name), 0);
+    QVERIFY(row.isValid());
+    const QModelIndex shown = proxy.mapFromSource(row);
+    QCOMPARE(bool(shown.flags() & Qt::ItemNeverHasChildren), never);
+    QCOMPARE(bool(row.flags() & Qt::ItemNeverHasChildren), never);
+    if (never)
+        QVERIFY(!proxy.hasChildren(shown));
+    if (entry == QLatin1String("folder/inside"))
+        QVERIFY(proxy.hasChildren(shown));
+    QCOMPARE(bool(row.flags() & Qt::ItemIsEnabled), true);
 }
 
 void tst_FileSystemModel::hasChildrenKept_data()
@@ -1773,6 +1824,160 @@ void tst_FileSystemModel::backgroundReaderOutlived()
     QTest::qWait(300);
     QCOMPARE(model->rowCount(big), 20000);
     QCOMPARE(fsfixture::childNameSet(model->item(big)).size(), 20000);
+}
+
+void tst_FileSystemModel::backgroundPartsInOrder_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::addColumn<Qt::CaseSensitivity>("cs");
+    QTest::addColumn<bool>("localeAware");
+    QTest::addColumn<bool>("proxyGone");
+    QTest::newRow("name") << 0 << Qt::AscendingOrder << Qt::CaseSensitive << false << false;
+    QTest::newRow("name, descending")
+        << 0 << Qt::DescendingOrder << Qt::CaseSensitive << false << false;
+    QTest::newRow("name, case ignored")
+        << 0 << Qt::AscendingOrder << Qt::CaseInsensitive << false << false;
+    QTest::newRow("name, by the locale")
+        << 0 << Qt::AscendingOrder << Qt::CaseSensitive << true << false;
+    QTest::newRow("size") << 1 << Qt::AscendingOrder << Qt::CaseSensitive << false << false;
+    QTest::newRow("date, descending")
+        << 3 << Qt::DescendingOrder << Qt::CaseSensitive << false << false;
+    QTest::newRow("proxy deleted before")
+        << 0 << Qt::AscendingOrder << Qt::CaseSensitive << false << true;
+}
+
+// Read in the background below a sorting proxy shown in a view, a large folder's rows arrive
+// in the proxy's order: after the first part, each part is one run of neighbouring rows in
+// the proxy, split only where it passes rows of the first part; the proxy ends up sorted,
+// and the folder rows know whether they have children. Names, sizes and times are each in
+// another order, and upper and lower case sort apart unless case is ignored.
+void tst_FileSystemModel::backgroundPartsInOrder()
+{
+    QFETCH(int, column);
+    QFETCH(Qt::SortOrder, order);
+    QFETCH(Qt::CaseSensitivity, cs);
+    QFETCH(bool, localeAware);
+    QFETCH(bool, proxyGone);
+    const QString big = path(QStringLiteral("big"));
+    QVERIFY(QDir().mkpath(big));
+    const int files = 3000;
+    QList<int> byName(files), bySize(files), byTime(files);
+    std::iota(byName.begin(), byName.end(), 0);
+    std::iota(bySize.begin(), bySize.end(), 0);
+    std::iota(byTime.begin(), byTime.end(), 0);
+    QRandomGenerator random(20);
+    std::shuffle(byName.begin(), byName.end(), random);
+    std::shuffle(bySize.begin(), bySize.end(), random);
+    std::shuffle(byTime.begin(), byTime.end(), random);
+    struct Expected
+    {
+        QString name;
+        qint64 size;
+        qint64 time;
+    };
+    std::vector<Expected> expected;
+    for (int i = 0; i < files; ++i) {
+        const QString name = (byName.at(i) % 2 ? QStringLiteral("a") : QStringLiteral("B"))
+            + QString::number(byName.at(i)).rightJustified(5, QLatin1Char('0'));
+        const qint64 time = 1000000000 + qint64(byTime.at(i)) * 60;
+        QVERIFY(fsfixture::make(big, { name }, QByteArray(bySize.at(i), 'x')));
+        const struct utimbuf times = { time_t(time), time_t(time) };
+        QVERIFY(::utime(QFile::encodeName(big + QLatin1Char('/') + name).constData(), &times) == 0);
+        expected.push_back({ name, bySize.at(i), time });
+    }
+    // Folders: empty, with an entry, with a hidden entry only, which the filter leaves out.
+    QVERIFY(fsfixture::make(big,
+        { QStringLiteral("d-empty/"), QStringLiteral("d-full/"), QStringLiteral("d-full/x"),
+            QStringLiteral("d-hidden/"), QStringLiteral("d-hidden/.x") }));
+
+    FileSystemModel model(QStringList { big });
+    model.setBackgroundReading(true);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    auto proxy = std::make_unique<FileSystemSortProxyModel>();
+    proxy->setSortCaseSensitivity(cs);
+    proxy->setSortLocaleAware(localeAware);
+    proxy->setSourceModel(&model);
+    proxy->sort(column, order);
+    QAbstractItemModelTester proxyTester(
+        proxy.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QModelIndex base = model.index(0, 0);
+    QTreeView view;
+    view.setModel(proxy.get());
+    if (proxyGone) {
+        // The model must not ask a proxy that is gone for its order.
+        view.setModel(nullptr);
+        proxy.reset();
+        QSignalSpy loaded(&model, &FileSystemModel::directoryLoaded);
+        model.fetchMore(base);
+        QTRY_VERIFY(loaded.contains(QVariantList { big }));
+        QCOMPARE(model.rowCount(base), files + 3);
+        QCOMPARE(fsfixture::childNameSet(model.item(base)).size(), files + 3);
+        return;
+    }
+    view.setRootIndex(proxy->mapFromSource(base));
+    view.show();
+    const QPersistentModelIndex shownBase = proxy->mapFromSource(base);
+    QSignalSpy sourceInserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy proxyInserted(proxy.get(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy loaded(&model, &FileSystemModel::directoryLoaded);
+    model.fetchMore(base);
+    QTRY_VERIFY(loaded.contains(QVariantList { big }));
+    QCOMPARE(model.rowCount(base), files + 3);
+    QCOMPARE(proxy->rowCount(shownBase), files + 3);
+
+    int firstPart = -1;
+    int sourceParts = 0;
+    for (const QList<QVariant>& args : std::as_const(sourceInserted)) {
+        if (args.at(0).value<QModelIndex>() != base)
+            continue;
+        if (firstPart < 0)
+            firstPart = args.at(2).toInt() - args.at(1).toInt() + 1;
+        ++sourceParts;
+    }
+    const auto proxyRuns = std::count_if(proxyInserted.cbegin(), proxyInserted.cend(),
+        [&](const QList<QVariant>& args) { return args.at(0).value<QModelIndex>() == shownBase; });
+    QVERIFY2(sourceParts >= 2, qPrintable(QString::number(sourceParts)));
+    QVERIFY2(proxyRuns <= firstPart + sourceParts,
+        qPrintable(QStringLiteral("%1 runs for %2 parts, the first of %3 rows")
+                       .arg(proxyRuns)
+                       .arg(sourceParts)
+                       .arg(firstPart)));
+
+    // The files in the proxy's order, after the folders.
+    std::stable_sort(expected.begin(), expected.end(), [&](const Expected& a, const Expected& b) {
+        auto less = [&](const Expected& x, const Expected& y) {
+            if (column == 0 && localeAware)
+                return x.name.localeAwareCompare(y.name) < 0;
+            return column == 0 ? x.name.compare(y.name, cs) < 0
+                : column == 1  ? x.size < y.size
+                               : x.time < y.time;
+        };
+        return order == Qt::AscendingOrder ? less(a, b) : less(b, a);
+    });
+    QStringList shownNames;
+    QStringList folders;
+    for (int row = 0; row < proxy->rowCount(shownBase); ++row) {
+        const QModelIndex index = proxy->index(row, 0, shownBase);
+        if (model.isDir(proxy->mapToSource(index))) {
+            QVERIFY2(shownNames.isEmpty(), qPrintable(index.data().toString()));
+            folders << index.data().toString();
+            continue;
+        }
+        shownNames << index.data().toString();
+    }
+    QStringList expectedNames;
+    for (const Expected& file : expected)
+        expectedNames << file.name;
+    QCOMPARE(shownNames, expectedNames);
+    QCOMPARE(QSet<QString>(folders.begin(), folders.end()),
+        (QSet<QString> {
+            QStringLiteral("d-empty"), QStringLiteral("d-full"), QStringLiteral("d-hidden") }));
+    auto folderIndex
+        = [&](const QString& name) { return model.index(big + QLatin1Char('/') + name, 0); };
+    QVERIFY(!model.hasChildren(folderIndex(QStringLiteral("d-empty"))));
+    QVERIFY(model.hasChildren(folderIndex(QStringLiteral("d-full"))));
+    QVERIFY(!model.hasChildren(folderIndex(QStringLiteral("d-hidden"))));
 }
 
 void tst_FileSystemModel::sortedAfterChangedRun_data()

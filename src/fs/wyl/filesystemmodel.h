@@ -141,8 +141,11 @@ public:
     ///@}
     ///@{
     /// Whether folders are read in a worker thread (off by default): a view fetching a folder
-    /// or setCurrentPath() returns at once, and the rows arrive in parts, each as soon as it
-    /// is listed, without holding up the event loop; the progress receiver is not told.
+    /// or setCurrentPath() returns at once, and the rows arrive in parts without holding up
+    /// the event loop; the progress receiver is not told. A first part comes as soon as it
+    /// is listed, the rest once the folder is listed, in the order of a
+    /// FileSystemSortProxyModel over the model (by name, size or date), so that the proxy
+    /// takes each part as one run of rows.
     /// Otherwise a folder is read at once when asked for, with progress. populateItem() reads
     /// at once either way.
     bool backgroundReading() const;
