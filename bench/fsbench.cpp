@@ -893,8 +893,8 @@ QString wylMode(const QString& key)
 
 void printTable(QTextStream& out, Runs& all, int runs, int entries)
 {
-    auto med = [&](const QString& tz, const QString& mode, const QString& key) {
-        return median(all[tz][mode][key]);
+    auto med = [&](const QString& tz, QAnyStringView mode, QAnyStringView key) {
+        return median(all[tz][mode.toString()][key.toString()]);
     };
     out << "\nMedians of " << runs << " runs, " << entries << " entries, Qt " << qVersion()
         << "; ratio = wyl / QFileSystemModel (goal <= 0.50)\n";

@@ -68,7 +68,7 @@ QStringList typeMismatches(const QAbstractItemModel& model, const QModelIndex& p
     for (int row = 0; row < model.rowCount(parent); ++row) {
         const QString name = model.index(row, 0, parent).data().toString();
         const QString shown = model.index(row, typeColumn, parent).data().toString();
-        const QString expected = expectedType(folder + '/' + name);
+        const QString expected = expectedType(folder + QLatin1Char('/') + name);
         if (shown != expected)
             wrong << QStringLiteral("%1 shows %2 instead of %3").arg(name, shown, expected);
     }
@@ -221,7 +221,10 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    QString path(const QString& relative) const { return m_dir->path() + '/' + relative; }
+    QString path(const QString& relative) const
+    {
+        return m_dir->path() + QLatin1Char('/') + relative;
+    }
 };
 
 void tst_FileSystemModel::init()
@@ -229,8 +232,10 @@ void tst_FileSystemModel::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     QVERIFY(fsfixture::make(m_dir->path(),
-        { "pics/", "pics/2009/", "pics/2009/a.jpg", "pics/b.jpg", "pics/c.png", "docs/",
-            "docs/notes.txt", "empty/", "zeta.txt", "alpha.txt", "Makefile" }));
+        { QStringLiteral("pics/"), QStringLiteral("pics/2009/"), QStringLiteral("pics/2009/a.jpg"),
+            QStringLiteral("pics/b.jpg"), QStringLiteral("pics/c.png"), QStringLiteral("docs/"),
+            QStringLiteral("docs/notes.txt"), QStringLiteral("empty/"), QStringLiteral("zeta.txt"),
+            QStringLiteral("alpha.txt"), QStringLiteral("Makefile") }));
 }
 
 void tst_FileSystemModel::cleanup()
@@ -274,29 +279,34 @@ void tst_FileSystemModel::modelTester()
     QCoreApplication::processEvents();
     QCOMPARE(shown->rowCount(base), 6);
     if (behindProxy)
-        QCOMPARE(rowNames(proxy, base).mid(0, 3), (QStringList { "pics", "empty", "docs" }));
+        QCOMPARE(rowNames(proxy, base).mid(0, 3),
+            (QStringList {
+                QStringLiteral("pics"), QStringLiteral("empty"), QStringLiteral("docs") }));
 
     // Jumps to known, new and missing paths, through a folder not read yet.
-    QVERIFY(model.setCurrentPath(path("pics/2009")).isValid());
-    QVERIFY(model.setCurrentPath(path("docs/deeper/still")).isValid());
-    view.expand(viewIndex(model.index(path("docs"), 0)));
-    QVERIFY(model.setCurrentPath(path("pics")).isValid());
+    QVERIFY(model.setCurrentPath(path(QStringLiteral("pics/2009"))).isValid());
+    QVERIFY(model.setCurrentPath(path(QStringLiteral("docs/deeper/still"))).isValid());
+    view.expand(viewIndex(model.index(path(QStringLiteral("docs")), 0)));
+    QVERIFY(model.setCurrentPath(path(QStringLiteral("pics"))).isValid());
     QVERIFY(!model.setCurrentPath(QString()).isValid());
 
     // Reading again after changes on disk.
-    QVERIFY(fsfixture::make(m_dir->path(), { "pics/new.jpg", "pics/newdir/", "beta.txt" }));
-    QVERIFY(QFile::remove(path("pics/b.jpg")));
-    model.populateItem(model.item(model.index(path("pics"), 0)));
+    QVERIFY(fsfixture::make(m_dir->path(),
+        { QStringLiteral("pics/new.jpg"), QStringLiteral("pics/newdir/"),
+            QStringLiteral("beta.txt") }));
+    QVERIFY(QFile::remove(path(QStringLiteral("pics/b.jpg"))));
+    model.populateItem(model.item(model.index(path(QStringLiteral("pics")), 0)));
     model.populateItem(model.getItem(model.index(m_dir->path(), 0)));
-    QVERIFY(rowNames(model, model.index(path("pics"), 0)).contains("newdir"));
+    QVERIFY(rowNames(model, model.index(path(QStringLiteral("pics")), 0))
+                .contains(QStringLiteral("newdir")));
 
     // Base folders come and go.
     QTemporaryDir other;
-    QVERIFY(fsfixture::make(other.path(), { "x/", "y.txt" }));
+    QVERIFY(fsfixture::make(other.path(), { QStringLiteral("x/"), QStringLiteral("y.txt") }));
     model.addBaseFolder(other.path());
     view.expand(viewIndex(model.index(other.path(), 0)));
     QTRY_COMPARE(model.rowCount(model.index(other.path(), 0)), 2);
-    model.removeBaseFolder(path("pics")); // not a base folder
+    model.removeBaseFolder(path(QStringLiteral("pics"))); // not a base folder
     QCOMPARE(model.rowCount(), 2);
     model.removeBaseFolder(m_dir->path());
     QCOMPARE(model.baseFolders(), QStringList { other.path() });
@@ -305,14 +315,14 @@ void tst_FileSystemModel::modelTester()
     QCoreApplication::processEvents();
 
     // Item data and nodes that leave the tree.
-    FileSystemItem* docs = model.item(model.index(path("docs"), 0));
+    FileSystemItem* docs = model.item(model.index(path(QStringLiteral("docs")), 0));
     QVERIFY(docs);
     docs->setData(Qt::ToolTipRole, QStringLiteral("tip"));
     QCOMPARE(
         viewIndex(model.index(docs, 0)).data(Qt::ToolTipRole).toString(), QStringLiteral("tip"));
     model.setData(QModelIndex(), QStringLiteral("root data"), Qt::DisplayRole);
     delete docs;
-    QVERIFY(!model.index(path("docs"), 0).isValid());
+    QVERIFY(!model.index(path(QStringLiteral("docs")), 0).isValid());
     QCoreApplication::processEvents();
 }
 
@@ -322,25 +332,29 @@ void tst_FileSystemModel::columnTexts()
 {
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     png.append(QByteArray(64, '\0'));
-    QVERIFY(fsfixture::make(m_dir->path(), { "picture-without-suffix", "image.JPG" }, png));
-    QVERIFY(fsfixture::make(m_dir->path(), { "script", "README", "data.tar.gz", "a.weird-suffix" },
-        QByteArray("#!/bin/sh\necho hi\n")));
-    QVERIFY(fsfixture::make(m_dir->path(), { "emptyfile" }, QByteArray()));
     QVERIFY(fsfixture::make(m_dir->path(),
-        { "to-file.txt -> alpha.txt", "to-dir -> pics", "broken -> nowhere", "pipe|" }));
+        { QStringLiteral("picture-without-suffix"), QStringLiteral("image.JPG") }, png));
+    QVERIFY(fsfixture::make(m_dir->path(),
+        { QStringLiteral("script"), QStringLiteral("README"), QStringLiteral("data.tar.gz"),
+            QStringLiteral("a.weird-suffix") },
+        QByteArray("#!/bin/sh\necho hi\n")));
+    QVERIFY(fsfixture::make(m_dir->path(), { QStringLiteral("emptyfile") }, QByteArray()));
+    QVERIFY(fsfixture::make(m_dir->path(),
+        { QStringLiteral("to-file.txt -> alpha.txt"), QStringLiteral("to-dir -> pics"),
+            QStringLiteral("broken -> nowhere"), QStringLiteral("pipe|") }));
     struct utimbuf epoch = { 0, 0 };
-    QVERIFY(::utime(QFile::encodeName(path("zeta.txt")).constData(), &epoch) == 0);
+    QVERIFY(::utime(QFile::encodeName(path(QStringLiteral("zeta.txt"))).constData(), &epoch) == 0);
     struct utimbuf old = { 1234567890, 1234567890 };
-    QVERIFY(::utime(QFile::encodeName(path("alpha.txt")).constData(), &old) == 0);
+    QVERIFY(::utime(QFile::encodeName(path(QStringLiteral("alpha.txt"))).constData(), &old) == 0);
 
     FileSystemModel model(QStringList { m_dir->path() });
     model.setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
     const QModelIndex base = model.setCurrentPath(m_dir->path());
     QCOMPARE(model.rowCount(base), 17);
-    model.setCurrentPath(path("does-not-exist"));
+    model.setCurrentPath(path(QStringLiteral("does-not-exist")));
     for (int row = 0; row < model.rowCount(base); ++row) {
         const QModelIndex name = model.index(row, 0, base);
-        const QString file = m_dir->path() + '/' + name.data().toString();
+        const QString file = m_dir->path() + QLatin1Char('/') + name.data().toString();
         const QFileInfo info(file);
         const QString what = name.data().toString();
         QCOMPARE(model.isDir(name), info.isDir());
@@ -351,24 +365,25 @@ void tst_FileSystemModel::columnTexts()
     }
     QTRY_VERIFY(typeMismatches(model, base, m_dir->path()).isEmpty());
     // The same texts when asked a second time, now from the caches.
-    const QModelIndex alpha = model.index(path("alpha.txt"), 3);
-    QCOMPARE(alpha.data().toString(), expectedDate(path("alpha.txt")));
-    QCOMPARE(model.index(path("image.JPG"), 2).data().toString(), expectedType(path("image.JPG")));
+    const QModelIndex alpha = model.index(path(QStringLiteral("alpha.txt")), 3);
+    QCOMPARE(alpha.data().toString(), expectedDate(path(QStringLiteral("alpha.txt"))));
+    QCOMPARE(model.index(path(QStringLiteral("image.JPG")), 2).data().toString(),
+        expectedType(path(QStringLiteral("image.JPG"))));
 }
 
 void tst_FileSystemModel::cellValues()
 {
     FileSystemModel model(QStringList { m_dir->path() });
     const QModelIndex base = model.setCurrentPath(m_dir->path());
-    const QModelIndex pics = model.index(path("pics"), 0);
-    const QModelIndex file = model.index(path("alpha.txt"), 0);
+    const QModelIndex pics = model.index(path(QStringLiteral("pics")), 0);
+    const QModelIndex file = model.index(path(QStringLiteral("alpha.txt")), 0);
     QVERIFY(pics.isValid() && file.isValid());
     QCOMPARE(model.data(pics.siblingAtColumn(1)), QVariant(QString()));
     QCOMPARE(model.data(file.siblingAtColumn(1)), QVariant(qint64(1)));
     QCOMPARE(
         model.data(file.siblingAtColumn(1), Qt::TextAlignmentRole), QVariant(int(Qt::AlignRight)));
     QVERIFY(!model.data(file, Qt::TextAlignmentRole).isValid());
-    QCOMPARE(model.data(base), QVariant(m_dir->path().section('/', -1)));
+    QCOMPARE(model.data(base), QVariant(m_dir->path().section(QLatin1Char('/'), -1)));
 
     // Tooltips of the other columns are their displayed values; the first shows its own.
     QCOMPARE(
@@ -396,7 +411,8 @@ void tst_FileSystemModel::headerAndFlags()
 {
     FileSystemModel model(QStringList { m_dir->path() });
     QCOMPARE(model.columnCount(), 4);
-    const QStringList titles { "Name", "Size", "Type", "Date Modified" };
+    const QStringList titles { QStringLiteral("Name"), QStringLiteral("Size"),
+        QStringLiteral("Type"), QStringLiteral("Date Modified") };
     for (int section = 0; section < 4; ++section) {
         QCOMPARE(model.headerData(section, Qt::Horizontal).toString(), titles.at(section));
         QCOMPARE(model.headerData(section, Qt::Horizontal, Qt::TextAlignmentRole),
@@ -437,13 +453,13 @@ void tst_FileSystemModel::fetching()
     QVERIFY(!model.index(0, 4, base).isValid());
     QVERIFY(!model.index(6, 0, base).isValid());
 
-    QVERIFY(model.hasChildren(model.index(path("pics"), 0)));
-    QVERIFY(!model.hasChildren(model.index(path("empty"), 0)));
-    QVERIFY(!model.hasChildren(model.index(path("alpha.txt"), 0)));
-    model.setNameFilters({ "*.png" });
-    QVERIFY(!model.hasChildren(model.index(path("docs"), 0)));
+    QVERIFY(model.hasChildren(model.index(path(QStringLiteral("pics")), 0)));
+    QVERIFY(!model.hasChildren(model.index(path(QStringLiteral("empty")), 0)));
+    QVERIFY(!model.hasChildren(model.index(path(QStringLiteral("alpha.txt")), 0)));
+    model.setNameFilters({ QStringLiteral("*.png") });
+    QVERIFY(!model.hasChildren(model.index(path(QStringLiteral("docs")), 0)));
 
-    const QModelIndex pics = model.index(path("pics"), 0);
+    const QModelIndex pics = model.index(path(QStringLiteral("pics")), 0);
     model.fetchMore(pics);
     QCOMPARE(model.parent(pics), base);
     QVERIFY(!model.parent(base).isValid());
@@ -473,14 +489,22 @@ void tst_FileSystemModel::sorting()
     QCOMPARE(proxy.rowCount(base), 6);
     QStringList kinds;
     for (int row = 0; row < proxy.rowCount(base); ++row)
-        kinds << (model.isDir(proxy.mapToSource(proxy.index(row, 0, base))) ? "dir" : "file");
-    QCOMPARE(kinds, (QStringList { "dir", "dir", "dir", "file", "file", "file" }));
+        kinds << (model.isDir(proxy.mapToSource(proxy.index(row, 0, base)))
+                ? QStringLiteral("dir")
+                : QStringLiteral("file"));
+    QCOMPARE(kinds,
+        (QStringList { QStringLiteral("dir"), QStringLiteral("dir"), QStringLiteral("dir"),
+            QStringLiteral("file"), QStringLiteral("file"), QStringLiteral("file") }));
 
     if (column == 0) {
         const QStringList names = rowNames(proxy, base);
         const QStringList expected = order == Qt::AscendingOrder
-            ? QStringList { "docs", "empty", "pics", "Makefile", "alpha.txt", "zeta.txt" }
-            : QStringList { "pics", "empty", "docs", "zeta.txt", "alpha.txt", "Makefile" };
+            ? QStringList { QStringLiteral("docs"), QStringLiteral("empty"), QStringLiteral("pics"),
+                  QStringLiteral("Makefile"), QStringLiteral("alpha.txt"),
+                  QStringLiteral("zeta.txt") }
+            : QStringList { QStringLiteral("pics"), QStringLiteral("empty"), QStringLiteral("docs"),
+                  QStringLiteral("zeta.txt"), QStringLiteral("alpha.txt"),
+                  QStringLiteral("Makefile") };
         QCOMPARE(names, expected);
     }
 }
@@ -512,20 +536,24 @@ void tst_FileSystemModel::sortingLargeFolder()
     QFETCH(bool, localeAware);
     QTemporaryDir dir;
     QStringList entries;
-    const QStringList suffixes { ".jpg", ".TXT", ".png", "", ".tar.gz", ".Jpg" };
+    const QStringList suffixes { QStringLiteral(".jpg"), QStringLiteral(".TXT"),
+        QStringLiteral(".png"), QStringLiteral(""), QStringLiteral(".tar.gz"),
+        QStringLiteral(".Jpg") };
     for (int i = 0; i < 400; ++i) {
         // Shared beginnings, case differences and characters beyond ASCII.
         const QString stem = i % 3 == 0
             ? QStringLiteral("IMG_%1").arg(i % 250, 4, 10, QLatin1Char('0'))
             : i % 3 == 1 ? QStringLiteral("img_%1").arg(i)
                          : QStringLiteral("Ärger %1").arg(i * 7 % 1000);
-        entries << (i % 9 == 0 ? stem + "_dir/" : stem + suffixes.at(i % suffixes.size()));
+        entries << (i % 9 == 0 ? stem + QStringLiteral("_dir/")
+                               : stem + suffixes.at(i % suffixes.size()));
     }
     entries.removeDuplicates();
     QVERIFY(fsfixture::make(dir.path(), entries));
     for (int i = 0; i < entries.size(); ++i) {
-        const QString file = dir.path() + '/' + QString(entries.at(i)).remove('/');
-        if (!entries.at(i).endsWith('/')) {
+        const QString file
+            = dir.path() + QLatin1Char('/') + QString(entries.at(i)).remove(QLatin1Char('/'));
+        if (!entries.at(i).endsWith(QLatin1Char('/'))) {
             QFile f(file);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QByteArray(i % 13, 'x'));
@@ -583,21 +611,22 @@ void tst_FileSystemModel::sortingLargeFolder()
     QCOMPARE(sorted, expected);
 
     // Still right after the folder changed under the sorted proxy.
-    QVERIFY(fsfixture::make(dir.path(), { "IMG_0001_new.jpg", "zzz_dir/" }));
+    QVERIFY(fsfixture::make(
+        dir.path(), { QStringLiteral("IMG_0001_new.jpg"), QStringLiteral("zzz_dir/") }));
     model.populateItem(model.item(base));
     QCOMPARE(proxy.rowCount(proxyBase), rows + 2);
     for (int row = 1; row < rows + 2; ++row) {
         const QModelIndex a = proxy.mapToSource(proxy.index(row - 1, 0, proxyBase));
         const QModelIndex b = proxy.mapToSource(proxy.index(row, 0, proxyBase));
         QVERIFY2(!(order == Qt::AscendingOrder ? less(b.row(), a.row()) : less(a.row(), b.row())),
-            qPrintable(text(a.row()) + " before " + text(b.row())));
+            qPrintable(text(a.row()) + QStringLiteral(" before ") + text(b.row())));
     }
 }
 
 void tst_FileSystemModel::setCurrentPath()
 {
     FileSystemModel model(QStringList { m_dir->path() });
-    const QString pics = path("pics");
+    const QString pics = path(QStringLiteral("pics"));
     const QModelIndex index = model.setCurrentPath(pics);
     QVERIFY(index.isValid());
     QCOMPARE(model.currentPath(), pics);
@@ -617,11 +646,11 @@ void tst_FileSystemModel::setCurrentPath()
     QCOMPARE(model.currentPath(), QString());
 
     // A missing path gets nodes all the same, without children.
-    const QModelIndex missing = model.setCurrentPath(path("gone/away"));
+    const QModelIndex missing = model.setCurrentPath(path(QStringLiteral("gone/away")));
     QVERIFY(missing.isValid());
     QCOMPARE(model.rowCount(missing), 0);
     QVERIFY(!model.isDir(missing));
-    QCOMPARE(model.absolutePath(missing), path("gone/away"));
+    QCOMPARE(model.absolutePath(missing), path(QStringLiteral("gone/away")));
     QVERIFY(model.absolutePath(QModelIndex()).isEmpty());
     QVERIFY(!model.isDir(QModelIndex()));
 }
@@ -629,18 +658,22 @@ void tst_FileSystemModel::setCurrentPath()
 void tst_FileSystemModel::nameFilterSwitch()
 {
     FileSystemModel model(QStringList { m_dir->path() });
-    model.setNameFilters({ "*.jpg" });
-    QCOMPARE(model.nameFilters(), QStringList { "*.jpg" });
-    QCOMPARE(rowNames(model, model.setCurrentPath(path("pics"))), (QStringList { "b.jpg" }));
+    model.setNameFilters({ QStringLiteral("*.jpg") });
+    QCOMPARE(model.nameFilters(), QStringList { QStringLiteral("*.jpg") });
+    QCOMPARE(rowNames(model, model.setCurrentPath(path(QStringLiteral("pics")))),
+        (QStringList { QStringLiteral("b.jpg") }));
     model.setNameFilterDisabled(true);
     QVERIFY(model.nameFilterDisabled());
     QVERIFY(model.nameFilters().isEmpty());
-    QCOMPARE(rowNames(model, model.setCurrentPath(path("docs"))), QStringList { "notes.txt" });
+    QCOMPARE(rowNames(model, model.setCurrentPath(path(QStringLiteral("docs")))),
+        QStringList { QStringLiteral("notes.txt") });
     model.setNameFilterDisabled(false);
-    QCOMPARE(rowNames(model, model.setCurrentPath(path("pics/2009"))), QStringList { "a.jpg" });
+    QCOMPARE(rowNames(model, model.setCurrentPath(path(QStringLiteral("pics/2009")))),
+        QStringList { QStringLiteral("a.jpg") });
     // Folders read earlier are not read again by a new setting; the way down to "2009" was
     // added for the jump.
-    QCOMPARE(rowNames(model, model.index(path("pics"), 0)), (QStringList { "b.jpg", "2009" }));
+    QCOMPARE(rowNames(model, model.index(path(QStringLiteral("pics")), 0)),
+        (QStringList { QStringLiteral("b.jpg"), QStringLiteral("2009") }));
 }
 
 void tst_FileSystemModel::baseFolderChanges()
@@ -657,9 +690,9 @@ void tst_FileSystemModel::baseFolderChanges()
     QCOMPARE(inserted.at(0).at(1).toInt(), 1);
     QCOMPARE(model.baseFolders(), (QStringList { m_dir->path(), other.path() }));
 
-    model.setCurrentPath(path("pics"));
+    model.setCurrentPath(path(QStringLiteral("pics")));
     inserted.clear();
-    model.removeBaseFolder(path("pics"));
+    model.removeBaseFolder(path(QStringLiteral("pics")));
     model.removeBaseFolder(QStringLiteral("/nowhere"));
     QCOMPARE(removed.size(), 0);
     QCOMPARE(model.baseFolders(), (QStringList { m_dir->path(), other.path() }));
@@ -668,7 +701,7 @@ void tst_FileSystemModel::baseFolderChanges()
     QCOMPARE(removed.size(), 1);
     QCOMPARE(removed.at(0).at(1).toInt(), 0);
     QCOMPARE(model.baseFolders(), QStringList { other.path() });
-    QVERIFY(!model.index(path("pics"), 0).isValid());
+    QVERIFY(!model.index(path(QStringLiteral("pics")), 0).isValid());
 
     model.setBaseFolders(QList<QFileInfo> { QFileInfo(m_dir->path()) });
     QCOMPARE(reset.size(), 1);
@@ -689,7 +722,7 @@ void tst_FileSystemModel::iconProvider()
     auto* naming = new NamingProvider;
     model.setIconProvider(naming);
     QCOMPARE(model.iconProvider(), naming);
-    const QModelIndex alpha = model.setCurrentPath(path("alpha.txt"));
+    const QModelIndex alpha = model.setCurrentPath(path(QStringLiteral("alpha.txt")));
     QCOMPARE(alpha.siblingAtColumn(2).data().toString(), QStringLiteral("kind of alpha.txt"));
 }
 
@@ -697,7 +730,7 @@ void tst_FileSystemModel::ownItems()
 {
     CountingModel model(QStringList { m_dir->path() });
     QCOMPARE(model.made, 2); // the root and the base folder
-    const QModelIndex deep = model.setCurrentPath(path("pics/2009"));
+    const QModelIndex deep = model.setCurrentPath(path(QStringLiteral("pics/2009")));
     model.setCurrentPath(m_dir->path());
     QCOMPARE(model.made, 2 + 2 + 1 + 5); // the way down, "2009"'s file, the rest of the base
     auto* node = dynamic_cast<CountingItem*>(model.item(deep));
@@ -714,7 +747,7 @@ void tst_FileSystemModel::defaultModel()
     FileSystemModel model;
     QCOMPARE(model.filter(), QDir::AllEntries | QDir::NoDotAndDotDot);
     QCOMPARE(model.rowCount(), QDir::drives().size());
-    QCOMPARE(model.baseFolders(), QStringList { "/" });
+    QCOMPARE(model.baseFolders(), QStringList { QStringLiteral("/") });
     QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("/"));
     QVERIFY(model.canFetchMore(model.index(0, 0)));
     QCOMPARE(model.rowCount(model.index(0, 0)), 0);
@@ -729,21 +762,26 @@ void tst_FileSystemModel::indexOfAnotherModel()
     FileSystemSortProxyModel proxy;
     proxy.setSourceModel(&model);
     proxy.sort(0);
-    const QModelIndex foreign = proxy.mapFromSource(model.index(path("pics"), 0));
+    const QModelIndex foreign = proxy.mapFromSource(model.index(path(QStringLiteral("pics")), 0));
     QVERIFY(foreign.isValid());
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("index of another model"));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("index of another model")));
     QVERIFY(!model.item(foreign));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("index of another model"));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("index of another model")));
     QVERIFY(!model.isDir(foreign));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("index of another model"));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("index of another model")));
     QVERIFY(model.absolutePath(foreign).isEmpty());
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("index of another model"));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("index of another model")));
     QVERIFY(!model.canFetchMore(foreign));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("index of another model"));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("index of another model")));
     model.fetchMore(foreign);
     QCOMPARE(model.rowCount(base), 6);
-    QCOMPARE(model.rowCount(model.index(path("pics"), 0)), 0);
+    QCOMPARE(model.rowCount(model.index(path(QStringLiteral("pics")), 0)), 0);
 }
 
 // The type column takes many names from a table made of the MIME database's suffix globs; it
@@ -753,10 +791,16 @@ void tst_FileSystemModel::typeTextOfEveryGlob()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QSet<QString> names { "Makefile", "makefile.am", "README", "README.md", "core", "x.tar.gz",
-        "x.gz", "backup~", "CMakeLists.txt", "libx.so.1", "libx.so.1.2", "page.1", "page.10",
-        "v.anim1", "001.vdr", "file,v", "noext", ".hidden", "trailingdot.", "x.TXT", "x.JpG", "x.c",
-        "x.C", "x.h", "x.H", ".md", ".png", ".tar.gz" };
+    QSet<QString> names { QStringLiteral("Makefile"), QStringLiteral("makefile.am"),
+        QStringLiteral("README"), QStringLiteral("README.md"), QStringLiteral("core"),
+        QStringLiteral("x.tar.gz"), QStringLiteral("x.gz"), QStringLiteral("backup~"),
+        QStringLiteral("CMakeLists.txt"), QStringLiteral("libx.so.1"),
+        QStringLiteral("libx.so.1.2"), QStringLiteral("page.1"), QStringLiteral("page.10"),
+        QStringLiteral("v.anim1"), QStringLiteral("001.vdr"), QStringLiteral("file,v"),
+        QStringLiteral("noext"), QStringLiteral(".hidden"), QStringLiteral("trailingdot."),
+        QStringLiteral("x.TXT"), QStringLiteral("x.JpG"), QStringLiteral("x.c"),
+        QStringLiteral("x.C"), QStringLiteral("x.h"), QStringLiteral("x.H"), QStringLiteral(".md"),
+        QStringLiteral(".png"), QStringLiteral(".tar.gz") };
     const QList<QMimeType> types = QMimeDatabase().allMimeTypes();
     for (const QMimeType& type : types) {
         for (const QString& glob : type.globPatterns()) {
@@ -776,7 +820,7 @@ void tst_FileSystemModel::typeTextOfEveryGlob()
     png.append(QByteArray(64, '\0'));
     int n = 0;
     for (const QString& name : std::as_const(names)) {
-        QFile file(dir.path() + '/' + name);
+        QFile file(dir.path() + QLatin1Char('/') + name);
         QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(name));
         file.write(n++ % 3 == 0 ? png : QByteArray("plain words\n"));
     }
@@ -793,7 +837,7 @@ void tst_FileSystemModel::typeTextOfEveryGlob()
     int mismatches = 0;
     for (int row = 0; row < model.rowCount(base); ++row) {
         const QString name = model.index(row, 0, base).data().toString();
-        const QFileInfo info(dir.path() + '/' + name);
+        const QFileInfo info(dir.path() + QLatin1Char('/') + name);
         const QString expected = provider.type(info);
         const QString shown = model.index(row, 2, base).data().toString();
         if (shown != expected && ++mismatches <= 10)
@@ -822,18 +866,19 @@ void tst_FileSystemModel::dateSortsByTime()
     QFETCH(Qt::SortOrder, order);
     QTemporaryDir dir;
     const QList<QPair<QString, QDateTime>> files {
-        { "a", QDateTime(QDate(2009, 3, 1), QTime(10, 0)) },
-        { "b", QDateTime(QDate(2021, 12, 24), QTime(9, 30)) },
-        { "c", QDateTime(QDate(2010, 1, 20), QTime(23, 59)) },
-        { "d", QDateTime(QDate(2001, 11, 5), QTime(8, 0)) },
-        { "e", QDateTime(QDate(2019, 2, 9), QTime(12, 0)) },
+        { QStringLiteral("a"), QDateTime(QDate(2009, 3, 1), QTime(10, 0)) },
+        { QStringLiteral("b"), QDateTime(QDate(2021, 12, 24), QTime(9, 30)) },
+        { QStringLiteral("c"), QDateTime(QDate(2010, 1, 20), QTime(23, 59)) },
+        { QStringLiteral("d"), QDateTime(QDate(2001, 11, 5), QTime(8, 0)) },
+        { QStringLiteral("e"), QDateTime(QDate(2019, 2, 9), QTime(12, 0)) },
     };
     QStringList byTime;
     for (const auto& [name, time] : files) {
         QVERIFY(fsfixture::make(dir.path(), { name }));
         const struct utimbuf stamp
             = { time_t(time.toSecsSinceEpoch()), time_t(time.toSecsSinceEpoch()) };
-        QVERIFY(::utime(QFile::encodeName(dir.path() + '/' + name).constData(), &stamp) == 0);
+        QVERIFY(::utime(QFile::encodeName(dir.path() + QLatin1Char('/') + name).constData(), &stamp)
+            == 0);
     }
     for (const char* name : { "d", "a", "c", "e", "b" })
         byTime << QLatin1String(name);
@@ -850,8 +895,8 @@ void tst_FileSystemModel::dateSortsByTime()
     // The text stays the locale's.
     for (int row = 0; row < proxy.rowCount(base); ++row) {
         const QString name = proxy.index(row, 0, base).data().toString();
-        QCOMPARE(
-            proxy.index(row, 3, base).data().toString(), expectedDate(dir.path() + '/' + name));
+        QCOMPARE(proxy.index(row, 3, base).data().toString(),
+            expectedDate(dir.path() + QLatin1Char('/') + name));
     }
 }
 
@@ -878,7 +923,7 @@ void tst_FileSystemModel::providerAskedOncePerNode()
     QCOMPARE(provider->types, rows);
     QCOMPARE(provider->icons, rows);
 
-    FileSystemItem* alpha = model.item(model.index(path("alpha.txt"), 0));
+    FileSystemItem* alpha = model.item(model.index(path(QStringLiteral("alpha.txt")), 0));
     alpha->setData(Qt::ToolTipRole, QStringLiteral("changed"));
     readAll();
     QCOMPARE(provider->types, rows + 1);
@@ -898,45 +943,48 @@ void tst_FileSystemModel::languageChange()
     std::vector<std::unique_ptr<FileSystemModel>> models;
     for (int i = 0; i < 3; ++i)
         models.push_back(std::make_unique<FileSystemModel>(QStringList { m_dir->path() }));
-    const QString before = expectedType(path("pics"));
+    const QString before = expectedType(path(QStringLiteral("pics")));
     for (const auto& model : models) {
         model->setCurrentPath(m_dir->path());
-        QCOMPARE(model->index(path("pics"), 2).data().toString(), before);
+        QCOMPARE(model->index(path(QStringLiteral("pics")), 2).data().toString(), before);
         QVERIFY(model->children().isEmpty());
     }
 
     FolderTranslator translator;
     QVERIFY(QCoreApplication::installTranslator(&translator));
-    const QString after = expectedType(path("pics"));
+    const QString after = expectedType(path(QStringLiteral("pics")));
     QCOMPARE(after, QStringLiteral("Mappe"));
     for (const auto& model : models) {
-        QCOMPARE(model->index(path("pics"), 2).data().toString(), after);
-        QCOMPARE(
-            model->index(path("alpha.txt"), 2).data().toString(), expectedType(path("alpha.txt")));
+        QCOMPARE(model->index(path(QStringLiteral("pics")), 2).data().toString(), after);
+        QCOMPARE(model->index(path(QStringLiteral("alpha.txt")), 2).data().toString(),
+            expectedType(path(QStringLiteral("alpha.txt"))));
     }
     QCoreApplication::removeTranslator(&translator);
     for (const auto& model : models)
-        QCOMPARE(model->index(path("pics"), 2).data().toString(), before);
+        QCOMPARE(model->index(path(QStringLiteral("pics")), 2).data().toString(), before);
 }
 
 // Qt takes paths starting with ":" for its resources; the model's names of that kind are
 // files of their folders all the same, and so is a base folder given that way.
 void tst_FileSystemModel::namesWithColon()
 {
-    QVERIFY(fsfixture::make(
-        m_dir->path(), { ":dir/", ":dir/:inner.txt", ":note.txt" }, QByteArray("twelve bytes")));
+    QVERIFY(fsfixture::make(m_dir->path(),
+        { QStringLiteral(":dir/"), QStringLiteral(":dir/:inner.txt"), QStringLiteral(":note.txt") },
+        QByteArray("twelve bytes")));
     FileSystemModel model(QStringList { m_dir->path() });
     const QModelIndex base = model.setCurrentPath(m_dir->path());
-    const QModelIndex note = model.index(path(":note.txt"), 0);
+    const QModelIndex note = model.index(path(QStringLiteral(":note.txt")), 0);
     QVERIFY(note.isValid());
     QCOMPARE(note.siblingAtColumn(1).data(), QVariant(qint64(12)));
-    QCOMPARE(note.siblingAtColumn(2).data().toString(), expectedType(path(":note.txt")));
-    QCOMPARE(note.siblingAtColumn(3).data().toString(), expectedDate(path(":note.txt")));
-    QVERIFY(model.isDir(model.index(path(":dir"), 0)));
-    const QModelIndex inner = model.setCurrentPath(path(":dir/:inner.txt"));
+    QCOMPARE(
+        note.siblingAtColumn(2).data().toString(), expectedType(path(QStringLiteral(":note.txt"))));
+    QCOMPARE(
+        note.siblingAtColumn(3).data().toString(), expectedDate(path(QStringLiteral(":note.txt"))));
+    QVERIFY(model.isDir(model.index(path(QStringLiteral(":dir")), 0)));
+    const QModelIndex inner = model.setCurrentPath(path(QStringLiteral(":dir/:inner.txt")));
     QVERIFY(inner.isValid());
     QCOMPARE(model.item(inner)->fileInfo().size(), 12);
-    QCOMPARE(rowNames(model, base).filter(":").size(), 2);
+    QCOMPARE(rowNames(model, base).filter(QStringLiteral(":")).size(), 2);
 
     // Relative to the working folder, never the library's own resources.
     QVERIFY(QFileInfo(QStringLiteral(":/wyl")).exists());
@@ -944,9 +992,11 @@ void tst_FileSystemModel::namesWithColon()
     QVERIFY(QDir::setCurrent(m_dir->path()));
     FileSystemModel relative(QStringList { QStringLiteral(":dir"), QStringLiteral(":/wyl") });
     QVERIFY(QDir::setCurrent(working));
-    QCOMPARE(relative.baseFolders(), (QStringList { path(":dir"), path(":/wyl") }));
+    QCOMPARE(relative.baseFolders(),
+        (QStringList { path(QStringLiteral(":dir")), path(QStringLiteral(":/wyl")) }));
     relative.fetchMore(relative.index(0, 0));
-    QCOMPARE(rowNames(relative, relative.index(0, 0)), QStringList { ":inner.txt" });
+    QCOMPARE(
+        rowNames(relative, relative.index(0, 0)), QStringList { QStringLiteral(":inner.txt") });
     QVERIFY(!relative.hasChildren(relative.index(1, 0)));
     QCOMPARE(relative.rowCount(relative.index(1, 0)), 0);
 }
@@ -1000,7 +1050,7 @@ void tst_FileSystemModel::hasChildrenKept_data()
 {
     QTest::addColumn<QStringList>("inside");
     QTest::addColumn<bool>("gainsOrLoses");
-    QTest::newRow("loses its last child") << QStringList { "only.txt" } << false;
+    QTest::newRow("loses its last child") << QStringList { QStringLiteral("only.txt") } << false;
     QTest::newRow("gains its first child") << QStringList() << true;
 }
 
@@ -1011,11 +1061,11 @@ void tst_FileSystemModel::hasChildrenKept()
 {
     QFETCH(QStringList, inside);
     QFETCH(bool, gainsOrLoses);
-    QVERIFY(QDir().mkpath(path("box")));
-    QVERIFY(fsfixture::make(path("box"), inside));
+    QVERIFY(QDir().mkpath(path(QStringLiteral("box"))));
+    QVERIFY(fsfixture::make(path(QStringLiteral("box")), inside));
     // An old time, so that any change inside shows as a new one.
     struct utimbuf old = { 1234567890, 1234567890 };
-    QVERIFY(::utime(QFile::encodeName(path("box")).constData(), &old) == 0);
+    QVERIFY(::utime(QFile::encodeName(path(QStringLiteral("box"))).constData(), &old) == 0);
 
     FileSystemModel model(QStringList { m_dir->path() });
     model.setWatching(false);
@@ -1028,14 +1078,14 @@ void tst_FileSystemModel::hasChildrenKept()
     const QModelIndex base = model.setCurrentPath(m_dir->path());
     view.expand(proxy.mapFromSource(base));
     QCoreApplication::processEvents();
-    const QModelIndex box = model.index(path("box"), 0);
+    const QModelIndex box = model.index(path(QStringLiteral("box")), 0);
     QCOMPARE(model.hasChildren(box), !gainsOrLoses);
     QCOMPARE(proxy.hasChildren(proxy.mapFromSource(box)), !gainsOrLoses);
 
     if (gainsOrLoses)
-        QVERIFY(fsfixture::make(path("box"), { "new.txt" }));
+        QVERIFY(fsfixture::make(path(QStringLiteral("box")), { QStringLiteral("new.txt") }));
     else
-        QVERIFY(QFile::remove(path("box/only.txt")));
+        QVERIFY(QFile::remove(path(QStringLiteral("box/only.txt"))));
     // Kept: nothing read the folder or its parent since.
     QCOMPARE(model.hasChildren(box), !gainsOrLoses);
     view.doItemsLayout();
@@ -1047,7 +1097,7 @@ void tst_FileSystemModel::hasChildrenKept()
     QCOMPARE(proxy.hasChildren(proxy.mapFromSource(box)), gainsOrLoses);
 
     // New filters ask again.
-    model.setNameFilters({ "*.none" });
+    model.setNameFilters({ QStringLiteral("*.none") });
     QVERIFY(!model.hasChildren(box));
     model.setNameFilters({});
     QCOMPARE(model.hasChildren(box), gainsOrLoses);
@@ -1068,12 +1118,18 @@ void tst_FileSystemModel::followsDisk_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QStringList>("expected");
-    const QStringList pics { "2009", "b.jpg", "c.png" };
-    QTest::newRow("create") << "create" << (pics + QStringList { "new.txt" });
-    QTest::newRow("delete") << "delete" << QStringList { "2009", "c.png" };
-    QTest::newRow("rename") << "rename" << QStringList { "2009", "c.png", "renamed.jpg" };
+    const QStringList pics { QStringLiteral("2009"), QStringLiteral("b.jpg"),
+        QStringLiteral("c.png") };
+    QTest::newRow("create") << QStringLiteral("create")
+                            << (pics + QStringList { QStringLiteral("new.txt") });
+    QTest::newRow("delete") << QStringLiteral("delete")
+                            << QStringList { QStringLiteral("2009"), QStringLiteral("c.png") };
+    QTest::newRow("rename") << QStringLiteral("rename")
+                            << QStringList { QStringLiteral("2009"), QStringLiteral("c.png"),
+                                   QStringLiteral("renamed.jpg") };
     QTest::newRow("modify") << "modify" << pics;
-    QTest::newRow("watched folder removed") << "remove folder" << QStringList { "b.jpg", "c.png" };
+    QTest::newRow("watched folder removed") << QStringLiteral(
+        "remove folder") << QStringList { QStringLiteral("b.jpg"), QStringLiteral("c.png") };
 }
 
 // Another program changes a folder the model has read: the model and the proxy show it soon,
@@ -1094,45 +1150,46 @@ void tst_FileSystemModel::followsDisk()
     view.setModel(&proxy);
     view.show();
     view.expandAll();
-    const QModelIndex pics = model.setCurrentPath(path("pics"));
-    model.setCurrentPath(path("pics/2009"));
+    const QModelIndex pics = model.setCurrentPath(path(QStringLiteral("pics")));
+    model.setCurrentPath(path(QStringLiteral("pics/2009")));
     QCOMPARE(model.rowCount(pics), 3);
-    const QModelIndex jpg = model.index(path("pics/b.jpg"), 1);
+    const QModelIndex jpg = model.index(path(QStringLiteral("pics/b.jpg")), 1);
     QCOMPARE(jpg.data().toLongLong(), 1);
 
-    if (change == "create") {
-        QVERIFY(fsfixture::make(path("pics"), { "new.txt" }));
-    } else if (change == "delete") {
-        QVERIFY(QFile::remove(path("pics/b.jpg")));
-    } else if (change == "rename") {
-        QVERIFY(QFile::rename(path("pics/b.jpg"), path("pics/renamed.jpg")));
-    } else if (change == "modify") {
+    if (change == QStringLiteral("create")) {
+        QVERIFY(fsfixture::make(path(QStringLiteral("pics")), { QStringLiteral("new.txt") }));
+    } else if (change == QStringLiteral("delete")) {
+        QVERIFY(QFile::remove(path(QStringLiteral("pics/b.jpg"))));
+    } else if (change == QStringLiteral("rename")) {
+        QVERIFY(QFile::rename(
+            path(QStringLiteral("pics/b.jpg")), path(QStringLiteral("pics/renamed.jpg"))));
+    } else if (change == QStringLiteral("modify")) {
         // As programs save: a new file put in the old one's place.
-        QSaveFile save(path("pics/b.jpg"));
+        QSaveFile save(path(QStringLiteral("pics/b.jpg")));
         QVERIFY(save.open(QIODevice::WriteOnly));
         QCOMPARE(save.write("twelve bytes"), 12);
         QVERIFY(save.commit());
     } else {
-        QVERIFY(QDir(path("pics/2009")).removeRecursively());
+        QVERIFY(QDir(path(QStringLiteral("pics/2009"))).removeRecursively());
     }
     QTRY_COMPARE(QSet<QString>(fsfixture::childNameSet(model.item(pics))),
         QSet<QString>(expected.begin(), expected.end()));
     QStringList shown = rowNames(proxy, proxy.mapFromSource(pics));
     QCOMPARE(shown, expected);
-    if (change == "modify")
-        QTRY_COMPARE(model.index(path("pics/b.jpg"), 1).data().toLongLong(), 12);
-    if (change == "rename")
-        QCOMPARE(model.index(path("pics/renamed.jpg"), 1).data().toLongLong(), 1);
+    if (change == QStringLiteral("modify"))
+        QTRY_COMPARE(model.index(path(QStringLiteral("pics/b.jpg")), 1).data().toLongLong(), 12);
+    if (change == QStringLiteral("rename"))
+        QCOMPARE(model.index(path(QStringLiteral("pics/renamed.jpg")), 1).data().toLongLong(), 1);
 
     // Switched off, the model keeps what it shows.
     model.setWatching(false);
-    QVERIFY(fsfixture::make(path("pics"), { "unseen.txt" }));
+    QVERIFY(fsfixture::make(path(QStringLiteral("pics")), { QStringLiteral("unseen.txt") }));
     QTest::qWait(400);
-    QVERIFY(!fsfixture::childNameSet(model.item(pics)).contains("unseen.txt"));
+    QVERIFY(!fsfixture::childNameSet(model.item(pics)).contains(QStringLiteral("unseen.txt")));
     // Switched on again, it follows the folders it has read.
     model.setWatching(true);
-    QVERIFY(fsfixture::make(path("pics"), { "seen.txt" }));
-    QTRY_VERIFY(fsfixture::childNameSet(model.item(pics)).contains("seen.txt"));
+    QVERIFY(fsfixture::make(path(QStringLiteral("pics")), { QStringLiteral("seen.txt") }));
+    QTRY_VERIFY(fsfixture::childNameSet(model.item(pics)).contains(QStringLiteral("seen.txt")));
 }
 
 // Thousands of files created at once reach the views in a few batches, not one per file.
@@ -1144,15 +1201,16 @@ void tst_FileSystemModel::burstIsOneBatch()
     proxy.sort(1);
     QAbstractItemModelTester proxyTester(
         &proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    const QModelIndex docs = model.setCurrentPath(path("docs"));
+    const QModelIndex docs = model.setCurrentPath(path(QStringLiteral("docs")));
     QCOMPARE(model.rowCount(docs), 1);
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
     QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
     const int burst = 5000;
     for (int i = 0; i < burst; ++i)
-        QVERIFY(fsfixture::make(path("docs"), { QStringLiteral("burst-%1.txt").arg(i) }));
+        QVERIFY(fsfixture::make(
+            path(QStringLiteral("docs")), { QStringLiteral("burst-%1.txt").arg(i) }));
     for (int i = 0; i < burst; i += 2)
-        QVERIFY(QFile::remove(path("docs/burst-%1.txt").arg(i)));
+        QVERIFY(QFile::remove(path(QStringLiteral("docs/burst-%1.txt")).arg(i)));
     QTRY_COMPARE(model.rowCount(docs), 1 + burst / 2);
     QVERIFY2(inserted.size() <= 3, qPrintable(QString::number(inserted.size())));
     // Rows created and removed within one batch never reach the views at all.
@@ -1164,7 +1222,7 @@ void tst_FileSystemModel::burstIsOneBatch()
 // they stop, also those made after the reading had listed their place in the folder.
 void tst_FileSystemModel::changesWhileReading()
 {
-    const QString big = path("big");
+    const QString big = path(QStringLiteral("big"));
     QVERIFY(QDir().mkdir(big));
     const int entries = 30000;
     for (int i = 0; i < entries; ++i) {
@@ -1225,8 +1283,8 @@ void tst_FileSystemModel::watchingLimits()
                                               "watched")));
     }
     const QModelIndex base = model.setCurrentPath(m_dir->path());
-    const QModelIndex pics = model.setCurrentPath(path("pics"));
-    const QModelIndex docs = model.setCurrentPath(path("docs"));
+    const QModelIndex pics = model.setCurrentPath(path(QStringLiteral("pics")));
+    const QModelIndex docs = model.setCurrentPath(path(QStringLiteral("docs")));
     QCOMPARE(model.rowCount(pics), 3);
     QVERIFY(!model.canFetchMore(base));
     if (!limitReached) {
@@ -1236,15 +1294,15 @@ void tst_FileSystemModel::watchingLimits()
     QCOMPARE(model.canFetchMore(pics), true);
     QCOMPARE(model.canFetchMore(docs), limitReached);
 
-    QVERIFY(fsfixture::make(path("pics"), { "later.txt" }));
-    QVERIFY(fsfixture::make(m_dir->path(), { "top.txt" }));
+    QVERIFY(fsfixture::make(path(QStringLiteral("pics")), { QStringLiteral("later.txt") }));
+    QVERIFY(fsfixture::make(m_dir->path(), { QStringLiteral("top.txt") }));
     // The base folder is followed; the other is not.
-    QTRY_VERIFY(fsfixture::childNameSet(model.item(base)).contains("top.txt"));
+    QTRY_VERIFY(fsfixture::childNameSet(model.item(base)).contains(QStringLiteral("top.txt")));
     QTest::qWait(300);
-    QVERIFY(!fsfixture::childNameSet(model.item(pics)).contains("later.txt"));
+    QVERIFY(!fsfixture::childNameSet(model.item(pics)).contains(QStringLiteral("later.txt")));
     // Entered again, it is read again.
-    model.setCurrentPath(path("pics"));
-    QVERIFY(fsfixture::childNameSet(model.item(pics)).contains("later.txt"));
+    model.setCurrentPath(path(QStringLiteral("pics")));
+    QVERIFY(fsfixture::childNameSet(model.item(pics)).contains(QStringLiteral("later.txt")));
     QCOMPARE(model.canFetchMore(pics), limitReached);
     QCOMPARE(proxy.rowCount(proxy.mapFromSource(pics)), 4);
 }
@@ -1297,7 +1355,8 @@ void tst_FileSystemModel::datesInEveryZone()
     const QModelIndex base = model.setCurrentPath(dir.path());
     QCOMPARE(model.rowCount(base), int(times.size()));
     for (int row = 0; row < model.rowCount(base); ++row) {
-        const QString file = dir.path() + '/' + model.index(row, 0, base).data().toString();
+        const QString file
+            = dir.path() + QLatin1Char('/') + model.index(row, 0, base).data().toString();
         QCOMPARE(model.index(row, 3, base).data().toString(), expectedDate(file));
     }
 }
@@ -1323,7 +1382,9 @@ void tst_FileSystemModel::churn()
     QFETCH(bool, whileReading);
     QRandomGenerator random(20261224u + quint32(sortColumn) + (whileReading ? 100u : 0u));
     QTemporaryDir dir;
-    QVERIFY(fsfixture::make(dir.path(), { "a/", "b/", "a/x.txt", "b/y.jpg", "top.txt" }));
+    QVERIFY(fsfixture::make(dir.path(),
+        { QStringLiteral("a/"), QStringLiteral("b/"), QStringLiteral("a/x.txt"),
+            QStringLiteral("b/y.jpg"), QStringLiteral("top.txt") }));
 
     FileSystemModel model(QStringList { dir.path() });
     FileSystemSortProxyModel proxy;
@@ -1341,10 +1402,13 @@ void tst_FileSystemModel::churn()
 
     // Every path that ever existed, so that a node left by a removal can be told from one
     // the model made up.
-    QSet<QString> everMade { dir.path() + "/a", dir.path() + "/b", dir.path() + "/a/x.txt",
-        dir.path() + "/b/y.jpg", dir.path() + "/top.txt" };
-    QStringList folders { dir.path(), dir.path() + "/a", dir.path() + "/b" };
-    const QStringList suffixes { ".txt", ".jpg", ".png", "", ".tar.gz" };
+    QSet<QString> everMade { dir.path() + QStringLiteral("/a"), dir.path() + QStringLiteral("/b"),
+        dir.path() + QStringLiteral("/a/x.txt"), dir.path() + QStringLiteral("/b/y.jpg"),
+        dir.path() + QStringLiteral("/top.txt") };
+    QStringList folders { dir.path(), dir.path() + QStringLiteral("/a"),
+        dir.path() + QStringLiteral("/b") };
+    const QStringList suffixes { QStringLiteral(".txt"), QStringLiteral(".jpg"),
+        QStringLiteral(".png"), QStringLiteral(""), QStringLiteral(".tar.gz") };
 
     // The other thread only makes and removes files and empty folders in the three folders
     // that stay, so that its names never clash with the ones made here.
@@ -1364,10 +1428,11 @@ void tst_FileSystemModel::churn()
                                           : QStringLiteral("/"));
                     {
                         QMutexLocker locker(&madeLock);
-                        everMade.insert(folder + '/' + QString(name).remove('/'));
+                        everMade.insert(
+                            folder + QLatin1Char('/') + QString(name).remove(QLatin1Char('/')));
                     }
                     if (fsfixture::make(folder, { name }, QByteArray(own.bounded(50), 'y')))
-                        mine << folder + '/' + QString(name).remove('/');
+                        mine << folder + QLatin1Char('/') + QString(name).remove(QLatin1Char('/'));
                 } else {
                     const QString victim = mine.takeAt(own.bounded(int(mine.size())));
                     if (!QFile::remove(victim))
@@ -1395,7 +1460,7 @@ void tst_FileSystemModel::churn()
                 const QString name = QStringLiteral("f%1").arg(made++)
                     + suffixes.at(random.bounded(int(suffixes.size())));
                 QMutexLocker locker(&madeLock);
-                everMade.insert(folder + '/' + name);
+                everMade.insert(folder + QLatin1Char('/') + name);
                 locker.unlock();
                 QVERIFY(fsfixture::make(folder, { name }, QByteArray(random.bounded(100), 'x')));
             } else if (what < 7 && folders.size() < 12) {
@@ -1407,16 +1472,16 @@ void tst_FileSystemModel::churn()
                 folders << sub;
             } else {
                 const QString name = entries.at(random.bounded(int(entries.size())));
-                const QString victim = folder + '/' + name;
+                const QString victim = folder + QLatin1Char('/') + name;
                 // The other thread's entries are its own to remove.
-                if (name.startsWith('t') || victim == dir.path() + "/a"
-                    || victim == dir.path() + "/b")
+                if (name.startsWith(QLatin1Char('t')) || victim == dir.path() + QStringLiteral("/a")
+                    || victim == dir.path() + QStringLiteral("/b"))
                     continue;
                 if (QFileInfo(victim).isDir()) {
                     QVERIFY(QDir(victim).removeRecursively());
                     folders.removeAll(victim);
                     for (int i = int(folders.size()) - 1; i >= 0; --i) {
-                        if (folders.at(i).startsWith(victim + '/'))
+                        if (folders.at(i).startsWith(victim + QLatin1Char('/')))
                             folders.removeAt(i);
                     }
                 } else {
@@ -1475,10 +1540,11 @@ void tst_FileSystemModel::churn()
         QCOMPARE(listedSet.size(), listed.size());
         for (const QString& name :
             QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
-            QVERIFY2(listedSet.contains(name), qPrintable(folder + '/' + name));
+            QVERIFY2(listedSet.contains(name), qPrintable(folder + QLatin1Char('/') + name));
         // Nothing is listed that the disk never held.
         for (const QString& name : listed)
-            QVERIFY2(everMade.contains(folder + '/' + name), qPrintable(folder + '/' + name));
+            QVERIFY2(everMade.contains(folder + QLatin1Char('/') + name),
+                qPrintable(folder + QLatin1Char('/') + name));
 
         // The proxy shows the same rows, folders first, sorted by size among the files when
         // that is the column.
@@ -1531,10 +1597,13 @@ void tst_FileSystemModel::typesRefined()
     for (int i = 0; i < 40; ++i)
         pictures << QStringLiteral("picture-%1").arg(i);
     QVERIFY(fsfixture::make(dir.path(), pictures, png));
-    QVERIFY(fsfixture::make(
-        dir.path(), { "notes", "README", "script.weird-suffix" }, QByteArray("plain words\n")));
-    QVERIFY(fsfixture::make(dir.path(), { "nothing" }, QByteArray()));
-    QVERIFY(fsfixture::make(dir.path(), { "photo.png", "sub/" }, png));
+    QVERIFY(fsfixture::make(dir.path(),
+        { QStringLiteral("notes"), QStringLiteral("README"),
+            QStringLiteral("script.weird-suffix") },
+        QByteArray("plain words\n")));
+    QVERIFY(fsfixture::make(dir.path(), { QStringLiteral("nothing") }, QByteArray()));
+    QVERIFY(
+        fsfixture::make(dir.path(), { QStringLiteral("photo.png"), QStringLiteral("sub/") }, png));
 
     FileSystemModel model(QStringList { dir.path() });
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -1549,9 +1618,9 @@ void tst_FileSystemModel::typesRefined()
         const QString name = model.index(row, 0, base).data().toString();
         const QString shown = model.index(row, 2, base).data().toString();
         // Settled by the suffix, or shown as unknown for now.
-        const QString byName = name == "sub" || name == "photo.png"
-            ? expectedType(dir.path() + '/' + name)
-            : database.mimeTypeForName("application/octet-stream").comment();
+        const QString byName = name == QStringLiteral("sub") || name == QStringLiteral("photo.png")
+            ? expectedType(dir.path() + QLatin1Char('/') + name)
+            : database.mimeTypeForName(QStringLiteral("application/octet-stream")).comment();
         QCOMPARE(shown, byName);
     }
     QCOMPARE(changed.size(), 0);
@@ -1568,7 +1637,7 @@ void tst_FileSystemModel::typesRefined()
     QTRY_VERIFY(typeMismatches(model, base, dir.path()).isEmpty());
     // Each picture's row was announced with its type column.
     for (const QString& name : std::as_const(pictures)) {
-        const QModelIndex index = model.index(dir.path() + '/' + name, 2);
+        const QModelIndex index = model.index(dir.path() + QLatin1Char('/') + name, 2);
         const bool announced = std::any_of(changed.cbegin(), changed.cend(), [&](const auto& args) {
             const QModelIndex from = args.at(0).template value<QModelIndex>();
             const QModelIndex to = args.at(1).template value<QModelIndex>();
@@ -1599,27 +1668,30 @@ void tst_FileSystemModel::typesRefinedPerFolder()
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     png.append(QByteArray(64, '\0'));
     const QByteArray text("plain words\n");
-    const QStringList names { "first", "second", "third", "fourth" };
-    QVERIFY(fsfixture::make(dir.path(), { "one/", "two/" }));
+    const QStringList names { QStringLiteral("first"), QStringLiteral("second"),
+        QStringLiteral("third"), QStringLiteral("fourth") };
+    QVERIFY(fsfixture::make(dir.path(), { QStringLiteral("one/"), QStringLiteral("two/") }));
     // The content alternates from name to name and is the other one in the other folder.
     for (int i = 0; i < names.size(); ++i) {
-        QVERIFY(fsfixture::make(dir.path() + "/one", { names.at(i) }, i % 2 ? png : text));
-        QVERIFY(fsfixture::make(dir.path() + "/two", { names.at(i) }, i % 2 ? text : png));
+        QVERIFY(fsfixture::make(
+            dir.path() + QStringLiteral("/one"), { names.at(i) }, i % 2 ? png : text));
+        QVERIFY(fsfixture::make(
+            dir.path() + QStringLiteral("/two"), { names.at(i) }, i % 2 ? text : png));
     }
     FileSystemModel model(QStringList { dir.path() });
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    const QModelIndex one = model.setCurrentPath(dir.path() + "/one");
-    const QModelIndex two = model.setCurrentPath(dir.path() + "/two");
+    const QModelIndex one = model.setCurrentPath(dir.path() + QStringLiteral("/one"));
+    const QModelIndex two = model.setCurrentPath(dir.path() + QStringLiteral("/two"));
     QCOMPARE(model.rowCount(one), int(names.size()));
     QCOMPARE(model.rowCount(two), int(names.size()));
     for (int row = 0; row < names.size(); ++row) {
         model.index(row, 2, one).data();
         model.index(row, 2, two).data();
     }
-    QTRY_VERIFY(typeMismatches(model, one, dir.path() + "/one").isEmpty()
-        && typeMismatches(model, two, dir.path() + "/two").isEmpty());
-    QCOMPARE_NE(model.index(dir.path() + "/one/first", 2).data(),
-        model.index(dir.path() + "/two/first", 2).data());
+    QTRY_VERIFY(typeMismatches(model, one, dir.path() + QStringLiteral("/one")).isEmpty()
+        && typeMismatches(model, two, dir.path() + QStringLiteral("/two")).isEmpty());
+    QCOMPARE_NE(model.index(dir.path() + QStringLiteral("/one/first"), 2).data(),
+        model.index(dir.path() + QStringLiteral("/two/first"), 2).data());
 }
 
 void tst_FileSystemModel::typeWorkerOutlived_data()
@@ -1651,14 +1723,14 @@ void tst_FileSystemModel::typeWorkerOutlived()
     // The requests leave; the worker takes some time over 3,000 files.
     QCoreApplication::processEvents();
     FolderTranslator translator;
-    if (what == "model") {
+    if (what == QStringLiteral("model")) {
         model.reset();
-    } else if (what == "rows") {
+    } else if (what == QStringLiteral("rows")) {
         for (int i = 0; i < 3000; i += 2)
-            QVERIFY(QFile::remove(dir.path() + '/' + names.at(i)));
+            QVERIFY(QFile::remove(dir.path() + QLatin1Char('/') + names.at(i)));
         model->populateItem(model->item(base));
         QCOMPARE(model->rowCount(base), 1500);
-    } else if (what == "base") {
+    } else if (what == QStringLiteral("base")) {
         model->setBaseFolders(QStringList { dir.path() });
         base = model->setCurrentPath(dir.path());
     } else {
@@ -1668,7 +1740,7 @@ void tst_FileSystemModel::typeWorkerOutlived()
     if (model) {
         QHash<QString, QString> expected;
         for (const QString& name : std::as_const(names))
-            expected.insert(name, expectedType(dir.path() + '/' + name));
+            expected.insert(name, expectedType(dir.path() + QLatin1Char('/') + name));
         QTRY_VERIFY_WITH_TIMEOUT(typeMismatches(*model, base, expected).isEmpty(), 15000);
     } else {
         // Long enough for the worker to finish and post what it found.
@@ -1693,13 +1765,13 @@ void tst_FileSystemModel::backgroundReading()
 {
     QFETCH(int, sortColumn);
     QFETCH(QString, filter);
-    QStringList names { "big/" };
+    QStringList names { QStringLiteral("big/") };
     // Enough for several parts; the model testers walk the whole tree at each change of
     // the proxy's layout, so not many more.
     for (int i = 0; i < 2000; ++i)
         names << QStringLiteral("big/f%1.txt").arg(i);
     QVERIFY(fsfixture::make(m_dir->path(), names, QByteArray(3, 'x')));
-    QVERIFY(fsfixture::make(path("big"), { "sub/" }));
+    QVERIFY(fsfixture::make(path(QStringLiteral("big")), { QStringLiteral("sub/") }));
 
     FileSystemModel model(QStringList { m_dir->path() });
     model.setBackgroundReading(true);
@@ -1720,9 +1792,9 @@ void tst_FileSystemModel::backgroundReading()
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
 
     // Known by its path before its folder is read.
-    const QModelIndex sub = model.setCurrentPath(path("big/sub"));
+    const QModelIndex sub = model.setCurrentPath(path(QStringLiteral("big/sub")));
     QVERIFY(sub.isValid());
-    const QModelIndex big = model.index(path("big"), 0);
+    const QModelIndex big = model.index(path(QStringLiteral("big")), 0);
     QCOMPARE(model.rowCount(big), 1);
     QVERIFY(model.canFetchMore(big));
     model.fetchMore(big);
@@ -1740,7 +1812,7 @@ void tst_FileSystemModel::backgroundReading()
     view.expand(proxy.mapFromSource(big));
     auto bigLoaded = [&] {
         return std::count_if(loaded.cbegin(), loaded.cend(),
-            [&](const auto& args) { return args.at(0).toString() == path("big"); });
+            [&](const auto& args) { return args.at(0).toString() == path(QStringLiteral("big")); });
     };
     QTRY_COMPARE(bigLoaded(), 1);
     QVERIFY(model.item(big)->isPopulated());
@@ -1750,7 +1822,7 @@ void tst_FileSystemModel::backgroundReading()
     QCOMPARE(QSet<QString>(listed.begin(), listed.end()).size(), 2001);
     QCOMPARE(QSet<QString>(listed.begin(), listed.end()),
         QSet<QString>(fsfixture::childNameSet(model.item(big))));
-    QCOMPARE(model.index(path("big/sub"), 0), sub);
+    QCOMPARE(model.index(path(QStringLiteral("big/sub")), 0), sub);
     const int parts = int(std::count_if(inserted.cbegin(), inserted.cend(),
         [&](const auto& args) { return args.at(0).template value<QModelIndex>() == big; }));
     QVERIFY2(parts > 1, qPrintable(QString::number(parts)));
@@ -1776,8 +1848,8 @@ void tst_FileSystemModel::backgroundReading()
         }
     }
     // Changes on disk are followed afterwards, as after any reading.
-    QVERIFY(QFile::remove(path("big/f17.txt")));
-    QTRY_VERIFY(!fsfixture::childNameSet(model.item(big)).contains("f17.txt"));
+    QVERIFY(QFile::remove(path(QStringLiteral("big/f17.txt"))));
+    QTRY_VERIFY(!fsfixture::childNameSet(model.item(big)).contains(QStringLiteral("f17.txt")));
 }
 
 void tst_FileSystemModel::backgroundReaderOutlived_data()
@@ -1795,25 +1867,26 @@ void tst_FileSystemModel::backgroundReaderOutlived()
 {
     QFETCH(QString, what);
     QTemporaryDir dir;
-    QStringList names { "big/" };
+    QStringList names { QStringLiteral("big/") };
     for (int i = 0; i < 20000; ++i)
         names << QStringLiteral("big/entry-%1").arg(i);
     QVERIFY(fsfixture::make(dir.path(), names));
-    auto model = std::make_unique<FileSystemModel>(QStringList { dir.path() + "/big" });
+    auto model
+        = std::make_unique<FileSystemModel>(QStringList { dir.path() + QStringLiteral("/big") });
     model->setBackgroundReading(true);
     QAbstractItemModelTester tester(
         model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     const QModelIndex big = model->index(0, 0);
-    QCOMPARE(model->absolutePath(big), dir.path() + "/big");
+    QCOMPARE(model->absolutePath(big), dir.path() + QStringLiteral("/big"));
     model->fetchMore(big);
     QTRY_VERIFY(model->rowCount(big) > 0);
-    if (what == "model") {
+    if (what == QStringLiteral("model")) {
         model.reset();
         QTest::qWait(300);
         return;
     }
-    if (what == "folder") {
-        model->removeBaseFolder(dir.path() + "/big");
+    if (what == QStringLiteral("folder")) {
+        model->removeBaseFolder(dir.path() + QStringLiteral("/big"));
         QCOMPARE(model->rowCount(), 0);
         QTest::qWait(300);
         QCOMPARE(model->rowCount(), 0);
@@ -2016,7 +2089,7 @@ void tst_FileSystemModel::sortedAfterChangedRun()
         const QString name = model.index(row, 0, base).data().toString();
         const int size = model.index(row, 1, base).data().toInt();
         const int now = size == 1 ? 5000 : row >= 50 && row < 250 ? 1000 - row : size;
-        QFile file(dir.path() + '/' + name);
+        QFile file(dir.path() + QLatin1Char('/') + name);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QVERIFY(file.write(QByteArray(now, 'y')) == now);
     }
