@@ -235,10 +235,10 @@ void FileSystemModel::Private::refineTypes(const std::vector<RefinedType>& refin
         node->m_iconIndex = 0;
         changed.push_back(node);
     }
-    nodesChanged(changed);
+    typesChanged(changed);
 }
 
-void FileSystemModel::Private::nodesChanged(const std::vector<FileSystemItem*>& nodes)
+void FileSystemModel::Private::typesChanged(const std::vector<FileSystemItem*>& nodes)
 {
     if (nodes.empty())
         return;
@@ -258,7 +258,10 @@ void FileSystemModel::Private::nodesChanged(const std::vector<FileSystemItem*>& 
                 span.append(row);
             rows = span;
         }
-        childrenChanged(it.key(), rows);
+        // A refined type changes the Type column's text and the name's icon, nothing else: a
+        // proxy sorting by another column keeps its keys.
+        childrenChanged(it.key(), rows, 0, 0, { Qt::DecorationRole });
+        childrenChanged(it.key(), rows, 2, 2, { Qt::DisplayRole, Qt::ToolTipRole });
     }
 }
 

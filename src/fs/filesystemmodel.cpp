@@ -620,7 +620,8 @@ void FileSystemModel::Private::gatherRowsAtEnd(
         rows[i] = int(kept + i);
 }
 
-void FileSystemModel::Private::childrenChanged(FileSystemItem* parent, QList<int> rows)
+void FileSystemModel::Private::childrenChanged(FileSystemItem* parent, QList<int> rows,
+    int firstColumn, int lastColumn, const QList<int>& roles)
 {
     if (rows.isEmpty())
         return;
@@ -628,12 +629,13 @@ void FileSystemModel::Private::childrenChanged(FileSystemItem* parent, QList<int
         return;
     std::sort(rows.begin(), rows.end());
     const QModelIndex parentIndex = indexOf(parent);
-    const int lastColumn = int(headers.size()) - 1;
+    if (lastColumn < 0)
+        lastColumn = int(headers.size()) - 1;
     if (isScattered(rows)) {
         // Each announcement costs a sorting proxy and a view a pass over the rows of the
         // folder; the unchanged rows between are announced too, at the cost of a look each.
-        Q_EMIT q->dataChanged(
-            q->index(rows.first(), 0, parentIndex), q->index(rows.last(), lastColumn, parentIndex));
+        Q_EMIT q->dataChanged(q->index(rows.first(), firstColumn, parentIndex),
+            q->index(rows.last(), lastColumn, parentIndex), roles);
         return;
     }
     qsizetype begin = 0;
@@ -641,8 +643,8 @@ void FileSystemModel::Private::childrenChanged(FileSystemItem* parent, QList<int
         qsizetype end = begin + 1;
         while (end < rows.size() && rows.at(end) <= rows.at(end - 1) + 1)
             ++end;
-        Q_EMIT q->dataChanged(q->index(rows.at(begin), 0, parentIndex),
-            q->index(rows.at(end - 1), lastColumn, parentIndex));
+        Q_EMIT q->dataChanged(q->index(rows.at(begin), firstColumn, parentIndex),
+            q->index(rows.at(end - 1), lastColumn, parentIndex), roles);
         begin = end;
     }
 }

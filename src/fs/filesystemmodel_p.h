@@ -81,8 +81,10 @@ public:
     /// Moves the children of @p parent at @p rows (sorted, each once) behind all others in one
     /// change of the layout when they lie scattered over many runs, and gives their new rows.
     void gatherRowsAtEnd(FileSystemItem* parent, const QModelIndex& parentIndex, QList<int>& rows);
-    /// Announces new data for the children of @p parent at @p rows, one run at a time.
-    void childrenChanged(FileSystemItem* parent, QList<int> rows);
+    /// Announces new data for the children of @p parent at @p rows, one run at a time: in
+    /// every column, or in @p firstColumn to @p lastColumn for @p roles only.
+    void childrenChanged(FileSystemItem* parent, QList<int> rows, int firstColumn = 0,
+        int lastColumn = -1, const QList<int>& roles = {});
     /// Forgets every answer hasChildren() keeps, as after a change of the filters.
     void forgetChildAnswers(FileSystemItem* item);
 
@@ -107,8 +109,8 @@ public:
     /// Forgets what workers are still finding out about @p item and every node below it, as
     /// it leaves the tree.
     void forgetPending(FileSystemItem* item);
-    /// Announces new data for the children of each parent of @p nodes.
-    void nodesChanged(const std::vector<FileSystemItem*>& nodes);
+    /// Announces the types refined for @p nodes: their Type texts and icons.
+    void typesChanged(const std::vector<FileSystemItem*>& nodes);
     QIcon icon(FileSystemItem* item) const;
     QString dateText(FileSystemItem* item) const;
     /// The size shown in the Size column for a file.

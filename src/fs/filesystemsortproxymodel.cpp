@@ -37,6 +37,18 @@ public:
     }
     quint64 changes = 0;
     QList<QMetaObject::Connection> changeConnections;
+    /// False for a change of data the keys are not made from: another column than theirs, or
+    /// only roles that are not shown as text (a refined icon, say). Such changes arrive for
+    /// many rows at a time while a folder's types are found, and would each cost a folder's
+    /// keys made afresh.
+    bool keysMayDependOn(
+        int firstColumn, int lastColumn, const QList<int>& roles, int sortRole) const
+    {
+        if (keys.column < firstColumn || keys.column > lastColumn)
+            return !keys.parent;
+        return roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole)
+            || roles.contains(sortRole);
+    }
 
     /// The sort keys of one folder's children by row, made once a sort of that folder is
     /// under way: comparing them touches two small arrays instead of two nodes scattered
@@ -268,7 +280,13 @@ void FileSystemSortProxyModel::setSourceModel(QAbstractItemModel* source)
         auto changed = [this] { d->sourceChanged(); };
         using M = QAbstractItemModel;
         d->changeConnections = {
-            connect(source, &M::dataChanged, this, changed),
+            connect(source, &M::dataChanged, this,
+                [this](const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                    const QList<int>& roles) {
+                    if (d->keysMayDependOn(
+                            topLeft.column(), bottomRight.column(), roles, sortRole()))
+                        d->sourceChanged();
+                }),
             connect(source, &M::rowsAboutToBeInserted, this,
                 [this] {
                     d->sourceChanged();

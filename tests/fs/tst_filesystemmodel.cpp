@@ -1646,6 +1646,19 @@ void tst_FileSystemModel::typesRefined()
         });
         QVERIFY2(announced, qPrintable(name));
     }
+    // Only what a found type changes is announced, the Type text and the name's icon, so that
+    // views and a proxy sorting by another column need not look at the rest again.
+    for (const auto& args : std::as_const(changed)) {
+        const QModelIndex from = args.at(0).template value<QModelIndex>();
+        const QModelIndex to = args.at(1).template value<QModelIndex>();
+        const QList<int> roles = args.at(2).template value<QList<int>>();
+        QCOMPARE(from.column(), to.column());
+        if (from.column() == 0)
+            QCOMPARE(roles, QList<int> { Qt::DecorationRole });
+        else
+            QCOMPARE(from.column(), 2);
+        QVERIFY(!roles.isEmpty());
+    }
     if (behindProxy) {
         const QModelIndex shownBase = proxy.mapFromSource(base);
         QVERIFY(typeMismatches(proxy, shownBase, dir.path()).isEmpty());
