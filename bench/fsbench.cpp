@@ -542,18 +542,29 @@ bool expandInTurn(QTreeView& view, QAbstractItemModel& proxy, int folders, int f
     return view.isExpanded(proxy.index(folders - 1, 0, view.rootIndex()));
 }
 
+// @p folder read by a new model and shown sorted by name in a tree view, as a file panel shows it.
+struct ShownWylFolder
+{
+    explicit ShownWylFolder(const QString& folder)
+        : model(QStringList { folder })
+    {
+        const QModelIndex base = model.index(0, 0);
+        model.fetchMore(base);
+        proxy.setSourceModel(&model);
+        proxy.sort(0);
+        showView(view, proxy, proxy.mapFromSource(base));
+    }
+
+    wyl::FileSystemModel model;
+    wyl::FileSystemSortProxyModel proxy;
+    QTreeView view;
+};
+
 int expandWyl(const QString& folder, int folders)
 {
     Figures f;
-    wyl::FileSystemModel model(QStringList { folder });
-    const QModelIndex base = model.index(0, 0);
-    model.fetchMore(base);
-    wyl::FileSystemSortProxyModel proxy;
-    proxy.setSourceModel(&model);
-    proxy.sort(0);
-    QTreeView view;
-    showView(view, proxy, proxy.mapFromSource(base));
-    if (!expandInTurn(view, proxy, folders, 50, QStringLiteral("expand"), f))
+    ShownWylFolder shown(folder);
+    if (!expandInTurn(shown.view, shown.proxy, folders, 50, QStringLiteral("expand"), f))
         return 1;
     print(f);
     return 0;
@@ -628,16 +639,9 @@ int removeWyl(const QString& folder, int expected, int count)
 {
     Figures f;
     const QList<Victim> victims = pickVictims(folder, count);
-    wyl::FileSystemModel model(QStringList { folder });
-    const QModelIndex base = model.index(0, 0);
-    model.fetchMore(base);
-    wyl::FileSystemSortProxyModel proxy;
-    proxy.setSourceModel(&model);
-    proxy.sort(0);
-    QTreeView view;
-    showView(view, proxy, proxy.mapFromSource(base));
-    const bool ok = proxy.rowCount(view.rootIndex()) == expected
-        && removeInTurn(view, proxy, expected, victims, f);
+    ShownWylFolder shown(folder);
+    const bool ok = shown.proxy.rowCount(shown.view.rootIndex()) == expected
+        && removeInTurn(shown.view, shown.proxy, expected, victims, f);
     restoreVictims(victims);
     if (!ok)
         return 1;
