@@ -526,6 +526,11 @@ void FileSystemItem::populateFrom(detail::FolderListing* listing, bool complete)
     // makes sorting and reading them faster; a receiver hears of every entry as its node is
     // made, so then the new entries wait until the total is known.
     const detail::EntryFilter filter(nameFilters, filters);
+    // Watched before it is listed: a change made while the folder is read, after the reading
+    // has passed its place, would otherwise never be seen. Changes the watch reports meanwhile
+    // read the folder once more afterwards; one left alone is read once.
+    if (d && complete && !listing)
+        d->watchFolder(this);
     std::vector<detail::ScanEntry> waiting;
     int total = 0;
     int accepted = 0;

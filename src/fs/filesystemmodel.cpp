@@ -205,6 +205,9 @@ void FileSystemModel::Private::readInBackground(FileSystemItem* folder, bool inP
     read = FolderRead();
     read.ticket = ++nextTicket;
     read.inParts = inParts;
+    // Watched before the worker lists it (see FileSystemItem::populateFrom()); a change
+    // reported while it is read marks the reading to be done again.
+    watchFolder(folder);
     detail::runInBackground(
         /* first = */ true,
         [channel = channel, path = folder->absoluteFilePath(), names, filters, ticket = read.ticket,

@@ -199,6 +199,8 @@ private Q_SLOTS:
     void followsDisk();
     void burstIsOneBatch();
     void changesWhileReading();
+    void changedWhileFirstRead_data();
+    void changedWhileFirstRead();
     void watchingLimits_data();
     void watchingLimits();
     void datesInEveryZone_data();
@@ -1250,6 +1252,73 @@ void tst_FileSystemModel::changesWhileReading()
         QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(folder), expected, 10000);
         QVERIFY(model.index(big + QStringLiteral("/stream-%1-%2").arg(stream).arg(made - 1), 0)
                     .isValid());
+    }
+}
+
+void tst_FileSystemModel::changedWhileFirstRead_data()
+{
+    QTest::addColumn<bool>("background");
+    QTest::addColumn<bool>("change");
+    QTest::newRow("read at once") << false << true;
+    QTest::newRow("read in the background") << true << true;
+    QTest::newRow("read at once, nothing changed") << false << false;
+    QTest::newRow("read in the background, nothing changed") << true << false;
+}
+
+// Another program changes a large folder while the model reads it for the first time, after
+// the reading has passed the entries concerned: once the rows have arrived the model and the
+// proxy show the folder as it is on disk. A folder that does not change is read only once.
+void tst_FileSystemModel::changedWhileFirstRead()
+{
+    QFETCH(bool, background);
+    QFETCH(bool, change);
+    const QString big = path(QStringLiteral("big"));
+    QVERIFY(QDir().mkdir(big));
+    // Enough for a reading in several parts.
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray file = QFile::encodeName(big + QStringLiteral("/entry-%1").arg(i));
+        const int fd = ::open(file.constData(), O_CREAT | O_WRONLY, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+    }
+    FileSystemModel model(QStringList { m_dir->path() });
+    model.setBackgroundReading(background);
+    QSignalSpy loaded(&model, &FileSystemModel::directoryLoaded);
+    // The first rows to arrive were listed already: one of them goes, and a new file comes.
+    QString gone;
+    connect(
+        &model, &QAbstractItemModel::rowsInserted, this, [&](const QModelIndex& parent, int first) {
+            if (!change || model.absolutePath(parent) != big || !gone.isEmpty())
+                return;
+            gone = model.index(first, 0, parent).data().toString();
+            QVERIFY(QFile::remove(big + QLatin1Char('/') + gone));
+            QVERIFY(fsfixture::make(big, { QStringLiteral("late.txt") }));
+        });
+    // No model tester: it would read the folder again as soon as it sees it, which would hide
+    // a change the first reading missed.
+    FileSystemSortProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(0);
+    model.setCurrentPath(m_dir->path());
+    QTRY_VERIFY(model.index(big, 0).isValid());
+    const QModelIndex folder = model.index(big, 0);
+    QVERIFY(folder.isValid());
+    model.fetchMore(folder);
+    QTRY_VERIFY(model.item(folder)->isPopulated());
+    QSet<QString> onDisk;
+    for (const QString& name : QDir(big).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        onDisk.insert(name);
+    QCOMPARE(onDisk.size(), 3000);
+    QCOMPARE(onDisk.contains(QStringLiteral("late.txt")), change);
+    QTRY_COMPARE(fsfixture::childNameSet(model.item(folder)), onDisk);
+    const QStringList shown = rowNames(proxy, proxy.mapFromSource(folder));
+    QCOMPARE(QSet<QString>(shown.begin(), shown.end()), onDisk);
+    if (!change) {
+        // Watched from the start, the folder is not read again for its own reading.
+        QTest::qWait(400);
+        QCOMPARE(std::count_if(loaded.cbegin(), loaded.cend(),
+                     [&](const auto& args) { return args.at(0).toString() == big; }),
+            background ? 1 : 0);
     }
 }
 
