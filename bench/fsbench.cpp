@@ -40,7 +40,8 @@
 // FSBENCH_UNIFORM_ROWS=1 gives these views uniform row heights, as file panels have.
 // Their growth from the smallest to the largest N is printed against N log N.
 // "--child wyl-cells FOLDER ROWS" stops after reading every cell, where the peak memory
-// per entry is taken, for a heap profiler.
+// per entry is taken, for a heap profiler; "--child build FOLDER FILES [real]" builds a folder
+// and keeps it, for a profiler to run the children on.
 
 #include <wyl/filesystemitem.h>
 #include <wyl/filesystemmodel.h>
@@ -1278,6 +1279,19 @@ int drive(const QStringList& args)
     return 0;
 }
 
+// Builds the folder the main phases use and leaves it, so that a profiler can run a child on
+// it again and again:   fsbench --child build FOLDER FILES [real]
+// FOLDER must not exist; the child takes FOLDER and FILES plus one per hundred files.
+int buildForProfiling(const QString& folder, int files, const QString& shape)
+{
+    if (QFileInfo::exists(folder) || !QDir().mkpath(folder))
+        return 1;
+    if (!buildTree(folder, files, files / 100, shape == QLatin1String("real")))
+        return 1;
+    QTextStream(stdout) << "entries: " << files + files / 100 << "\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1292,6 +1306,8 @@ int main(int argc, char** argv)
         const int expected = args.at(4).toInt();
         if (mode == QLatin1String("floor"))
             return floorWalk(folder);
+        if (mode == QLatin1String("build"))
+            return buildForProfiling(folder, expected, args.size() >= 6 ? args.at(5) : QString());
         if (mode == QLatin1String("wyl"))
             return measureWyl(folder, expected);
         if (mode == QLatin1String("qfs"))
