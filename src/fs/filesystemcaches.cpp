@@ -3,6 +3,7 @@
 // dates by second, and the workers that find the types a name does not settle.
 #include <wyl/filesystemmodel.h>
 
+#include "contenttypes_p.h"
 #include "filesystemmodel_p.h"
 #include "filetypes_p.h"
 
@@ -194,15 +195,14 @@ void FileSystemModel::Private::findTypes(TypeTask task)
     detail::runInBackground(false, [channel = channel, task = std::move(task), this] {
         // The answers go back in parts, so that the first rows change soon and no part takes
         // the main thread long.
-        QMimeDatabase database;
+        detail::ContentTypes types(task.folder);
         std::vector<RefinedType> part;
         QElapsedTimer sincePart;
         sincePart.start();
-        const QString prefix = task.folder + QLatin1Char('/');
         for (const TypeRequest& request : task.requests) {
             if (channel->isClosed())
                 return;
-            const QMimeType mime = database.mimeTypeForFile(prefix + request.name);
+            const QMimeType mime = types.typeOf(request.name);
             part.push_back({ request.node, request.ticket, mime.name(), mime.comment() });
             if (part.size() >= 8192 || sincePart.elapsed() >= 100) {
                 channel->post([this, done = std::exchange(part, {})] { refineTypes(done); });
@@ -216,9 +216,29 @@ void FileSystemModel::Private::findTypes(TypeTask task)
 
 void FileSystemModel::Private::refineTypes(const std::vector<RefinedType>& refined)
 {
+    foundTypes.insert(foundTypes.end(), refined.cbegin(), refined.cend());
+    if (!typeTimer) {
+        typeTimer = std::make_unique<QTimer>();
+        typeTimer->setSingleShot(true);
+        QObject::connect(typeTimer.get(), &QTimer::timeout, q, [this] { showFoundTypes(); });
+    }
+    if (typeTimer->isActive())
+        return;
+    // The first types soon; later ones after several times what the last showing took, so
+    // that showing them takes a fifth of the main thread's time at most.
+    constexpr qint64 soonest = 30;
+    constexpr qint64 latest = 2000;
+    typeTimer->start(int(std::clamp<qint64>(typeShowingCost * 4 / 1'000'000, soonest, latest)));
+}
+
+void FileSystemModel::Private::showFoundTypes()
+{
+    QElapsedTimer clock;
+    clock.start();
     checkTextGeneration();
+    const std::vector<RefinedType> found = std::exchange(foundTypes, {});
     std::vector<FileSystemItem*> changed;
-    for (const RefinedType& answer : refined) {
+    for (const RefinedType& answer : found) {
         const auto it = typeTickets.find(answer.node);
         if (it == typeTickets.end() || it.value() != answer.ticket)
             continue;
@@ -236,11 +256,12 @@ void FileSystemModel::Private::refineTypes(const std::vector<RefinedType>& refin
         changed.push_back(node);
     }
     typesChanged(changed);
+    typeShowingCost = clock.nsecsElapsed();
 }
 
 void FileSystemModel::Private::typesChanged(const std::vector<FileSystemItem*>& nodes)
 {
-    if (nodes.empty())
+    if (nodes.empty() || resetting)
         return;
     QHash<FileSystemItem*, QList<int>> rowsByParent;
     for (FileSystemItem* node : nodes) {
@@ -248,20 +269,41 @@ void FileSystemModel::Private::typesChanged(const std::vector<FileSystemItem*>& 
             rowsByParent[node->m_parent].append(node->childNumber());
     }
     for (auto it = rowsByParent.begin(); it != rowsByParent.end(); ++it) {
+        FileSystemItem* parent = it.key();
+        if (!isAttached(parent))
+            continue;
         QList<int>& rows = it.value();
-        // Many rows spread over a folder: one announcement over all of them costs views and
-        // proxies less than one for each run.
-        if (rows.size() > 64) {
-            const auto [low, high] = std::minmax_element(rows.cbegin(), rows.cend());
-            QList<int> span;
-            for (int row = *low; row <= *high; ++row)
-                span.append(row);
-            rows = span;
+        std::sort(rows.begin(), rows.end());
+        // Runs of rows with small gaps between: the unchanged rows in a gap cost a proxy and
+        // a view a look each, less than an announcement of its own.
+        constexpr int gapShown = 16;
+        QList<std::pair<int, int>> runs;
+        for (const int row : std::as_const(rows)) {
+            if (!runs.isEmpty() && row <= runs.last().second + 1 + gapShown)
+                runs.last().second = row;
+            else
+                runs.append({ row, row });
         }
+        const QModelIndex parentIndex = indexOf(parent);
         // A refined type changes the Type column's text and the name's icon, nothing else: a
-        // proxy sorting by another column keeps its keys.
-        childrenChanged(it.key(), rows, 0, 0, { Qt::DecorationRole });
-        childrenChanged(it.key(), rows, 2, 2, { Qt::DisplayRole, Qt::ToolTipRole });
+        // proxy sorting by another column keeps its keys. The icons go run by run, as a proxy
+        // sorting by name looks at the neighbours of every row announced in the name column;
+        // the Type texts of many runs over one span, which a proxy that does not sort by type
+        // passes over quickly, and which makes one that does look at the folder's order once.
+        for (const auto& [first, last] : std::as_const(runs)) {
+            Q_EMIT q->dataChanged(q->index(first, 0, parentIndex), q->index(last, 0, parentIndex),
+                { Qt::DecorationRole });
+        }
+        constexpr qsizetype runsShownApart = 64;
+        if (runs.size() > runsShownApart) {
+            Q_EMIT q->dataChanged(q->index(runs.first().first, 2, parentIndex),
+                q->index(runs.last().second, 2, parentIndex), { Qt::DisplayRole, Qt::ToolTipRole });
+            continue;
+        }
+        for (const auto& [first, last] : std::as_const(runs)) {
+            Q_EMIT q->dataChanged(q->index(first, 2, parentIndex), q->index(last, 2, parentIndex),
+                { Qt::DisplayRole, Qt::ToolTipRole });
+        }
     }
 }
 

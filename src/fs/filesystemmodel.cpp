@@ -682,6 +682,7 @@ FileSystemModel::~FileSystemModel()
     // Workers still running stop, and their answers are dropped.
     d->channel->close();
     d->typeTickets.clear();
+    d->foundTypes.clear();
     d->folderReads.clear();
     d->resetting = true;
     d->unwatchAll();

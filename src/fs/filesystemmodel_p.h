@@ -104,8 +104,11 @@ public:
         QString mime;
         QString comment;
     };
-    /// Takes the types the worker found for the files of sendTypeRequests().
+    /// Takes the types the worker found for the files of sendTypeRequests(); they are shown
+    /// a moment later, together with those found meanwhile (see showFoundTypes()).
     void refineTypes(const std::vector<RefinedType>& refined);
+    /// Gives the nodes the types found so far and announces them.
+    void showFoundTypes();
     /// Forgets what workers are still finding out about @p item and every node below it, as
     /// it leaves the tree.
     void forgetPending(FileSystemItem* item);
@@ -247,6 +250,14 @@ public:
     mutable std::vector<TypeTask> typeRequests;
     void findTypes(TypeTask task);
     mutable quint64 nextTicket = 0;
+    // Types found and not yet shown. Each showing costs a sorting proxy a look at every row
+    // it announces, and the rows of a large folder's types are spread all over it, so types
+    // are shown together, the less often the more a showing costs: the main thread spends a
+    // small share of its time on them, and a folder's types cost it what its rows cost,
+    // however many parts the workers send.
+    std::vector<RefinedType> foundTypes;
+    std::unique_ptr<QTimer> typeTimer;
+    qint64 typeShowingCost = 0;
     // Folders a worker lists, with what it has listed and not yet shown. An answer counts
     // only for the reading it was asked for, and a node leaves this table before it is
     // deleted, taken out of the tree or read here.

@@ -210,6 +210,7 @@ private Q_SLOTS:
     void typesRefined_data();
     void typesRefined();
     void typesRefinedPerFolder();
+    void typesOfNamesAlike();
     void typeWorkerOutlived_data();
     void typeWorkerOutlived();
     void backgroundReading_data();
@@ -1774,6 +1775,53 @@ void tst_FileSystemModel::typesRefinedPerFolder()
         && typeMismatches(model, two, dir.path() + QStringLiteral("/two")).isEmpty());
     QCOMPARE_NE(model.index(dir.path() + QStringLiteral("/one/first"), 2).data(),
         model.index(dir.path() + QStringLiteral("/two/first"), 2).data());
+}
+
+// Names that differ only in digits, or in case, may still differ in type: by a glob with a
+// digit or a character class, or by content where no glob matches. Each file gets the type
+// QFileIconProvider gives it, whatever came before it of the same shape; so do pipes, links
+// and files without a glob whose content goes unread otherwise.
+void tst_FileSystemModel::typesOfNamesAlike()
+{
+    QTemporaryDir dir;
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    png.append(QByteArray(64, '\0'));
+    const QByteArray text("plain words\n");
+    // Each digit-alike group in both orders, as the worker meets them in the listing's.
+    const QStringList byGlob { QStringLiteral("page.0"), QStringLiteral("page.1"),
+        QStringLiteral("book.1"), QStringLiteral("book.0"), QStringLiteral("Page.2"),
+        QStringLiteral("123.vdr"), QStringLiteral("1234.vdr"), QStringLiteral("libfoo.so.1"),
+        QStringLiteral("libfoo.so.x"), QStringLiteral("clip.anim1"), QStringLiteral("clip.anim0"),
+        QStringLiteral("clip.animj"), QStringLiteral("README_5"), QStringLiteral("Makefile"),
+        QStringLiteral("makefile"), QStringLiteral("MAKEFILE"), QStringLiteral("core"),
+        QStringLiteral("core1"), QStringLiteral("backup~"), QStringLiteral("notes,v") };
+    QVERIFY(fsfixture::make(dir.path(), byGlob, text));
+    QVERIFY(fsfixture::make(dir.path(),
+        { QStringLiteral("image-1"), QStringLiteral("image-22"), QStringLiteral("picture.0"),
+            QStringLiteral("README_6") },
+        png));
+    QVERIFY(fsfixture::make(
+        dir.path(), { QStringLiteral("image-3"), QStringLiteral("picture.1") }, text));
+    QVERIFY(fsfixture::make(
+        dir.path(), { QStringLiteral("image-4"), QStringLiteral("image-55") }, QByteArray()));
+    QVERIFY(fsfixture::make(dir.path(),
+        { QStringLiteral("image-6|"), QStringLiteral("image-7 -> image-1"),
+            QStringLiteral("image-8 -> missing-8"), QStringLiteral("image-9 -> image-6") }));
+
+    FileSystemModel model(QStringList { dir.path() });
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QModelIndex base = model.setCurrentPath(dir.path());
+    // Pipes and dangling links only where the filter lets them in, as in QDir's listing.
+    QCOMPARE(model.rowCount(base),
+        int(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size()));
+    QVERIFY(model.rowCount(base) > int(byGlob.size()) + 8);
+    for (int row = 0; row < model.rowCount(base); ++row)
+        model.index(row, 2, base).data();
+    QTRY_VERIFY2(typeMismatches(model, base, dir.path()).isEmpty(),
+        qPrintable(typeMismatches(model, base, dir.path()).join(QLatin1Char('\n'))));
+    // The content decides where no glob does.
+    QCOMPARE_NE(model.index(dir.path() + QStringLiteral("/image-1"), 2).data(),
+        model.index(dir.path() + QStringLiteral("/image-3"), 2).data());
 }
 
 void tst_FileSystemModel::typeWorkerOutlived_data()
