@@ -315,6 +315,23 @@ FileSystemSortProxyModel::~FileSystemSortProxyModel()
     d->follow(this, nullptr);
 }
 
+bool FileSystemSortProxyModel::hasChildren(const QModelIndex& parent) const
+{
+    // Until the first rows of a folder read in parts arrive there are none to map, and the
+    // model cannot offer them for fetching, or a loop fetching until it has all would never
+    // end; the model's own answer holds meanwhile.
+    const auto* model = qobject_cast<const FileSystemModel*>(sourceModel());
+    if (model && parent.isValid()) {
+        const QModelIndex source = mapToSource(parent);
+        FileSystemItem* node = model->item(source);
+        const auto& reads = model->d->folderReads;
+        const auto read = node ? reads.find(node) : reads.end();
+        if (read != reads.end() && read->second.inParts && node->childCount() == 0)
+            return model->hasChildren(source);
+    }
+    return QSortFilterProxyModel::hasChildren(parent);
+}
+
 bool FileSystemSortProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
     // A sort of a large folder asks this millions of times; while the keys of the folder

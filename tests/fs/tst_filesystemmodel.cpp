@@ -219,6 +219,7 @@ private Q_SLOTS:
     void backgroundReaderOutlived();
     void backgroundPartsInOrder_data();
     void backgroundPartsInOrder();
+    void childrenWhileArriving();
     void sortedAfterChangedRun_data();
     void sortedAfterChangedRun();
 
@@ -2181,6 +2182,46 @@ void tst_FileSystemModel::backgroundPartsInOrder()
     QVERIFY(!model.hasChildren(folderIndex(QStringLiteral("d-empty"))));
     QVERIFY(model.hasChildren(folderIndex(QStringLiteral("d-full"))));
     QVERIFY(!model.hasChildren(folderIndex(QStringLiteral("d-hidden"))));
+}
+
+// A folder whose rows are still being listed in the background keeps its children for the
+// proxy and the tree view over it until the first rows arrive: an expand arrow that vanished
+// meanwhile, or ignored a click, would tell the user the folder is empty.
+void tst_FileSystemModel::childrenWhileArriving()
+{
+    const QString big = path(QStringLiteral("big"));
+    QVERIFY(QDir().mkdir(big));
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray file = QFile::encodeName(big + QStringLiteral("/entry-%1").arg(i));
+        const int fd = ::open(file.constData(), O_CREAT | O_WRONLY, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+    }
+    FileSystemModel model(QStringList { m_dir->path() });
+    model.setBackgroundReading(true);
+    FileSystemSortProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(0);
+    QTreeView view;
+    view.setModel(&proxy);
+    view.show();
+    const QModelIndex base = model.setCurrentPath(m_dir->path());
+    view.expand(proxy.mapFromSource(base));
+    QTRY_VERIFY(model.index(big, 0).isValid() && !model.canFetchMore(base));
+    const QModelIndex folder = model.index(big, 0);
+    const QModelIndex shown = proxy.mapFromSource(folder);
+    QVERIFY(proxy.hasChildren(shown));
+
+    // Being read, with no rows yet: still a folder with children, in the proxy and the view.
+    model.fetchMore(folder);
+    QCOMPARE(model.rowCount(folder), 0);
+    QVERIFY(model.hasChildren(folder));
+    QVERIFY(proxy.hasChildren(shown));
+    view.expand(shown);
+    QVERIFY(view.isExpanded(shown));
+    QTRY_COMPARE(proxy.rowCount(shown), 3000);
+    QVERIFY(view.isExpanded(shown));
+    QVERIFY(proxy.hasChildren(shown));
 }
 
 void tst_FileSystemModel::sortedAfterChangedRun_data()

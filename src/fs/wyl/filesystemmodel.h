@@ -241,6 +241,9 @@ public:
 
     /// Sorts @p sourceModel, a FileSystemModel or any other.
     void setSourceModel(QAbstractItemModel* sourceModel) override;
+    /// Also true for a folder of a FileSystemModel whose rows are being read in the
+    /// background and have not arrived yet, when the model knows it has children.
+    bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
 
 protected:
     /// Folders before files in either order; then, for the display role of a
