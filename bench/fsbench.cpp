@@ -276,10 +276,11 @@ Listing shownListing(
 // gives what it shows), and puts the folder back as it was. Returns the seconds until then, or
 // -1. Also gives the processor time the main thread spent meanwhile in @p mainThread, without
 // the time the comparisons took; they are made only after the model announced a change. The
-// model is first left to finish what it still does, which takes @p settled seconds.
+// model is first left to finish what it still does, which takes @p settled seconds and
+// @p settledMain seconds of the main thread's processor time.
 template<typename Shown>
 double followDisk(const QString& folder, const QAbstractItemModel& model, Shown shown,
-    double* mainThread, double* settled)
+    double* mainThread, double* settled, double* settledMain = nullptr)
 {
     bool announced = false;
     QObject context;
@@ -301,6 +302,7 @@ double followDisk(const QString& folder, const QAbstractItemModel& model, Shown 
     };
     QElapsedTimer settling;
     settling.start();
+    const double cpuSettling = threadCpu();
     QElapsedTimer quiet;
     quiet.start();
     while (quiet.elapsed() < 300 && settling.elapsed() < 60000) {
@@ -310,6 +312,8 @@ double followDisk(const QString& folder, const QAbstractItemModel& model, Shown 
     }
     if (settled)
         *settled = seconds(settling) - 0.3;
+    if (settledMain)
+        *settledMain = threadCpu() - cpuSettling;
 
     const QFileInfoList infos
         = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
@@ -458,6 +462,7 @@ int measureWyl(const QString& folder, int expected, bool cellsOnly = false)
     f[QStringLiteral("node_size")] = double(sizeof(wyl::FileSystemItem));
     double mainThread = 0;
     double settled = 0;
+    double settledMain = 0;
     f[QStringLiteral("follow")] = followDisk(
         folder, model,
         [&] {
@@ -467,9 +472,10 @@ int measureWyl(const QString& folder, int expected, bool cellsOnly = false)
                     return model.index(index.row(), 1, base).data().toLongLong();
                 });
         },
-        &mainThread, &settled);
+        &mainThread, &settled, &settledMain);
     f[QStringLiteral("follow_main")] = mainThread;
     f[QStringLiteral("follow_settle")] = settled;
+    f[QStringLiteral("follow_settle_main")] = settledMain;
 
     print(f);
     return 0;
@@ -702,6 +708,7 @@ int measureQfs(const QString& folder, int expected)
     }
     double mainThread = 0;
     double settled = 0;
+    double settledMain = 0;
     f[QStringLiteral("follow")] = followDisk(
         folder, model,
         [&] {
@@ -709,9 +716,10 @@ int measureQfs(const QString& folder, int expected)
                 model, base, [&](const QModelIndex& index) { return model.isDir(index); },
                 [&](const QModelIndex& index) { return model.size(index); });
         },
-        &mainThread, &settled);
+        &mainThread, &settled, &settledMain);
     f[QStringLiteral("follow_main")] = mainThread;
     f[QStringLiteral("follow_settle")] = settled;
+    f[QStringLiteral("follow_settle_main")] = settledMain;
 
     {
         QFileSystemModel shownModel;
@@ -876,6 +884,8 @@ const Phase phases[] = {
     { "total", "end to end" },
     { "follow", "1 % changed on disk, until shown" },
     { "follow_main", "1 %: main-thread CPU" },
+    { "follow_settle", "left after cells, sorts" },
+    { "follow_settle_main", "left: main-thread CPU" },
     { "sync_first", "view, read at once: 1st rows" },
     { "sync_stall", "view, read at once: stall" },
     { "sync_all", "view, read at once: all" },
