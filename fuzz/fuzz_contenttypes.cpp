@@ -30,8 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     name.remove(QChar(0));
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return 0;
+    // Nor more than the system allows for one name.
     const QByteArray localName = QFile::encodeName(name);
-    if (QFile::decodeName(localName) != name)
+    if (QFile::decodeName(localName) != name || localName.size() > 255)
         return 0;
     const std::string first = input.ConsumeRandomLengthString(512);
     const std::string second = input.ConsumeRemainingBytesAsString();
