@@ -12,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,15 @@ FileSystemItem::FileSystemItem(
         else
             m_name = info.fileName();
     }
+    attachToParent();
+}
+
+FileSystemItem::FileSystemItem(
+    ReadChild, FileSystemModel* model, const QString& name, FileSystemItem* parent)
+    : m_name(name)
+    , m_model(model)
+    , m_parent(parent)
+{
     attachToParent();
 }
 
@@ -480,15 +490,25 @@ void FileSystemItem::populateFrom(detail::FolderListing* listing, bool complete)
             = m_model ? m_model->createItem(info, this) : new FileSystemItem(nullptr, info, this);
         return child && child->m_parent == this ? child : nullptr;
     };
+    // Without an application's own createItem() (and below a base folder, whose nodes are
+    // made with their paths) a node needs only its name, which spares a path and a QFileInfo
+    // per entry of a large folder.
+    const bool plainChildren
+        = m_parent && (!m_model || typeid(*m_model) == typeid(FileSystemModel));
     auto makeEntryChild = [&](const detail::ScanEntry& entry) {
-        // The node shares the entry's name rather than making a copy from the path.
-        if (d) {
-            d->pendingPath = prefix + entry.name;
-            d->pendingName = &entry.name;
+        FileSystemItem* child = nullptr;
+        if (plainChildren) {
+            child = new FileSystemItem(ReadChild(), m_model, entry.name, this);
+        } else {
+            // The node shares the entry's name rather than making a copy from the path.
+            if (d) {
+                d->pendingPath = prefix + entry.name;
+                d->pendingName = &entry.name;
+            }
+            child = makeChild(QFileInfo(d ? d->pendingPath : prefix + entry.name));
+            if (d)
+                d->pendingName = nullptr;
         }
-        FileSystemItem* child = makeChild(QFileInfo(d ? d->pendingPath : prefix + entry.name));
-        if (d)
-            d->pendingName = nullptr;
         if (!child)
             return;
         child->m_isLink = entry.isLink;

@@ -136,6 +136,12 @@ private:
         MissingKind
     };
 
+    // A child found by reading its folder, named @p name, made this way when the model's
+    // own createItem() would make it: no QFileInfo of its path is needed for that.
+    struct ReadChild
+    {
+    };
+    FileSystemItem(ReadChild, FileSystemModel* model, const QString& name, FileSystemItem* parent);
     // Takes the folder's entries from @p listing, made by a worker, rather than reading the
     // folder; a listing that is only a part (@p complete false) adds and updates entries and
     // leaves the folder unread.
