@@ -57,9 +57,10 @@ FileSystemItem::FileSystemItem(
     if (!parent->m_parent) {
         // A folder name starting with ":" is a folder like any other, not a Qt resource.
         const QString given = info.filePath();
-        m_baseInfo = std::make_unique<QFileInfo>(
+        std::unique_ptr<QFileInfo>& own = m_children.extra().ownInfo;
+        own = std::make_unique<QFileInfo>(
             given.startsWith(QLatin1Char(':')) ? QFileInfo(QStringLiteral("./") + given) : info);
-        m_name = m_baseInfo->absoluteFilePath();
+        m_name = own->absoluteFilePath();
     } else {
         // While a folder is read, the model offers the name it has for the entry; the node
         // takes it only when it was made for that very path.
@@ -135,8 +136,8 @@ QFileInfo FileSystemItem::fileInfo() const
 {
     if (!m_parent)
         return QFileInfo();
-    if (m_baseInfo)
-        return *m_baseInfo;
+    if (const QFileInfo* own = ownInfo())
+        return *own;
     return QFileInfo(absoluteFilePath());
 }
 
@@ -145,7 +146,7 @@ QString FileSystemItem::absoluteFilePath() const
     if (!m_parent)
         return QString();
     // Base folders, and nodes moved below another parent, keep a path of their own.
-    if (m_baseInfo)
+    if (ownInfo())
         return m_name;
     return m_parent->absoluteFilePath() + QLatin1Char('/') + m_name;
 }
@@ -244,10 +245,10 @@ void FileSystemItem::keepOwnPath()
 {
     // The path follows from the parent's only while the parent lists the node: taken out, it
     // may outlive the parent, and moved elsewhere with addChild() its path stays the same.
-    if (m_baseInfo || !m_parent)
+    if (ownInfo() || !m_parent)
         return;
     const QString path = absoluteFilePath();
-    m_baseInfo = std::make_unique<QFileInfo>(path);
+    m_children.extra().ownInfo = std::make_unique<QFileInfo>(path);
     m_name = path;
 }
 
@@ -255,9 +256,9 @@ QString FileSystemItem::fileName() const
 {
     if (!m_parent)
         return QString();
-    if (m_baseInfo) {
-        const QString name = m_baseInfo->fileName();
-        return name.isEmpty() ? m_baseInfo->canonicalPath() : name;
+    if (const QFileInfo* own = ownInfo()) {
+        const QString name = own->fileName();
+        return name.isEmpty() ? own->canonicalPath() : name;
     }
     return m_name;
 }
@@ -336,12 +337,13 @@ void FileSystemItem::checkForUpdate() { }
 
 QVariant FileSystemItem::data(int role) const
 {
-    return m_data.value(role == Qt::EditRole ? Qt::DisplayRole : role);
+    const Extra* extra = m_children.extraIfAny();
+    return extra ? extra->data.value(role == Qt::EditRole ? Qt::DisplayRole : role) : QVariant();
 }
 
 void FileSystemItem::setData(int role, const QVariant& value)
 {
-    m_data.insert(role == Qt::EditRole ? Qt::DisplayRole : role, value);
+    m_children.extra().data.insert(role == Qt::EditRole ? Qt::DisplayRole : role, value);
     if (m_model)
         m_model->itemChanged(this);
 }
@@ -390,7 +392,7 @@ void FileSystemItem::populateFrom(detail::FolderListing* listing, bool complete)
         }
     }
     auto ownName = [this](const FileSystemItem* child) {
-        return child->m_parent == this && !child->m_baseInfo
+        return child->m_parent == this && !child->ownInfo()
             ? child->m_name
             : QFileInfo(child->absoluteFilePath()).fileName();
     };
@@ -435,7 +437,7 @@ void FileSystemItem::populateFrom(detail::FolderListing* listing, bool complete)
     auto refresh = [&](qsizetype row, const detail::ScanEntry& entry) {
         seen[size_t(row)] = 1;
         FileSystemItem* child = before.at(row);
-        if (child->m_parent != this || child->m_baseInfo)
+        if (child->m_parent != this || child->ownInfo())
             return;
         child->m_state |= SeenOnDisk;
         Kind kind = OtherKind;
@@ -651,7 +653,7 @@ void FileSystemItem::populateFrom(detail::FolderListing* listing, bool complete)
     if (opened && complete) {
         for (qsizetype row = 0; row < before.size(); ++row) {
             const FileSystemItem* child = before.at(row);
-            if (!seen[size_t(row)] && child->m_parent == this && !child->m_baseInfo
+            if (!seen[size_t(row)] && child->m_parent == this && !child->ownInfo()
                 && (child->m_state & SeenOnDisk) && child->m_listed)
                 goneRows.append(child->childNumber());
         }
@@ -725,7 +727,7 @@ FileSystemItem* FileSystemItem::walk(const QStringList& parts, int start, NoMatc
     for (FileSystemItem* child : std::as_const(m_children)) {
         int r;
         int childCount;
-        if (!m_parent || child->m_parent != this || child->m_baseInfo) {
+        if (!m_parent || child->m_parent != this || child->ownInfo()) {
             const QStringList childParts = components(child->absoluteFilePath());
             childCount = childParts.size();
             r = comparePath(childParts, parts, start);

@@ -209,12 +209,12 @@ void FileSystemSortProxyModel::Private::rankNames(
     const size_t n = size_t(children.size());
     QHash<quint32, QString> ownPathNames;
     for (size_t row = 0; row < n; ++row) {
-        if (children.at(qsizetype(row))->m_baseInfo)
+        if (children.at(qsizetype(row))->ownInfo())
             ownPathNames.insert(quint32(row), children.at(qsizetype(row))->fileName());
     }
     auto nameAt = [&](quint32 row) -> const QString& {
         const FileSystemItem* node = children.at(row);
-        return node->m_baseInfo ? *ownPathNames.constFind(row) : node->m_name;
+        return node->ownInfo() ? *ownPathNames.constFind(row) : node->m_name;
     };
     auto fullLess = [&](quint32 x, quint32 y) {
         const QString& a = nameAt(x);
