@@ -399,7 +399,9 @@ bool FileSystemSortProxyModel::lessThan(const QModelIndex& left, const QModelInd
     if (keys.model && left.model() == keys.model && right.model() == keys.model
         && left.column() == keys.column && right.column() == keys.column) {
         const FileSystemModel::Private* model = keys.model->d.get();
-        model->checkTextGeneration();
+        // Only type texts change with the language; names, sizes and times do not.
+        if (keys.column == 2)
+            model->checkTextGeneration();
         const QList<FileSystemItem*>& rows = keys.parent->m_children;
         const int l = left.row();
         const int r = right.row();
