@@ -26,13 +26,21 @@ void takeStat(ScanEntry& entry, const struct stat& st)
     entry.modified = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
 }
 
-bool survivesDecoding(const char* raw, const QString& decoded)
+// Decodes a name as QFile::decodeName() does, and tells whether it comes back unchanged.
+// ASCII, which most names are, is taken as it is and always comes back; the rest is decoded
+// and checked byte for byte.
+QString decodeName(const char* raw, bool* representable)
 {
     const char* c = raw;
     while (*c && uchar(*c) < 0x80)
         ++c;
-    // ASCII, which most names are, always comes back; the rest is checked byte for byte.
-    return !*c || QFile::encodeName(decoded) == raw;
+    if (!*c) {
+        *representable = true;
+        return QString::fromLatin1(raw, c - raw);
+    }
+    QString decoded = QFile::decodeName(raw);
+    *representable = QFile::encodeName(decoded) == raw;
+    return decoded;
 }
 
 } // namespace
@@ -58,8 +66,7 @@ bool DirScanner::next(ScanEntry& entry)
     if (!de)
         return false;
     entry = ScanEntry();
-    entry.name = QFile::decodeName(de->d_name);
-    entry.representable = survivesDecoding(de->d_name, entry.name);
+    entry.name = decodeName(de->d_name, &entry.representable);
     const int fd = ::dirfd(m_dir);
     struct stat st;
     unsigned char type = de->d_type;

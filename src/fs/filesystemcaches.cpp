@@ -112,7 +112,7 @@ QString FileSystemModel::Private::typeText(FileSystemItem* item) const
     QString asked;
     // Base folders may be drives, and nodes moved in from elsewhere keep a path of their own:
     // those are left to the provider.
-    if (defaultIconProvider && !item->m_baseInfo) {
+    if (defaultIconProvider && !item->ownInfo()) {
         item->ensureKind();
         if (item->m_kind == FileSystemItem::FileKind) {
             const detail::SuffixTypes& suffixes = detail::SuffixTypes::instance();
@@ -340,7 +340,7 @@ QIcon FileSystemModel::Private::icon(FileSystemItem* item) const
 
     quint16 index = 0;
     QIcon asked;
-    if (defaultIconProvider && !item->m_baseInfo) {
+    if (defaultIconProvider && !item->ownInfo()) {
         item->ensureKind();
         const int link = item->m_isLink ? 1 : 0;
         if (item->m_kind == FileSystemItem::FileKind) {
@@ -427,7 +427,7 @@ bool FileSystemModel::Private::lessThan(FileSystemItem* left, FileSystemItem* ri
     };
     switch (column) {
     case 0:
-        if (left->m_baseInfo || right->m_baseInfo)
+        if (left->ownInfo() || right->ownInfo())
             return textLess(left->fileName(), right->fileName());
         return textLess(left->m_name, right->m_name);
     case 1:

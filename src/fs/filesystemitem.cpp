@@ -12,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -56,9 +57,10 @@ FileSystemItem::FileSystemItem(
     if (!parent->m_parent) {
         // A folder name starting with ":" is a folder like any other, not a Qt resource.
         const QString given = info.filePath();
-        m_baseInfo = std::make_unique<QFileInfo>(
+        std::unique_ptr<QFileInfo>& own = m_children.extra().ownInfo;
+        own = std::make_unique<QFileInfo>(
             given.startsWith(QLatin1Char(':')) ? QFileInfo(QStringLiteral("./") + given) : info);
-        m_name = m_baseInfo->absoluteFilePath();
+        m_name = own->absoluteFilePath();
     } else {
         // While a folder is read, the model offers the name it has for the entry; the node
         // takes it only when it was made for that very path.
@@ -69,6 +71,15 @@ FileSystemItem::FileSystemItem(
         else
             m_name = info.fileName();
     }
+    attachToParent();
+}
+
+FileSystemItem::FileSystemItem(
+    ReadChild, FileSystemModel* model, const QString& name, FileSystemItem* parent)
+    : m_name(name)
+    , m_model(model)
+    , m_parent(parent)
+{
     attachToParent();
 }
 
@@ -125,8 +136,8 @@ QFileInfo FileSystemItem::fileInfo() const
 {
     if (!m_parent)
         return QFileInfo();
-    if (m_baseInfo)
-        return *m_baseInfo;
+    if (const QFileInfo* own = ownInfo())
+        return *own;
     return QFileInfo(absoluteFilePath());
 }
 
@@ -135,7 +146,7 @@ QString FileSystemItem::absoluteFilePath() const
     if (!m_parent)
         return QString();
     // Base folders, and nodes moved below another parent, keep a path of their own.
-    if (m_baseInfo)
+    if (ownInfo())
         return m_name;
     return m_parent->absoluteFilePath() + QLatin1Char('/') + m_name;
 }
@@ -234,10 +245,10 @@ void FileSystemItem::keepOwnPath()
 {
     // The path follows from the parent's only while the parent lists the node: taken out, it
     // may outlive the parent, and moved elsewhere with addChild() its path stays the same.
-    if (m_baseInfo || !m_parent)
+    if (ownInfo() || !m_parent)
         return;
     const QString path = absoluteFilePath();
-    m_baseInfo = std::make_unique<QFileInfo>(path);
+    m_children.extra().ownInfo = std::make_unique<QFileInfo>(path);
     m_name = path;
 }
 
@@ -245,9 +256,9 @@ QString FileSystemItem::fileName() const
 {
     if (!m_parent)
         return QString();
-    if (m_baseInfo) {
-        const QString name = m_baseInfo->fileName();
-        return name.isEmpty() ? m_baseInfo->canonicalPath() : name;
+    if (const QFileInfo* own = ownInfo()) {
+        const QString name = own->fileName();
+        return name.isEmpty() ? own->canonicalPath() : name;
     }
     return m_name;
 }
@@ -326,12 +337,13 @@ void FileSystemItem::checkForUpdate() { }
 
 QVariant FileSystemItem::data(int role) const
 {
-    return m_data.value(role == Qt::EditRole ? Qt::DisplayRole : role);
+    const Extra* extra = m_children.extraIfAny();
+    return extra ? extra->data.value(role == Qt::EditRole ? Qt::DisplayRole : role) : QVariant();
 }
 
 void FileSystemItem::setData(int role, const QVariant& value)
 {
-    m_data.insert(role == Qt::EditRole ? Qt::DisplayRole : role, value);
+    m_children.extra().data.insert(role == Qt::EditRole ? Qt::DisplayRole : role, value);
     if (m_model)
         m_model->itemChanged(this);
 }
@@ -380,7 +392,7 @@ void FileSystemItem::populateFrom(detail::FolderListing* listing, bool complete)
         }
     }
     auto ownName = [this](const FileSystemItem* child) {
-        return child->m_parent == this && !child->m_baseInfo
+        return child->m_parent == this && !child->ownInfo()
             ? child->m_name
             : QFileInfo(child->absoluteFilePath()).fileName();
     };
@@ -425,7 +437,7 @@ void FileSystemItem::populateFrom(detail::FolderListing* listing, bool complete)
     auto refresh = [&](qsizetype row, const detail::ScanEntry& entry) {
         seen[size_t(row)] = 1;
         FileSystemItem* child = before.at(row);
-        if (child->m_parent != this || child->m_baseInfo)
+        if (child->m_parent != this || child->ownInfo())
             return;
         child->m_state |= SeenOnDisk;
         Kind kind = OtherKind;
@@ -480,15 +492,25 @@ void FileSystemItem::populateFrom(detail::FolderListing* listing, bool complete)
             = m_model ? m_model->createItem(info, this) : new FileSystemItem(nullptr, info, this);
         return child && child->m_parent == this ? child : nullptr;
     };
+    // Without an application's own createItem() (and below a base folder, whose nodes are
+    // made with their paths) a node needs only its name, which spares a path and a QFileInfo
+    // per entry of a large folder.
+    const bool plainChildren
+        = m_parent && (!m_model || typeid(*m_model) == typeid(FileSystemModel));
     auto makeEntryChild = [&](const detail::ScanEntry& entry) {
-        // The node shares the entry's name rather than making a copy from the path.
-        if (d) {
-            d->pendingPath = prefix + entry.name;
-            d->pendingName = &entry.name;
+        FileSystemItem* child = nullptr;
+        if (plainChildren) {
+            child = new FileSystemItem(ReadChild(), m_model, entry.name, this);
+        } else {
+            // The node shares the entry's name rather than making a copy from the path.
+            if (d) {
+                d->pendingPath = prefix + entry.name;
+                d->pendingName = &entry.name;
+            }
+            child = makeChild(QFileInfo(d ? d->pendingPath : prefix + entry.name));
+            if (d)
+                d->pendingName = nullptr;
         }
-        FileSystemItem* child = makeChild(QFileInfo(d ? d->pendingPath : prefix + entry.name));
-        if (d)
-            d->pendingName = nullptr;
         if (!child)
             return;
         child->m_isLink = entry.isLink;
@@ -636,7 +658,7 @@ void FileSystemItem::populateFrom(detail::FolderListing* listing, bool complete)
     if (opened && complete) {
         for (qsizetype row = 0; row < before.size(); ++row) {
             const FileSystemItem* child = before.at(row);
-            if (!seen[size_t(row)] && child->m_parent == this && !child->m_baseInfo
+            if (!seen[size_t(row)] && child->m_parent == this && !child->ownInfo()
                 && (child->m_state & SeenOnDisk) && child->m_listed)
                 goneRows.append(child->childNumber());
         }
@@ -710,7 +732,7 @@ FileSystemItem* FileSystemItem::walk(const QStringList& parts, int start, NoMatc
     for (FileSystemItem* child : std::as_const(m_children)) {
         int r;
         int childCount;
-        if (!m_parent || child->m_parent != this || child->m_baseInfo) {
+        if (!m_parent || child->m_parent != this || child->ownInfo()) {
             const QStringList childParts = components(child->absoluteFilePath());
             childCount = childParts.size();
             r = comparePath(childParts, parts, start);

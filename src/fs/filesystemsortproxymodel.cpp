@@ -76,7 +76,7 @@ public:
     }
     void makeKeys(const FileSystemModel::Private* model, const FileSystemItem* parent, int column,
         Qt::CaseSensitivity cs, bool localeAware);
-    void rankNames(Qt::CaseSensitivity cs, bool localeAware);
+    void rankNames(const FileSystemItem* parent, Qt::CaseSensitivity cs, bool localeAware);
 
     /// Tells the model this proxy sorts, so that rows it reads in parts arrive in this
     /// proxy's order; and the one it sorted before that it no longer does.
@@ -106,78 +106,157 @@ public:
     bool inserting = false;
 };
 
-void FileSystemSortProxyModel::Private::rankNames(Qt::CaseSensitivity cs, bool localeAware)
+namespace {
+
+// One name while names are ranked: six UTF-16 units of it from the position the names of its
+// group have reached, packed so that comparing the numbers compares those units, and its row.
+// Sixteen bytes, so that a large folder's names sort within the caches.
+struct NameSlice
 {
-    // Names are compared once here, by a sort whose memory accesses stay close together,
-    // and the proxy's sort then compares ranks. Folders and files rank apart, as they never
-    // compare with each other. Within a kind the names often share a beginning; the eight
-    // characters after it, packed into two numbers, settle most comparisons of texts compared
-    // character by character without reading the texts (numbered names differ late).
-    const size_t n = keys.texts.size();
-    const bool packed = cs == Qt::CaseSensitive && !localeAware;
-    qsizetype common[2] = { -1, -1 };
-    const QString* reference[2] = { nullptr, nullptr };
-    if (packed) {
-        for (size_t row = 0; row < n; ++row) {
-            const int kind = keys.dirs[row];
-            const QString& name = keys.texts[row];
-            if (!reference[kind]) {
-                reference[kind] = &name;
-                common[kind] = name.size();
-                continue;
-            }
-            const qsizetype limit = qMin(common[kind], name.size());
-            qsizetype i = 0;
-            while (i < limit && reference[kind]->at(i) == name.at(i))
-                ++i;
-            common[kind] = i;
-        }
+    quint64 high;
+    quint32 low;
+    quint32 row; // with DiffersFromPrevious once its rank is known to be a new one
+};
+
+constexpr quint32 DiffersFromPrevious = 0x80000000u;
+constexpr qsizetype unitsPerSlice = 6;
+
+bool sliceLess(const NameSlice& x, const NameSlice& y)
+{
+    return x.high != y.high ? x.high < y.high : x.low < y.low;
+}
+
+bool sliceEqual(const NameSlice& x, const NameSlice& y)
+{
+    return x.high == y.high && x.low == y.low;
+}
+
+quint32 rowOf(const NameSlice& slice)
+{
+    return slice.row & ~DiffersFromPrevious;
+}
+
+// Sorts names by their UTF-16 units, as QString::compare() with Qt::CaseSensitive does, one
+// group of six units at a time: the names are sorted by the units from @p offset on, and each
+// run of names sharing them is sorted by the next units, after the beginning all names of the
+// run share. Each name is read once or twice per round instead of once per comparison, and
+// names numbered late after a long common beginning cost no more than short ones. Marks every
+// name that compares unequal to the one before it.
+template<typename NameAt, typename Less>
+void sortSlices(
+    NameSlice* first, NameSlice* last, qsizetype offset, const NameAt& nameAt, const Less& fullLess)
+{
+    if (last - first < 2)
+        return;
+    // Skip what every name of the run shares.
+    const QString& reference = nameAt(rowOf(*first));
+    qsizetype common = reference.size();
+    for (NameSlice* it = first + 1; it != last && common > offset; ++it) {
+        const QString& name = nameAt(rowOf(*it));
+        const qsizetype limit = qMin(common, name.size());
+        qsizetype i = offset;
+        while (i < limit && name.at(i) == reference.at(i))
+            ++i;
+        common = i;
     }
-    struct Item
-    {
-        quint64 prefix[2];
-        quint32 row;
-        quint8 kind;
-    };
-    std::vector<Item> items(n);
+    offset = qMax(offset, common);
+    bool ended = true;
+    for (NameSlice* it = first; it != last; ++it) {
+        const QString& name = nameAt(rowOf(*it));
+        quint64 units[unitsPerSlice] = {};
+        for (qsizetype k = 0; k < unitsPerSlice && offset + k < name.size(); ++k)
+            units[k] = name.at(offset + k).unicode();
+        if (name.size() > offset + unitsPerSlice)
+            ended = false;
+        it->high = units[0] << 48 | units[1] << 32 | units[2] << 16 | units[3];
+        it->low = quint32(units[4] << 16 | units[5]);
+    }
+    if (ended) {
+        // The names end within these units; only a name holding U+0000 can tie with a
+        // shorter one here, and the full comparison tells those apart.
+        std::sort(first, last, [&](const NameSlice& x, const NameSlice& y) {
+            return sliceLess(x, y) || (sliceEqual(x, y) && fullLess(rowOf(x), rowOf(y)));
+        });
+        for (NameSlice* it = first + 1; it != last; ++it) {
+            if (!sliceEqual(it[-1], *it) || fullLess(rowOf(it[-1]), rowOf(*it)))
+                it->row |= DiffersFromPrevious;
+        }
+        return;
+    }
+    std::sort(first, last, sliceLess);
+    NameSlice* run = first;
+    for (NameSlice* it = first + 1; it <= last; ++it) {
+        if (it != last && sliceEqual(*run, *it))
+            continue;
+        // The run is sorted further before its first name is marked, as that sort moves it.
+        sortSlices(run, it, offset + unitsPerSlice, nameAt, fullLess);
+        if (run != first)
+            run->row |= DiffersFromPrevious;
+        run = it;
+    }
+}
+
+} // namespace
+
+void FileSystemSortProxyModel::Private::rankNames(
+    const FileSystemItem* parent, Qt::CaseSensitivity cs, bool localeAware)
+{
+    // Names are compared once here, by sorts whose memory accesses stay close together, and
+    // the proxy's sort then compares ranks. Folders and files rank apart, as they never
+    // compare with each other. The names are read from the nodes, so that ranking a large
+    // folder needs no copy of its names beside the slices.
+    const QList<FileSystemItem*>& children = parent->m_children;
+    const size_t n = size_t(children.size());
+    QHash<quint32, QString> ownPathNames;
     for (size_t row = 0; row < n; ++row) {
-        const int kind = keys.dirs[row];
-        quint64 prefix[2] = { 0, 0 };
-        if (packed) {
-            const QString& name = keys.texts[row];
-            for (int k = 0; k < 8; ++k) {
-                const qsizetype at = common[kind] + k;
-                const quint64 unit = at < name.size() ? name.at(at).unicode() : 0;
-                prefix[k / 4] |= unit << (48 - 16 * (k % 4));
-            }
-        }
-        items[row] = { { prefix[0], prefix[1] }, quint32(row), quint8(kind) };
+        if (children.at(qsizetype(row))->ownInfo())
+            ownPathNames.insert(quint32(row), children.at(qsizetype(row))->fileName());
     }
+    auto nameAt = [&](quint32 row) -> const QString& {
+        const FileSystemItem* node = children.at(row);
+        return node->ownInfo() ? *ownPathNames.constFind(row) : node->m_name;
+    };
     auto fullLess = [&](quint32 x, quint32 y) {
-        const QString& a = keys.texts[x];
-        const QString& b = keys.texts[y];
+        const QString& a = nameAt(x);
+        const QString& b = nameAt(y);
         return localeAware ? a.localeAwareCompare(b) < 0 : a.compare(b, cs) < 0;
     };
-    std::sort(items.begin(), items.end(), [&](const Item& x, const Item& y) {
-        if (x.kind != y.kind)
-            return x.kind < y.kind;
-        if (x.prefix[0] != y.prefix[0])
-            return x.prefix[0] < y.prefix[0];
-        if (x.prefix[1] != y.prefix[1])
-            return x.prefix[1] < y.prefix[1];
-        return fullLess(x.row, y.row);
-    });
+    const bool byUnits = cs == Qt::CaseSensitive && !localeAware;
+    std::vector<NameSlice> slices(n);
+    // Files first, then folders.
+    size_t files = 0;
+    for (size_t row = 0; row < n; ++row) {
+        if (!keys.dirs[row])
+            slices[files++] = { 0, 0, quint32(row) };
+    }
+    for (size_t row = 0, next = files; row < n; ++row) {
+        if (keys.dirs[row])
+            slices[next++] = { 0, 0, quint32(row) };
+    }
+    for (const auto& [first, last] : { std::pair(size_t(0), files), std::pair(files, n) }) {
+        if (first == last)
+            continue;
+        NameSlice* begin = slices.data() + first;
+        NameSlice* end = slices.data() + last;
+        if (byUnits) {
+            sortSlices(begin, end, 0, nameAt, fullLess);
+        } else {
+            std::sort(begin, end,
+                [&](const NameSlice& x, const NameSlice& y) { return fullLess(x.row, y.row); });
+            // Names equal to the comparison share a rank, as they would compare equal.
+            for (NameSlice* it = begin + 1; it != end; ++it) {
+                if (fullLess(rowOf(it[-1]), it->row))
+                    it->row |= DiffersFromPrevious;
+            }
+        }
+        begin->row |= DiffersFromPrevious;
+    }
     qint64 rank = 0;
     for (size_t i = 0; i < n; ++i) {
-        // Names equal to the comparison share a rank, as they would compare equal.
-        if (i > 0
-            && (items[i - 1].kind != items[i].kind || items[i - 1].prefix[0] != items[i].prefix[0]
-                || items[i - 1].prefix[1] != items[i].prefix[1]
-                || fullLess(items[i - 1].row, items[i].row)))
+        if (i > 0 && (slices[i].row & DiffersFromPrevious))
             ++rank;
-        keys.numbers[items[i].row] = rank;
+        keys.numbers[rowOf(slices[i])] = rank;
     }
-    keys.texts = {};
 }
 
 void FileSystemSortProxyModel::Private::makeKeys(const FileSystemModel::Private* model,
@@ -188,8 +267,6 @@ void FileSystemSortProxyModel::Private::makeKeys(const FileSystemModel::Private*
     keys = Keys();
     keys.dirs.resize(n);
     keys.numbers.resize(n);
-    if (column == 0)
-        keys.texts.resize(n);
     // Type texts sort by their rank among the few distinct ones.
     QHash<QString, qint64> typeRank;
     for (size_t row = 0; row < n; ++row) {
@@ -198,7 +275,6 @@ void FileSystemSortProxyModel::Private::makeKeys(const FileSystemModel::Private*
         keys.dirs[row] = node->isDir() ? 1 : 0;
         switch (column) {
         case 0:
-            keys.texts[row] = node->m_baseInfo ? node->fileName() : node->m_name;
             break;
         case 1:
             keys.numbers[row] = keys.dirs[row] ? 0 : FileSystemModel::Private::size(node);
@@ -216,7 +292,7 @@ void FileSystemSortProxyModel::Private::makeKeys(const FileSystemModel::Private*
         }
     }
     if (column == 0)
-        rankNames(cs, localeAware);
+        rankNames(parent, cs, localeAware);
     if (column == 2) {
         QStringList distinct = typeRank.keys();
         std::sort(distinct.begin(), distinct.end(), [&](const QString& a, const QString& b) {
@@ -340,7 +416,9 @@ bool FileSystemSortProxyModel::lessThan(const QModelIndex& left, const QModelInd
     if (keys.model && left.model() == keys.model && right.model() == keys.model
         && left.column() == keys.column && right.column() == keys.column) {
         const FileSystemModel::Private* model = keys.model->d.get();
-        model->checkTextGeneration();
+        // Only type texts change with the language; names, sizes and times do not.
+        if (keys.column == 2)
+            model->checkTextGeneration();
         const QList<FileSystemItem*>& rows = keys.parent->m_children;
         const int l = left.row();
         const int r = right.row();

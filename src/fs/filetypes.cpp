@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QMimeDatabase>
 #include <QMimeType>
-#include <QSet>
 #include <QStandardPaths>
 
 namespace wyl::detail {
@@ -106,7 +105,6 @@ void SuffixTypes::readGlobs(QIODevice* device, QHash<QString, QStringList>* glob
 
 SuffixTypes::SuffixTypes(const QHash<QString, QStringList>& globsByType)
 {
-    QHash<QString, QSet<QString>> candidates;
     for (auto it = globsByType.begin(); it != globsByType.end(); ++it) {
         for (const QString& glob : it.value()) {
             const QString lower = glob.toLower();
@@ -114,7 +112,14 @@ SuffixTypes::SuffixTypes(const QHash<QString, QStringList>& globsByType)
             if (lower.startsWith(QLatin1String("*.")) && !rest.isEmpty() && !hasWildcard(rest)) {
                 const int dot = rest.lastIndexOf(QLatin1Char('.'));
                 if (dot < 0) {
-                    candidates[rest].insert(it.key());
+                    // A suffix claimed by two types settles neither: it keeps no type. A set
+                    // of types per suffix would cost a table of its own for each of about a
+                    // thousand suffixes, while the table is made.
+                    const auto known = m_bySuffix.find(rest);
+                    if (known == m_bySuffix.end())
+                        m_bySuffix.insert(rest, it.key());
+                    else if (*known != it.key())
+                        known->clear();
                 } else {
                     m_longer[rest.mid(dot + 1)].append(lower.mid(1));
                 }
@@ -137,9 +142,6 @@ SuffixTypes::SuffixTypes(const QHash<QString, QStringList>& globsByType)
                 }
             }
         }
-    }
-    for (auto it = candidates.begin(); it != candidates.end(); ++it) {
-        m_bySuffix.insert(it.key(), it.value().size() == 1 ? *it.value().begin() : QString());
     }
     m_names.removeDuplicates();
     m_prefixes.removeDuplicates();

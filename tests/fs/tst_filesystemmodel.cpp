@@ -178,6 +178,8 @@ private Q_SLOTS:
     void sorting();
     void sortingLargeFolder_data();
     void sortingLargeFolder();
+    void sortingNamesByUnits_data();
+    void sortingNamesByUnits();
     void setCurrentPath();
     void nameFilterSwitch();
     void baseFolderChanges();
@@ -624,6 +626,104 @@ void tst_FileSystemModel::sortingLargeFolder()
         const QModelIndex b = proxy.mapToSource(proxy.index(row, 0, proxyBase));
         QVERIFY2(!(order == Qt::AscendingOrder ? less(b.row(), a.row()) : less(a.row(), b.row())),
             qPrintable(text(a.row()) + QStringLiteral(" before ") + text(b.row())));
+    }
+}
+
+void tst_FileSystemModel::sortingNamesByUnits_data()
+{
+    QTest::addColumn<QStringList>("names");
+    auto numbered = [](const QString& pattern, int count, int step) {
+        QStringList names;
+        for (int i = 0; i < count; ++i)
+            names << pattern.arg(i * step % 1000);
+        return names;
+    };
+    QStringList longShared = numbered(
+        QStringLiteral("a rather long name of a document saved from a mail client %1.pdf"), 150, 7);
+    longShared << QStringLiteral("a rather long name of a document saved from a mail client")
+               << QStringLiteral("a rather long name of a document saved from a mail client .pdf")
+               << QStringLiteral("a rather long name of a document saved from a mail clienT 1")
+               << QStringLiteral("a rather long name");
+    QTest::newRow("long shared beginnings") << longShared;
+
+    // Every length up to twenty, so that names end inside, at and after every group of
+    // characters compared at a time, some of them beginning the others.
+    QStringList prefixes;
+    const QString stems[]
+        = { QStringLiteral("abcdefghijklmnopqrst"), QStringLiteral("abcdefghijklmnopqrsu"),
+              QStringLiteral("abcdeFghijklmnopqrst"), QStringLiteral("abcdefghijkLmnopqrst") };
+    for (const QString& stem : stems) {
+        for (int length = 1; length <= stem.size(); ++length)
+            prefixes << stem.left(length) << stem.left(length) + QStringLiteral(" %1").arg(length);
+    }
+    prefixes << numbered(QStringLiteral("abcdef%1"), 80, 13);
+    QTest::newRow("names beginning others") << prefixes;
+
+    // UTF-16 units compare as QString::compare() does, surrogates of characters beyond the
+    // basic plane included, against characters above them in the basic plane.
+    QStringList wide;
+    const QString tails[]
+        = { QString::fromUtf8("\xf0\x9f\x98\x80"), QString::fromUtf8("\xef\xbd\x9e"),
+              QString::fromUtf8("\xee\x80\x80"), QString::fromUtf8("\xc3\xa9"), QStringLiteral("e"),
+              QString::fromUtf8("\xf0\x9f\x98\x81"), QStringLiteral("~"), QString() };
+    for (int i = 0; i < 40; ++i) {
+        for (const QString& tail : tails) {
+            wide << QString::fromUtf8("\xc3\x9c"
+                                      "bersicht ")
+                    + tail + QString::number(i % 7) + tail + QString::number(i);
+        }
+    }
+    QTest::newRow("beyond the basic plane") << wide;
+
+    QTest::newRow("counters") << numbered(QStringLiteral("IMG_%1"), 300, 1)
+            + numbered(QStringLiteral("IMG_%1.jpg"), 100, 3);
+}
+
+// A folder's names are ranked for sorting a few characters at a time; the order must be the
+// one QString::compare() gives, folders first, in both directions.
+void tst_FileSystemModel::sortingNamesByUnits()
+{
+    QFETCH(QStringList, names);
+    names.removeDuplicates();
+    QStringList entries;
+    for (int i = 0; i < names.size(); ++i)
+        entries << (i % 5 == 0 ? names.at(i) + QLatin1Char('/') : names.at(i));
+    QTemporaryDir dir;
+    QVERIFY(fsfixture::make(dir.path(), entries));
+
+    FileSystemModel model(QStringList { dir.path() });
+    const QModelIndex base = model.setCurrentPath(dir.path());
+    const int rows = model.rowCount(base);
+    QCOMPARE(rows, names.size());
+    for (const Qt::SortOrder order : { Qt::AscendingOrder, Qt::DescendingOrder }) {
+        QList<int> expected(rows);
+        std::iota(expected.begin(), expected.end(), 0);
+        auto less = [&](int a, int b) {
+            const bool aDir = model.isDir(model.index(a, 0, base));
+            const bool bDir = model.isDir(model.index(b, 0, base));
+            if (aDir != bDir)
+                return aDir == (order == Qt::AscendingOrder);
+            return model.index(a, 0, base)
+                       .data()
+                       .toString()
+                       .compare(model.index(b, 0, base).data().toString())
+                < 0;
+        };
+        std::stable_sort(expected.begin(), expected.end(),
+            [&](int a, int b) { return order == Qt::AscendingOrder ? less(a, b) : less(b, a); });
+
+        FileSystemSortProxyModel proxy;
+        proxy.setSourceModel(&model);
+        proxy.sort(0, order);
+        const QModelIndex proxyBase = proxy.mapFromSource(base);
+        QCOMPARE(proxy.rowCount(proxyBase), rows);
+        QStringList sorted;
+        QStringList wanted;
+        for (int row = 0; row < rows; ++row) {
+            sorted << proxy.index(row, 0, proxyBase).data().toString();
+            wanted << model.index(expected.at(row), 0, base).data().toString();
+        }
+        QCOMPARE(sorted, wanted);
     }
 }
 

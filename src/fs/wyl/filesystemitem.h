@@ -136,6 +136,12 @@ private:
         MissingKind
     };
 
+    // A child found by reading its folder, named @p name, made this way when the model's
+    // own createItem() would make it: no QFileInfo of its path is needed for that.
+    struct ReadChild
+    {
+    };
+    FileSystemItem(ReadChild, FileSystemModel* model, const QString& name, FileSystemItem* parent);
     // Takes the folder's entries from @p listing, made by a worker, rather than reading the
     // folder; a listing that is only a part (@p complete false) adds and updates entries and
     // leaves the folder unread.
@@ -149,36 +155,51 @@ private:
     template<typename Found>
     FileSystemItem* walk(const QStringList& parts, int start, Found onNoMatch);
 
-    // Most nodes are files, which never have children: their list is made only when the
-    // first child comes, which leaves every node 16 bytes smaller than a list of its own.
+    // Most nodes are files, which never have children, keep no values of their own and take
+    // their path from the parent: a folder's children, a node's own path and its stored
+    // values live behind one pointer, made on first use, which leaves every node of a file
+    // small.
+    struct Extra
+    {
+        QList<FileSystemItem*> children;
+        // Base folders and nodes moved elsewhere keep a path of their own.
+        std::unique_ptr<QFileInfo> ownInfo;
+        QHash<int, QVariant> data;
+    };
     class ChildList
     {
     public:
         using List = QList<FileSystemItem*>;
-        operator const List&() const { return m_list ? *m_list : none(); }
-        qsizetype size() const { return m_list ? m_list->size() : 0; }
-        bool isEmpty() const { return !m_list || m_list->isEmpty(); }
-        FileSystemItem* at(qsizetype i) const { return m_list->at(i); }
+        operator const List&() const { return m_extra ? m_extra->children : none(); }
+        qsizetype size() const { return m_extra ? m_extra->children.size() : 0; }
+        bool isEmpty() const { return !m_extra || m_extra->children.isEmpty(); }
+        FileSystemItem* at(qsizetype i) const { return m_extra->children.at(i); }
         FileSystemItem* value(qsizetype i, FileSystemItem* fallback) const
         {
-            return m_list ? m_list->value(i, fallback) : fallback;
+            return m_extra ? m_extra->children.value(i, fallback) : fallback;
         }
-        bool contains(FileSystemItem* child) const { return m_list && m_list->contains(child); }
+        bool contains(FileSystemItem* child) const
+        {
+            return m_extra && m_extra->children.contains(child);
+        }
         qsizetype indexOf(FileSystemItem* child) const
         {
-            return m_list ? m_list->indexOf(child) : -1;
+            return m_extra ? m_extra->children.indexOf(child) : -1;
         }
         List::const_iterator begin() const { return static_cast<const List&>(*this).cbegin(); }
         List::const_iterator end() const { return static_cast<const List&>(*this).cend(); }
         /// The list to change, made on first use.
-        List& edit()
+        List& edit() { return extra().children; }
+        /// Takes every child out.
+        List take() { return m_extra ? std::exchange(m_extra->children, List()) : List(); }
+        /// The node's rarely used parts, made on first use.
+        Extra& extra()
         {
-            if (!m_list)
-                m_list = std::make_unique<List>();
-            return *m_list;
+            if (!m_extra)
+                m_extra = std::make_unique<Extra>();
+            return *m_extra;
         }
-        /// Takes every child out, leaving no list.
-        List take() { return m_list ? std::move(*std::exchange(m_list, nullptr)) : List(); }
+        const Extra* extraIfAny() const { return m_extra.get(); }
 
     private:
         static const List& none()
@@ -186,8 +207,14 @@ private:
             static const List empty;
             return empty;
         }
-        std::unique_ptr<List> m_list;
+        std::unique_ptr<Extra> m_extra;
     };
+    // The own path of a base folder or of a node moved elsewhere; null for the others.
+    const QFileInfo* ownInfo() const
+    {
+        const Extra* extra = m_children.extraIfAny();
+        return extra ? extra->ownInfo.get() : nullptr;
+    }
 
     // A node exists for every file of every folder read, so its members are kept lean and
     // inline rather than behind a private part; its path is derived from the parent chain.
@@ -221,12 +248,9 @@ private:
     // Views ask every row whether it has children at each relayout: the answer for a file
     // comes from the first bytes of the node.
     ChildList m_children;
-    // Base folders and nodes moved elsewhere keep a path of their own, in m_name.
-    std::unique_ptr<QFileInfo> m_baseInfo;
-    QString m_name; // file name, or the absolute path of a node with m_baseInfo
+    QString m_name; // file name, or the absolute path of a node with ownInfo()
     mutable qint64 m_size = 0;
     mutable qint64 m_modified = 0; // milliseconds since the epoch, 0 when unknown
-    QHash<int, QVariant> m_data;
     FileSystemModel* m_model;
     FileSystemItem* m_parent;
 };
