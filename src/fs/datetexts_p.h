@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#pragma once
+
+#include <QHash>
+#include <QLocale>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+struct tm;
+
+namespace wyl::detail {
+
+/// The text QLocale::system() gives a modification time in the local time zone in its short
+/// format, made from pieces that are each formatted once: the format is cut where one field
+/// ends and the next begins (the day, the month, the year, the hour, ...), and each piece is
+/// kept by the value of its field. The local time comes from the C library once its zone
+/// data is read (QDateTime asks it to read them again for each time, which means a look at
+/// /etc/localtime while TZ is unset), so that every zone, old dates and summer time show as
+/// they do through QDateTime.
+///
+/// Pieces are used only where they were seen to give what QLocale gives for a set of times
+/// chosen to meet every month, weekday, hour, minute and second; for other formats (with
+/// milliseconds or the zone's name, or ones this does not know) text() returns a null string
+/// and the caller asks QLocale.
+class DateTexts
+{
+public:
+    /// Reads the format and the time zone afresh; the pieces made so far are dropped.
+    void reset(const QLocale& system);
+
+    /// The text for @p msecs since the epoch, or a null string where the pieces cannot say.
+    QString text(qint64 msecs);
+
+    /// What QLocale::system() shows for @p msecs: the text the pieces must give.
+    QString slowText(qint64 msecs) const;
+
+private:
+    enum Field
+    {
+        Literal,
+        Year,
+        Month,
+        Day,
+        Hour,
+        Minute,
+        Second
+    };
+    struct Piece
+    {
+        Field field = Literal;
+        // The part of the format, with the half of the day added where the hour depends on
+        // it, and the text for a literal.
+        QString format;
+        QString literal;
+        // By the value of the field; a year by its number.
+        std::vector<QString> byValue;
+        QHash<int, QString> byYear;
+    };
+
+    bool split(const QString& format);
+    QString render(const Piece& piece, const struct tm& local) const;
+    bool matchesSystem();
+
+    QLocale m_system;
+    QLocale m_timeLocale;
+    std::vector<Piece> m_pieces;
+    bool m_usable = false;
+    int m_length = 0;
+};
+
+} // namespace wyl::detail
