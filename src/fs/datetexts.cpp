@@ -51,11 +51,8 @@ QDateTime fieldsOf(const struct tm& local)
 void DateTexts::reset(const QLocale& system)
 {
     m_system = system;
-    m_pieces.clear();
-    m_usable = false;
-    m_length = 0;
-    // The zone as TZ and /etc/localtime say now; QDateTime would read them for every time.
-    tzset();
+    m_ownFormat.clear();
+    m_systemFormat = true;
     // The locale the system's date texts come from, found as Qt finds it.
     QByteArray name = qgetenv("LC_ALL");
     if (name.isEmpty())
@@ -65,7 +62,26 @@ void DateTexts::reset(const QLocale& system)
     if (name.isEmpty())
         name = QByteArrayLiteral("C");
     m_timeLocale = QLocale(QString::fromLatin1(name));
-    if (!split(m_system.dateTimeFormat(QLocale::ShortFormat)))
+    setUp(m_system.dateTimeFormat(QLocale::ShortFormat));
+}
+
+void DateTexts::reset(const QLocale& locale, const QString& format)
+{
+    m_system = locale;
+    m_timeLocale = locale;
+    m_ownFormat = format;
+    m_systemFormat = false;
+    setUp(format);
+}
+
+void DateTexts::setUp(const QString& format)
+{
+    m_pieces.clear();
+    m_usable = false;
+    m_length = 0;
+    // The zone as TZ and /etc/localtime say now; QDateTime would read them for every time.
+    tzset();
+    if (!split(format))
         return;
     m_usable = true;
     if (!matchesSystem()) {
@@ -238,7 +254,10 @@ QString DateTexts::text(qint64 msecs)
 
 QString DateTexts::slowText(qint64 msecs) const
 {
-    return m_system.toString(QDateTime::fromMSecsSinceEpoch(msecs), QLocale::ShortFormat);
+    const QDateTime time = QDateTime::fromMSecsSinceEpoch(msecs);
+    if (m_systemFormat)
+        return m_system.toString(time, QLocale::ShortFormat);
+    return m_system.toString(time, m_ownFormat);
 }
 
 bool DateTexts::matchesSystem()

@@ -29,11 +29,13 @@ class DateTexts
 public:
     /// Reads the format and the time zone afresh; the pieces made so far are dropped.
     void reset(const QLocale& system);
+    /// The same for texts in @p format as @p locale writes it, instead of the system's own.
+    void reset(const QLocale& locale, const QString& format);
 
     /// The text for @p msecs since the epoch, or a null string where the pieces cannot say.
     QString text(qint64 msecs);
 
-    /// What QLocale::system() shows for @p msecs: the text the pieces must give.
+    /// What QLocale shows for @p msecs: the text the pieces must give.
     QString slowText(qint64 msecs) const;
 
 private:
@@ -59,12 +61,16 @@ private:
         QHash<int, QString> byYear;
     };
 
+    void setUp(const QString& format);
     bool split(const QString& format);
     QString render(const Piece& piece, const struct tm& local) const;
     bool matchesSystem();
 
     QLocale m_system;
     QLocale m_timeLocale;
+    // The format given instead of the system's short format.
+    QString m_ownFormat;
+    bool m_systemFormat = true;
     std::vector<Piece> m_pieces;
     bool m_usable = false;
     int m_length = 0;
