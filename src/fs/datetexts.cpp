@@ -5,6 +5,10 @@
 
 #include <time.h>
 
+#include <algorithm>
+#include <limits>
+#include <utility>
+
 namespace wyl::detail {
 
 namespace {
@@ -78,7 +82,6 @@ void DateTexts::setUp(const QString& format)
 {
     m_pieces.clear();
     m_usable = false;
-    m_length = 0;
     // The zone as TZ and /etc/localtime say now; QDateTime would read them for every time.
     tzset();
     if (!split(format))
@@ -103,14 +106,10 @@ bool DateTexts::split(const QString& format)
             halfDay = true;
         ++i;
     }
+    // Literal text waits for the field after it.
     const QDateTime sample(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
-    auto addLiteral = [&](const QString& part) {
-        const QString text = m_timeLocale.toString(sample, part);
-        if (m_pieces.empty() || m_pieces.back().field != Literal)
-            m_pieces.emplace_back();
-        m_pieces.back().literal += text;
-        m_length += int(text.size());
-    };
+    QString literal;
+    auto addLiteral = [&](const QString& part) { literal += m_timeLocale.toString(sample, part); };
     for (qsizetype i = 0; i < format.size();) {
         const QChar c = format.at(i);
         if (isQuote(c)) {
@@ -172,16 +171,26 @@ bool DateTexts::split(const QString& format)
         if ((c == QLatin1Char('a') || c == QLatin1Char('A')) && end < format.size()
             && format.at(end).toLower() == QLatin1Char('p'))
             ++end;
+        if (m_pieces.size() >= pieceLimit)
+            return false;
         Piece& piece = m_pieces.emplace_back();
         piece.field = field;
+        piece.literal = std::exchange(literal, QString());
         piece.format = format.mid(i, end - i);
         if (halfDay && c == QLatin1Char('h'))
             piece.format += QStringLiteral("'\uE000'a");
         if (field == Day && end - i < 3)
             values = 31;
         piece.byValue.resize(values);
-        m_length += 4;
+        for (YearText& slot : piece.byYear)
+            slot.year = std::numeric_limits<int>::min();
         i = end;
+    }
+    if (!literal.isEmpty()) {
+        if (m_pieces.size() >= pieceLimit)
+            return false;
+        Piece& piece = m_pieces.emplace_back();
+        piece.literal = literal;
     }
     return true;
 }
@@ -192,7 +201,7 @@ QString DateTexts::render(const Piece& piece, const struct tm& local) const
     const qsizetype mark = text.indexOf(QChar(halfDayMark));
     if (mark >= 0)
         text.truncate(mark);
-    return text;
+    return piece.literal + text;
 }
 
 QString DateTexts::text(qint64 msecs)
@@ -207,24 +216,26 @@ QString DateTexts::text(qint64 msecs)
     // A leap second, and years QDate counts otherwise, are left to QLocale.
     if (local.tm_sec > 59 || local.tm_year < 1 - 1900)
         return QString();
-    QString out;
-    out.reserve(m_length);
+    // The pieces are found first and copied once into a text of their length.
+    std::array<const QString*, pieceLimit> parts;
+    size_t count = 0;
+    qsizetype length = 0;
     for (Piece& piece : m_pieces) {
+        const QString* part = nullptr;
         int index = 0;
         switch (piece.field) {
         case Literal:
-            out += piece.literal;
-            continue;
+            part = &piece.literal;
+            break;
         case Year: {
             const int year = local.tm_year + 1900;
-            auto it = piece.byYear.find(year);
-            if (it == piece.byYear.end()) {
-                if (piece.byYear.size() > 4096)
-                    piece.byYear.clear();
-                it = piece.byYear.insert(year, render(piece, local));
+            YearText& slot = piece.byYear[size_t(year) % piece.byYear.size()];
+            if (slot.year != year) {
+                slot.text = render(piece, local);
+                slot.year = year;
             }
-            out += it.value();
-            continue;
+            part = &slot.text;
+            break;
         }
         case Month:
             index = local.tm_mon;
@@ -244,10 +255,20 @@ QString DateTexts::text(qint64 msecs)
             index = local.tm_sec;
             break;
         }
-        QString& slot = piece.byValue[size_t(index)];
-        if (slot.isNull())
-            slot = render(piece, local);
-        out += slot;
+        if (!part) {
+            QString& slot = piece.byValue[size_t(index)];
+            if (slot.isNull())
+                slot = render(piece, local);
+            part = &slot;
+        }
+        parts[count++] = part;
+        length += part->size();
+    }
+    QString out(length, Qt::Uninitialized);
+    QChar* to = out.data();
+    for (size_t i = 0; i < count; ++i) {
+        std::copy(parts[i]->cbegin(), parts[i]->cend(), to);
+        to += parts[i]->size();
     }
     return out;
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
-#include <QHash>
 #include <QLocale>
 #include <QString>
 
@@ -49,17 +48,27 @@ private:
         Minute,
         Second
     };
+    struct YearText
+    {
+        int year = 0;
+        QString text;
+    };
+    // A field with the literal text before it, formatted together; literal text after the
+    // last field is a piece of its own.
     struct Piece
     {
         Field field = Literal;
         // The part of the format, with the half of the day added where the hour depends on
-        // it, and the text for a literal.
+        // it.
         QString format;
         QString literal;
-        // By the value of the field; a year by its number.
+        // By the value of the field; years by their number, in slots by its last bits.
         std::vector<QString> byValue;
-        QHash<int, QString> byYear;
+        std::array<YearText, 64> byYear;
     };
+    // More pieces than any locale's format has, the literal text at the end counted, are
+    // left to QLocale.
+    static constexpr size_t pieceLimit = 32;
 
     void setUp(const QString& format);
     bool split(const QString& format);
@@ -73,7 +82,6 @@ private:
     bool m_systemFormat = true;
     std::vector<Piece> m_pieces;
     bool m_usable = false;
-    int m_length = 0;
 };
 
 } // namespace wyl::detail
