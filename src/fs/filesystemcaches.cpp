@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 // The caches of the model's texts and icons: type texts and icons kept once per kind of file,
-// dates by second, and the workers that find the types a name does not settle.
+// dates made from pieces of the locale's format (see DateTexts), and the workers that find the
+// types a name does not settle.
 #include <wyl/filesystemmodel.h>
 
 #include "filesystemmodel_p.h"
