@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 // The caches of the model's texts and icons: type texts and icons kept once per kind of file,
-// dates by second, and the workers that find the types a name does not settle.
+// dates made from pieces of the locale's format (see DateTexts), and the workers that find the
+// types a name does not settle.
 #include <wyl/filesystemmodel.h>
 
 #include "contenttypes_p.h"
@@ -393,24 +394,28 @@ QIcon FileSystemModel::Private::icon(FileSystemItem* item) const
 QString FileSystemModel::Private::dateText(FileSystemItem* item) const
 {
     item->ensureStat();
-    if (item->m_statFailed || item->m_modified == 0 || !datesBySecond)
+    if (item->m_statFailed || item->m_modified == 0)
         return systemLocale.toString(item->fileInfo().lastModified(), QLocale::ShortFormat);
     const qint64 ms = item->m_modified;
     const qint64 second = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
     // Files of one folder were often written together.
-    if (second == lastDateSecond && !lastDateText.isNull())
+    if (datesBySecond && second == lastDateSecond && !lastDateText.isNull())
         return lastDateText;
-    auto it = dateTextBySecond.constFind(second);
-    if (it == dateTextBySecond.constEnd()) {
-        if (dateTextBySecond.size() > 8192)
-            dateTextBySecond.clear();
-        const QDateTime time = datesByZone ? QDateTime::fromMSecsSinceEpoch(ms, localZone)
-                                           : QDateTime::fromMSecsSinceEpoch(ms);
-        it = dateTextBySecond.insert(second, systemLocale.toString(time, QLocale::ShortFormat));
+    QString text = dateTexts.text(ms);
+    if (text.isNull()) {
+        if (!datesBySecond)
+            return dateTexts.slowText(ms);
+        auto it = dateTextBySecond.constFind(second);
+        if (it == dateTextBySecond.constEnd()) {
+            if (dateTextBySecond.size() > 8192)
+                dateTextBySecond.clear();
+            it = dateTextBySecond.insert(second, dateTexts.slowText(ms));
+        }
+        text = it.value();
     }
     lastDateSecond = second;
-    lastDateText = it.value();
-    return lastDateText;
+    lastDateText = text;
+    return text;
 }
 
 qint64 FileSystemModel::Private::size(FileSystemItem* item)
@@ -474,8 +479,7 @@ void FileSystemModel::Private::clearTextCaches() const
     // The cache by second holds only while the format shows no milliseconds.
     const QString dateFormat = systemLocale.dateTimeFormat(QLocale::ShortFormat);
     self->datesBySecond = !dateFormat.contains(QLatin1Char('z'));
-    self->localZone = QTimeZone::systemTimeZone();
-    self->datesByZone = localZone.isValid() && !dateFormat.contains(QLatin1Char('t'));
+    dateTexts.reset(systemLocale);
     self->defaultIconProvider = iconProvider && typeid(*iconProvider) == typeid(QFileIconProvider);
     iconOptions = iconProvider ? int(iconProvider->options()) : 0;
     for (auto it = typeTickets.cbegin(); it != typeTickets.cend(); ++it)

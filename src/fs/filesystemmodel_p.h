@@ -5,6 +5,7 @@
 #include <wyl/filesystemmodel.h>
 
 #include "backgroundwork_p.h"
+#include "datetexts_p.h"
 #include "dirscanner_p.h"
 
 #include <QElapsedTimer>
@@ -19,7 +20,6 @@
 #include <QPointer>
 #include <QSet>
 #include <QSortFilterProxyModel>
-#include <QTimeZone>
 #include <QTimer>
 
 #include <memory>
@@ -220,11 +220,7 @@ public:
     bool defaultIconProvider = true;
     QLocale systemLocale;
     bool datesBySecond = true;
-    // Times in the local zone through Qt's own time-zone data, read once, rather than the C
-    // library's, which looks at /etc/localtime again for every time while TZ is unset. Used
-    // only where the text cannot differ: the format shows no zone name.
-    QTimeZone localZone;
-    bool datesByZone = false;
+    mutable detail::DateTexts dateTexts;
     mutable int textGeneration = -1;
     // Files whose type waits for a worker's look at their content, with the ticket of their
     // request: an answer counts only for the node and the request it was made for. A node

@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QMutex>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -207,6 +208,8 @@ private Q_SLOTS:
     void watchingLimits();
     void datesInEveryZone_data();
     void datesInEveryZone();
+    void datesInEveryLocale_data();
+    void datesInEveryLocale();
     void churn_data();
     void churn();
     void typesRefined_data();
@@ -1482,9 +1485,15 @@ void tst_FileSystemModel::datesInEveryZone_data()
 {
     QTest::addColumn<QByteArray>("zone");
     QTest::newRow("TZ unset") << QByteArray();
+    QTest::newRow("TZ the system's file") << QByteArray(":/etc/localtime");
     QTest::newRow("Europe/Berlin") << QByteArray("Europe/Berlin");
     QTest::newRow("America/New_York") << QByteArray("America/New_York");
     QTest::newRow("Australia/Lord_Howe") << QByteArray("Australia/Lord_Howe");
+    // Local mean time of seconds past the minute until 1937, and two hours of summer time.
+    QTest::newRow("Europe/Amsterdam") << QByteArray("Europe/Amsterdam");
+    QTest::newRow("Asia/Kolkata") << QByteArray("Asia/Kolkata");
+    QTest::newRow("America/Sao_Paulo") << QByteArray("America/Sao_Paulo");
+    // The C library applies such a rule only from 1970 on.
     QTest::newRow("POSIX rule") << QByteArray("XST3XDT,M3.2.0,M11.1.0");
     QTest::newRow("UTC") << QByteArray("UTC");
 }
@@ -1508,14 +1517,19 @@ void tst_FileSystemModel::datesInEveryZone()
     else
         qputenv("TZ", zone);
     tzset();
+    qInfo("Dates as %s", qPrintable(QLocale::system().dateTimeFormat(QLocale::ShortFormat)));
     QTemporaryDir dir;
     QList<qint64> times;
-    // Every 97 days over forty years, and each hour around some changes of summer time.
+    // Every 97 days over forty years, every 811 days from 1900 to 2200, and each half hour
+    // around some changes of summer time, before 1970 too, with the second before and after.
     for (qint64 t = 315532800; t < 1577836800; t += 97 * 86400 + 3607)
         times << t;
-    for (qint64 change : { 1616893200LL, 1635642000LL, 1678604400LL, 1699164000LL, 1712421600LL })
+    for (qint64 t = -2208988800LL; t < 7258118400LL; t += 811 * 86400 + 3599)
+        times << t;
+    for (qint64 change : { 1616893200LL, 1635642000LL, 1678604400LL, 1699164000LL, 1712421600LL,
+             -1693702800LL, -1680483600LL, -84387600LL, -68666400LL, 4131849600LL })
         for (int h = -3; h <= 3; ++h)
-            times << change + h * 1800;
+            times << change + h * 1800 - 1 << change + h * 1800 + 1;
     for (int i = 0; i < times.size(); ++i) {
         const QString file = dir.path() + QStringLiteral("/f%1").arg(i);
         QVERIFY(fsfixture::make(dir.path(), { QStringLiteral("f%1").arg(i) }));
@@ -1530,6 +1544,73 @@ void tst_FileSystemModel::datesInEveryZone()
             = dir.path() + QLatin1Char('/') + model.index(row, 0, base).data().toString();
         QCOMPARE(model.index(row, 3, base).data().toString(), expectedDate(file));
     }
+    // Once more from the last row up, now that the texts are cached.
+    for (int row = model.rowCount(base) - 1; row >= 0; --row) {
+        const QString file
+            = dir.path() + QLatin1Char('/') + model.index(row, 0, base).data().toString();
+        QCOMPARE(model.index(row, 3, base).data().toString(), expectedDate(file));
+    }
+}
+
+void tst_FileSystemModel::datesInEveryLocale_data()
+{
+    // Each row the locale settings of a process of its own, as Qt reads them only once.
+    QTest::addColumn<QStringList>("settings");
+    QTest::newRow("German") << QStringList { QStringLiteral("LC_ALL=de_DE.UTF-8") };
+    QTest::newRow("American, twelve hours") << QStringList { QStringLiteral("LANG=en_US.UTF-8") };
+    QTest::newRow("Korean, the half of the day before the hour")
+        << QStringList { QStringLiteral("LANG=C.UTF-8"), QStringLiteral("LC_TIME=ko_KR.UTF-8") };
+    QTest::newRow("Arabic digits for times only")
+        << QStringList { QStringLiteral("LANG=en_US.UTF-8"),
+               QStringLiteral("LC_TIME=ar_EG.UTF-8") };
+    QTest::newRow("Arabic digits for numbers only")
+        << QStringList { QStringLiteral("LANG=en_GB.UTF-8"),
+               QStringLiteral("LC_NUMERIC=ar_EG.UTF-8") };
+    QTest::newRow("Persian") << QStringList { QStringLiteral("LANG=fa_IR.UTF-8") };
+    QTest::newRow("LC_ALL before LC_TIME") << QStringList { QStringLiteral("LC_ALL=ja_JP.UTF-8"),
+        QStringLiteral("LC_TIME=ru_RU.UTF-8") };
+    QTest::newRow("Russian") << QStringList { QStringLiteral("LANG=ru_RU.UTF-8") };
+}
+
+// The same dates under other languages and formats: the test of every zone once more in a
+// process of its own for each.
+void tst_FileSystemModel::datesInEveryLocale()
+{
+    QFETCH(QStringList, settings);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : { "LANG", "LANGUAGE", "LC_ALL", "LC_TIME", "LC_NUMERIC" })
+        environment.remove(QString::fromLatin1(name));
+    for (const QString& setting : std::as_const(settings))
+        environment.insert(
+            setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("datesInEveryZone") });
+    QVERIFY(child.waitForStarted(10000));
+    const bool ended = child.waitForFinished(240000);
+    if (!ended)
+        child.kill();
+    const QByteArray output = child.readAll();
+    // What went wrong, without the rows that passed.
+    QByteArray faults;
+    for (const QByteArray& line : output.split('\n')) {
+        if (!line.startsWith("PASS") && !line.startsWith("QINFO"))
+            faults += line + '\n';
+    }
+    QVERIFY2(ended, faults.constData());
+    QVERIFY2(
+        child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, faults.constData());
+    // The child took the locale that governs times: LC_ALL, else LC_TIME, else LANG.
+    QString timeLocale;
+    for (const char* name : { "LC_ALL", "LC_TIME", "LANG" }) {
+        if (timeLocale.isEmpty())
+            timeLocale = environment.value(QString::fromLatin1(name));
+    }
+    const QString format = QLocale(timeLocale).dateTimeFormat(QLocale::ShortFormat);
+    QVERIFY2(
+        output.contains(QStringLiteral("Dates as %1\n").arg(format).toUtf8()), output.constData());
+    QVERIFY2(output.contains("Totals: 12 passed, 0 failed"), faults.constData());
 }
 
 void tst_FileSystemModel::churn_data()
