@@ -235,7 +235,7 @@ public:
     // folder is open for the question anyway), and their rows added while views show them
     // closed. Such a folder is not watched, and it is read again when it is entered. At most
     // readAheadLimit rows (WYL_FS_READ_AHEAD_LIMIT, 0 switches it off) wait in folders nobody
-    // entered, about 20 MB at the most.
+    // entered: about 27 MB at the most, what a sort proxy keeps for them included.
     static constexpr size_t readAheadSize = 128;
     qsizetype readAheadLimit = qsizetype(1) << 17;
     qsizetype readAheadRows = 0;

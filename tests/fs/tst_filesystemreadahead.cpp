@@ -166,6 +166,8 @@ private Q_SLOTS:
     void limit_data();
     void limit();
     void arrivesUnderTesters();
+    void reopenedAfterChange_data();
+    void reopenedAfterChange();
     void outlived_data();
     void outlived();
 
@@ -376,8 +378,10 @@ void tst_FileSystemReadAhead::limit()
     }
 }
 
-// Rows read ahead into a folder that arrives while testers watch the model, and again after
-// the folder changed and its parent was read again.
+// A small folder that arrives while testers watch the model and the proxy, and changes
+// while it is shown closed: every step keeps both consistent, and the folder opens with the
+// rows on disk without rows arriving in it. (The testers themselves read every folder a
+// change of the layout shows them, so this does not tell read ahead rows from others.)
 void tst_FileSystemReadAhead::arrivesUnderTesters()
 {
     ShownTree tree(m_dir->path(), true, true);
@@ -401,6 +405,45 @@ void tst_FileSystemReadAhead::arrivesUnderTesters()
     ShownTree::settle();
     QCOMPARE(inserted.size(), 0);
     QCOMPARE(shown(tree.view, tree.shownFolder(late)), onDisk(late));
+}
+
+void tst_FileSystemReadAhead::reopenedAfterChange_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("deleted") << QStringLiteral("deleted");
+    QTest::newRow("created") << QStringLiteral("created");
+    QTest::newRow("both") << QStringLiteral("both");
+}
+
+// A folder opened, closed and no longer followed, then changed on disk, shows what is on disk
+// when it is opened again; the view asks for the rows in the middle of its layout, where rows
+// going away would pull its items from under it.
+void tst_FileSystemReadAhead::reopenedAfterChange()
+{
+    QFETCH(QString, change);
+    const QString box = path(QStringLiteral("box"));
+    QVERIFY(fsfixture::make(box, fileNames(6)));
+    ShownTree tree(m_dir->path());
+    const QModelIndex folder = tree.folder(box);
+    tree.view.expand(tree.shownFolder(box));
+    ShownTree::settle();
+    QCOMPARE(tree.model.rowCount(folder), 6);
+    tree.view.collapse(tree.shownFolder(box));
+    tree.model.unwatchFolder(folder);
+
+    if (change != QLatin1String("created"))
+        QVERIFY(QFile::remove(box + QStringLiteral("/file_002.txt")));
+    if (change != QLatin1String("deleted"))
+        QVERIFY(fsfixture::make(box, { QStringLiteral("late.txt") }));
+    QVERIFY(tree.model.canFetchMore(folder));
+    tree.view.expand(tree.shownFolder(box));
+    ShownTree::settle();
+    QVERIFY(tree.view.isExpanded(tree.shownFolder(box)));
+    QCOMPARE(shown(tree.view, tree.shownFolder(box)), onDisk(box));
+    QVERIFY(!tree.model.canFetchMore(folder));
+    // (The testers read every folder they see, so they come only now.)
+    tree.attachTesters();
+    QCOMPARE(shown(tree.view, tree.shownFolder(box)), onDisk(box));
 }
 
 void tst_FileSystemReadAhead::outlived_data()
