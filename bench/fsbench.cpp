@@ -3,7 +3,8 @@
 // Compares wyl::FileSystemModel with QFileSystemModel on one large folder, phase by phase.
 //
 //   fsbench [--runs N] [--files N[,N...]] [--folders N] [--shape photos|real] [--base DIR]
-//           [--expand N[,N...]] [--removals N[,N...]] [--peer-removals N] [--view-runs N]
+//           [--expand N[,N...]] [--removals N[,N...]] [--peer-removals N] [--peer-expand N]
+//           [--view-runs N]
 //           [--phases LIST]
 //
 // For each file count (default 10000,100000) it builds a folder of that many files and one
@@ -35,7 +36,8 @@
 //             folder of --files by another program, each time until the view lost the row.
 // They run --view-runs times (default: --runs), TZ unset only, as they show no dates.
 // QFileSystemModel takes seconds for each removal from a large folder (it reads the whole
-// folder again and updates every row), so it is left out above --peer-removals N (default 30).
+// folder again and updates every row), so it is left out above --peer-removals N (default 30);
+// --peer-expand N leaves it out of the expanding phase above N (default: never).
 // --phases takes a comma-separated choice of main, expand and removals (default all).
 // FSBENCH_UNIFORM_ROWS=1 gives these views uniform row heights, as file panels have.
 // Their growth from the smallest to the largest N is printed against N log N.
@@ -1152,6 +1154,7 @@ int drive(const QStringList& args)
     int runs = 3;
     int viewRuns = -1;
     int peerRemovals = 30;
+    int peerExpand = std::numeric_limits<int>::max();
     QList<int> fileCounts { 10000, 100000 };
     QList<int> expandCounts { 500, 1000, 2000 };
     QList<int> removalCounts { 30, 100, 300, 1000 };
@@ -1165,6 +1168,8 @@ int drive(const QStringList& args)
             runs = args.at(i + 1).toInt();
         } else if (args.at(i) == QLatin1String("--peer-removals")) {
             peerRemovals = args.at(i + 1).toInt();
+        } else if (args.at(i) == QLatin1String("--peer-expand")) {
+            peerExpand = args.at(i + 1).toInt();
         } else if (args.at(i) == QLatin1String("--view-runs")) {
             viewRuns = args.at(i + 1).toInt();
         } else if (args.at(i) == QLatin1String("--files")) {
@@ -1272,7 +1277,7 @@ int drive(const QStringList& args)
             }
         }
         const bool ok = runViewPhase(
-            out, QStringLiteral("expand"), expandCounts, viewRuns, std::numeric_limits<int>::max(),
+            out, QStringLiteral("expand"), expandCounts, viewRuns, peerExpand,
             [&](const QString& mode, int n) {
                 return QStringList { mode, trees[n], QString::number(n) };
             },

@@ -310,9 +310,11 @@ void FileSystemModel::Private::typesChanged(const std::vector<FileSystemItem*>& 
 
 void FileSystemModel::Private::forgetPending(FileSystemItem* item)
 {
-    if (typeTickets.isEmpty() && folderReads.empty())
+    if (typeTickets.isEmpty() && folderReads.empty() && readAheadFolders.empty()
+        && readAheadListings.empty())
         return;
     folderReads.erase(item);
+    leaveReadAhead(item);
     if (item->m_state & FileSystemItem::TypePending) {
         typeTickets.remove(item);
         item->m_state &= quint8(~FileSystemItem::TypePending);

@@ -315,6 +315,14 @@ bool FileSystemItem::hasChildren() const
         return false;
     if (m_state & ChildrenAsked)
         return m_state & ChildrenFound;
+    // The model may list a small folder whole while it looks, so that a view opening it later
+    // finds its rows there.
+    if (const int ahead = m_model ? m_model->d->readAhead(const_cast<FileSystemItem*>(this)) : -1;
+        ahead >= 0) {
+        m_state
+            = quint8((m_state & ~ChildrenFound) | ChildrenAsked | (ahead > 0 ? ChildrenFound : 0));
+        return ahead > 0;
+    }
     const QStringList nameFilters = m_model ? m_model->nameFilters() : QStringList();
     const QDir::Filters filters
         = m_model ? m_model->filter() : QDir::Filters(QDir::AllEntries | QDir::NoDotAndDotDot);
@@ -365,8 +373,10 @@ void FileSystemItem::populateFrom(detail::FolderListing* listing, bool complete)
         return;
     m_reading = true;
     // This reading takes the place of one a worker may be doing.
-    if (complete && m_model)
+    if (complete && m_model) {
         m_model->d->folderReads.erase(this);
+        m_model->d->leaveReadAhead(this);
+    }
     // A worker's listing comes without anyone waiting for it: no progress to show.
     FileSytemProgress* progress = m_model && !listing ? m_model->progressInfo() : nullptr;
     const QStringList nameFilters = m_model ? m_model->nameFilters() : QStringList();
@@ -434,6 +444,8 @@ void FileSystemItem::populateFrom(detail::FolderListing* listing, bool complete)
     std::vector<char> seen(size_t(before.size()), 0);
     // Known children whose size, time or kind the reading found changed.
     QList<FileSystemItem*> changedChildren;
+    // Of those, folders whose rows were read ahead: they are read again.
+    QList<FileSystemItem*> changedAhead;
     auto refresh = [&](qsizetype row, const detail::ScanEntry& entry) {
         seen[size_t(row)] = 1;
         FileSystemItem* child = before.at(row);
@@ -465,8 +477,11 @@ void FileSystemItem::populateFrom(detail::FolderListing* listing, bool complete)
             child->m_iconIndex = 0;
         }
         // A folder changed inside may have gained or lost its last entry.
-        if (statChanged || kindChanged)
+        if (statChanged || kindChanged) {
             child->m_state &= quint8(~(ChildrenAsked | ChildrenFound));
+            if (m_model && m_model->d->isReadAhead(child))
+                changedAhead.append(child);
+        }
         child->m_kind = kind;
         child->m_isLink = entry.isLink;
         if (entry.statKnown) {
@@ -694,6 +709,10 @@ void FileSystemItem::populateFrom(detail::FolderListing* listing, bool complete)
         d->appendChildren(this, added);
     if (d && complete)
         d->watchFolder(this);
+    for (FileSystemItem* folder : std::as_const(changedAhead)) {
+        if (d && folder->m_listed && folder->m_parent == this)
+            d->readAheadAgain(folder);
+    }
 
     if (progress) {
         progress->setProgress(total);

@@ -78,6 +78,9 @@ FileSystemModel::Private::Private(FileSystemModel* model)
     const int limit = qEnvironmentVariableIntValue("WYL_FS_WATCH_LIMIT", &ok);
     if (ok && limit >= 0)
         watchLimit = limit;
+    const int ahead = qEnvironmentVariableIntValue("WYL_FS_READ_AHEAD_LIMIT", &ok);
+    if (ok && ahead >= 0)
+        readAheadLimit = ahead;
 }
 
 void FileSystemModel::Private::watchFolder(FileSystemItem* folder)
@@ -656,6 +659,12 @@ void FileSystemModel::Private::forgetChildAnswers(FileSystemItem* item)
 {
     if (!item)
         return;
+    // Listed under the filters of before.
+    if (item == root) {
+        for (const auto& [folder, listing] : readAheadListings)
+            readAheadRows -= qsizetype(listing.entries.size());
+        readAheadListings.clear();
+    }
     item->m_state &= quint8(~(FileSystemItem::ChildrenAsked | FileSystemItem::ChildrenFound));
     for (FileSystemItem* child : std::as_const(item->m_children))
         forgetChildAnswers(child);
@@ -814,7 +823,9 @@ QModelIndex FileSystemModel::setCurrentPath(const QString& path)
         return index(path, 0);
     // A folder known only through paths below it has not been read yet either, and one that
     // could not be watched may have changed.
-    if (node != d->root && (node->childCount() == 0 || !node->isPopulated() || d->isStale(node))) {
+    if (node != d->root
+        && (node->childCount() == 0 || !node->isPopulated() || d->isStale(node)
+            || d->isReadAhead(node))) {
         if (d->backgroundReading)
             d->readInBackground(node, !node->isPopulated());
         else
@@ -995,7 +1006,8 @@ bool FileSystemModel::canFetchMore(const QModelIndex& parent) const
     // Rows a worker is listing are on their way.
     if (d->folderReads.count(node) && d->folderReads.at(node).inParts)
         return false;
-    return !node->isPopulated() || d->isStale(node);
+    // Rows read ahead are read again when the folder is entered.
+    return !node->isPopulated() || d->isStale(node) || d->isReadAhead(node);
 }
 
 void FileSystemModel::fetchMore(const QModelIndex& parent)
@@ -1014,6 +1026,8 @@ void FileSystemModel::fetchMore(const QModelIndex& parent)
     }
     if (d->backgroundReading)
         d->readInBackground(node, !node->isPopulated());
+    else if (node->isPopulated())
+        d->readEnteredLater(node);
     else
         node->populate();
 }

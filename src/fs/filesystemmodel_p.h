@@ -172,6 +172,34 @@ public:
     /// Reads again every folder that changed since the last call.
     void applyChanges();
 
+    /// Answers whether @p folder, not read yet, holds an entry, as a view asks for every row
+    /// it shows: a folder of at most readAheadSize entries is listed whole while the budget
+    /// allows, and its rows are added before a view opens it (see showReadAheads()). -1 when
+    /// the answer is left to FileSystemItem::hasChildren(), else 0 or 1.
+    int readAhead(FileSystemItem* folder);
+    /// Adds the rows of the folders readAhead() listed, each as one insertion into a folder
+    /// that views show closed.
+    void showReadAheads();
+    /// Whether @p folder holds rows read ahead that nobody has entered yet: entering reads it
+    /// again, so that what a view opens is what is on disk at that moment.
+    bool isReadAhead(const FileSystemItem* folder) const
+    {
+        return !readAheadFolders.empty() && readAheadFolders.count(folder) > 0;
+    }
+    /// Reads @p folder, read ahead, again after its parent found it changed: its rows stay
+    /// read ahead, or leave when it has grown too large for that.
+    void readAheadAgain(FileSystemItem* folder);
+    /// Lists @p folder into @p listing unless it holds more than readAheadSize entries the
+    /// filters accept; false then.
+    bool listSmallFolder(const FileSystemItem* folder, const detail::EntryFilter& accepted,
+        detail::FolderListing& listing) const;
+    /// Reads @p folder, read before, again in the next turn of the event loop: a view asks
+    /// for it in the middle of its layout, which must not see rows go under it, and the rows
+    /// it shows meanwhile are those of the last reading.
+    void readEnteredLater(FileSystemItem* folder);
+    /// Forgets that @p folder was read ahead, as it is read for itself or leaves the tree.
+    void leaveReadAhead(const FileSystemItem* folder);
+
     FileSystemModel* const q;
     FileSystemItem* root = nullptr;
 
@@ -204,6 +232,22 @@ public:
     quint64 textVersion = 0;
     // Nonzero while the views are being told of a change.
     int announcing = 0;
+    // A view lays out every row it shows again whenever rows arrive in a folder it shows
+    // open, so each folder opened after its rows came costs a layout of everything shown.
+    // Small folders whose "has children" is asked are therefore listed there and then (the
+    // folder is open for the question anyway), and their rows added while views show them
+    // closed. Such a folder is not watched, and it is read again when it is entered. At most
+    // readAheadLimit rows (WYL_FS_READ_AHEAD_LIMIT, 0 switches it off) wait in folders nobody
+    // entered: about 27 MB at the most, what a sort proxy keeps for them included.
+    static constexpr size_t readAheadSize = 128;
+    qsizetype readAheadLimit = qsizetype(1) << 17;
+    qsizetype readAheadRows = 0;
+    std::unordered_map<const FileSystemItem*, qsizetype> readAheadFolders;
+    std::unordered_map<FileSystemItem*, detail::FolderListing> readAheadListings;
+    bool readAheadScheduled = false;
+    // Folders read before and entered, waiting for their reading in the next turn; only
+    // compared, never followed, as a node may be gone by then.
+    QSet<const FileSystemItem*> enteredLater;
     // While a folder is read, its new children are gathered here and announced together.
     FileSystemItem* collecting = nullptr;
     QList<FileSystemItem*> collected;

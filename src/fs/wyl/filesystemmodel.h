@@ -187,10 +187,17 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     /// Four columns: Name, Size, Type and Date Modified.
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    /// True for folders, read or not, so that views offer to open them.
+    /// True for folders, read or not, so that views offer to open them. A folder not read
+    /// yet is looked into once; one of at most 128 entries is then listed whole, and its rows
+    /// arrive in the next turn of the event loop while views still show it closed (up to
+    /// 131,072 such rows in folders nobody has entered). It is not followed on disk until it
+    /// is entered (canFetchMore() and fetchMore() read it again), so that rows arrive in
+    /// folders views show closed, which they take at little cost, rather than in an open one,
+    /// after which a QTreeView lays out every row it shows again.
     bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
-    /// True while the folder of @p parent has not been read, or, while watching, when it was
-    /// read but is not followed on disk.
+    /// True while the folder of @p parent has not been read, while its rows were only read
+    /// ahead (see hasChildren()), or, while watching, when it was read but is not followed on
+    /// disk.
     bool canFetchMore(const QModelIndex& parent) const override;
     /// Reads the folder of @p parent, announcing the rows it adds.
     void fetchMore(const QModelIndex& parent) override;
