@@ -311,7 +311,7 @@ void FileSystemModel::Private::typesChanged(const std::vector<FileSystemItem*>& 
 void FileSystemModel::Private::forgetPending(FileSystemItem* item)
 {
     if (typeTickets.isEmpty() && folderReads.empty() && readAheadFolders.empty()
-        && readAheadListings.empty())
+        && readAheadListings.empty() && enteredLater.isEmpty())
         return;
     folderReads.erase(item);
     leaveReadAhead(item);

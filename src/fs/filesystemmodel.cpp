@@ -1006,6 +1006,9 @@ bool FileSystemModel::canFetchMore(const QModelIndex& parent) const
     // Rows a worker is listing are on their way.
     if (d->folderReads.count(node) && d->folderReads.at(node).inParts)
         return false;
+    // So are those of a reading asked for in this turn, which runs in the next one.
+    if (d->enteredLater.contains(node))
+        return false;
     // Rows read ahead are read again when the folder is entered.
     return !node->isPopulated() || d->isStale(node) || d->isReadAhead(node);
 }

@@ -137,6 +137,9 @@ void FileSystemModel::Private::readEnteredLater(FileSystemItem* folder)
 
 void FileSystemModel::Private::leaveReadAhead(const FileSystemItem* folder)
 {
+    // Read or gone, the folder waits for no reading of the next turn; should the node's
+    // memory serve another folder, that one is read when it is entered.
+    enteredLater.remove(folder);
     if (readAheadFolders.empty() && readAheadListings.empty())
         return;
     const auto listed = readAheadListings.find(const_cast<FileSystemItem*>(folder));

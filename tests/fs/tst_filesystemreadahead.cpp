@@ -168,6 +168,8 @@ private Q_SLOTS:
     void arrivesUnderTesters();
     void reopenedAfterChange_data();
     void reopenedAfterChange();
+    void fetchedInALoop_data();
+    void fetchedInALoop();
     void outlived_data();
     void outlived();
 
@@ -444,6 +446,41 @@ void tst_FileSystemReadAhead::reopenedAfterChange()
     // (The testers read every folder they see, so they come only now.)
     tree.attachTesters();
     QCOMPARE(shown(tree.view, tree.shownFolder(box)), onDisk(box));
+}
+
+void tst_FileSystemReadAhead::fetchedInALoop_data()
+{
+    QTest::addColumn<bool>("entered");
+    QTest::newRow("read ahead") << false;
+    QTest::newRow("entered, no longer followed") << true;
+}
+
+// Code that fetches until nothing more can be fetched, as many applications do with any
+// model, ends after one call: a folder to be read again in the next turn says so at once.
+void tst_FileSystemReadAhead::fetchedInALoop()
+{
+    QFETCH(bool, entered);
+    const QString box = path(QStringLiteral("box"));
+    QVERIFY(fsfixture::make(box, fileNames(3)));
+    ShownTree tree(m_dir->path());
+    const QModelIndex folder = tree.folder(box);
+    QCOMPARE(tree.model.rowCount(folder), 3);
+    if (entered) {
+        tree.view.expand(tree.shownFolder(box));
+        ShownTree::settle();
+        tree.view.collapse(tree.shownFolder(box));
+        tree.model.unwatchFolder(folder);
+    }
+    QVERIFY(fsfixture::make(box, { QStringLiteral("late.txt") }));
+
+    int calls = 0;
+    while (tree.model.canFetchMore(folder) && calls < 100) {
+        tree.model.fetchMore(folder);
+        ++calls;
+    }
+    QCOMPARE(calls, 1);
+    QTRY_COMPARE(sortedNames(tree.model, folder), namesOnDisk(box));
+    QVERIFY(!tree.model.canFetchMore(folder));
 }
 
 void tst_FileSystemReadAhead::outlived_data()
