@@ -21,7 +21,9 @@
 //   qfs    QFileSystemModel: the same phases with a folders-first QSortFilterProxyModel, and
 //          the four sorts once more with QFileSystemModel::sort().
 // It prints the medians over the runs, the ratios wyl / QFileSystemModel (against the faster
-// of the two ways QFileSystemModel sorts), and how wyl's times grow with the folder. Last,
+// of the two ways QFileSystemModel sorts), and how wyl's times grow with the folder; since
+// QFileSystemModel finds the files' types while it lists them and wyl partly afterwards, the
+// whole sequence is also compared until each model has found every type. Last,
 // each model sees 1 % of the files changed by another program and is timed until all it shows
 // of the folder matches the disk again.
 // --shape real names the files as real folders do (no suffix, beyond ASCII, long names,
@@ -873,6 +875,10 @@ struct Phase
 {
     const char* key;
     const char* title;
+    // QFileSystemModel finds the types of a folder's files while it lists it, this model
+    // after it has shown them: what each has left after the cells is printed, but only the
+    // sum with the rest of the sequence compares like with like.
+    bool compared = true;
 };
 
 const Phase phases[] = {
@@ -886,8 +892,9 @@ const Phase phases[] = {
     { "total", "end to end" },
     { "follow", "1 % changed on disk, until shown" },
     { "follow_main", "1 %: main-thread CPU" },
-    { "follow_settle", "left after cells, sorts" },
-    { "follow_settle_main", "left: main-thread CPU" },
+    { "follow_settle", "left after cells, sorts", false },
+    { "follow_settle_main", "left: main-thread CPU", false },
+    { "settled", "end to end, types found" },
     { "sync_first", "view, read at once: 1st rows" },
     { "sync_stall", "view, read at once: stall" },
     { "sync_all", "view, read at once: all" },
@@ -927,8 +934,15 @@ void printTable(QTextStream& out, Runs& all, int runs, int entries)
                    .arg(QStringLiteral("ratio"), 7);
         for (const Phase& phase : phases) {
             const QString key = QString::fromLatin1(phase.key);
-            const double w = med(tz, wylMode(key), key);
-            const double q = med(tz, QStringLiteral("qfs"), key);
+            auto value = [&](const QString& mode) {
+                if (key == QLatin1String("settled")) {
+                    return med(tz, mode, QStringLiteral("total"))
+                        + med(tz, mode, QStringLiteral("follow_settle"));
+                }
+                return med(tz, mode, key);
+            };
+            const double w = value(wylMode(key));
+            const double q = value(QStringLiteral("qfs"));
             QString native = QStringLiteral("-");
             double peer = q;
             if (key.startsWith(QLatin1String("sort"))) {
@@ -942,7 +956,9 @@ void printTable(QTextStream& out, Runs& all, int runs, int entries)
                        .arg(w, 10, 'f', 4)
                        .arg(q, 13, 'f', 4)
                        .arg(native, 11)
-                       .arg(peer > 0 ? w / peer : 0.0, 7, 'f', 2);
+                       .arg(phase.compared && peer > 0 ? QString::number(w / peer, 'f', 2)
+                                                       : QStringLiteral("-"),
+                           7);
         }
         const double wRss = med(tz, QStringLiteral("wyl"), QStringLiteral("rss_per_entry"));
         const double qRss = med(tz, QStringLiteral("qfs"), QStringLiteral("rss_per_entry"));
