@@ -160,6 +160,22 @@ public:
     int made = 0;
 };
 
+// Makes the folder @p folder with @p count empty files "entry-0", "entry-1", ..., many
+// thousand of them in a moment.
+bool makeEntries(const QString& folder, int count)
+{
+    if (!QDir().mkdir(folder))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray file = QFile::encodeName(folder + QStringLiteral("/entry-%1").arg(i));
+        const int fd = ::open(file.constData(), O_CREAT | O_WRONLY, 0644);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+    }
+    return true;
+}
+
 } // namespace
 
 class tst_FileSystemModel : public QObject
@@ -1330,14 +1346,8 @@ void tst_FileSystemModel::burstIsOneBatch()
 void tst_FileSystemModel::changesWhileReading()
 {
     const QString big = path(QStringLiteral("big"));
-    QVERIFY(QDir().mkdir(big));
     const int entries = 30000;
-    for (int i = 0; i < entries; ++i) {
-        const QByteArray file = QFile::encodeName(big + QStringLiteral("/entry-%1").arg(i));
-        const int fd = ::open(file.constData(), O_CREAT | O_WRONLY, 0644);
-        QVERIFY(fd >= 0);
-        ::close(fd);
-    }
+    QVERIFY(makeEntries(big, entries));
     FileSystemModel model(QStringList { m_dir->path() });
     const QModelIndex folder = model.setCurrentPath(big);
     QCOMPARE(model.rowCount(folder), entries);
@@ -1378,14 +1388,8 @@ void tst_FileSystemModel::changedWhileFirstRead()
     QFETCH(bool, background);
     QFETCH(bool, change);
     const QString big = path(QStringLiteral("big"));
-    QVERIFY(QDir().mkdir(big));
     // Enough for a reading in several parts.
-    for (int i = 0; i < 3000; ++i) {
-        const QByteArray file = QFile::encodeName(big + QStringLiteral("/entry-%1").arg(i));
-        const int fd = ::open(file.constData(), O_CREAT | O_WRONLY, 0644);
-        QVERIFY(fd >= 0);
-        ::close(fd);
-    }
+    QVERIFY(makeEntries(big, 3000));
     FileSystemModel model(QStringList { m_dir->path() });
     model.setBackgroundReading(background);
     QSignalSpy loaded(&model, &FileSystemModel::directoryLoaded);
@@ -2371,13 +2375,7 @@ void tst_FileSystemModel::backgroundPartsInOrder()
 void tst_FileSystemModel::childrenWhileArriving()
 {
     const QString big = path(QStringLiteral("big"));
-    QVERIFY(QDir().mkdir(big));
-    for (int i = 0; i < 3000; ++i) {
-        const QByteArray file = QFile::encodeName(big + QStringLiteral("/entry-%1").arg(i));
-        const int fd = ::open(file.constData(), O_CREAT | O_WRONLY, 0644);
-        QVERIFY(fd >= 0);
-        ::close(fd);
-    }
+    QVERIFY(makeEntries(big, 3000));
     FileSystemModel model(QStringList { m_dir->path() });
     model.setBackgroundReading(true);
     FileSystemSortProxyModel proxy;
