@@ -409,10 +409,16 @@ void FileSystemModel::Private::showListed(FileSystemItem* folder)
     // Each part is sized to what the last one cost per row, so that the part and what views
     // do after it (a layout of every row they show, a paint) fit one short turn of the event
     // loop, whatever the folder's size and the machine's speed.
+    // A part costs more per row than the last when it is larger: a sort proxy pays for every
+    // row it already shows at each insertion, which a small part spreads over few rows. So a
+    // part grows to at most twice the last one, and a misjudged cost cannot make one turn
+    // much longer than the budget.
     if (read.clock.isValid()) {
         const qint64 others = read.clock.nsecsElapsed() - read.partEnded;
         const qint64 budget = std::max<qint64>(turnBudget - others, turnBudget / 8);
-        read.partSize = size_t(std::clamp<double>(double(budget) / read.nsPerRow, 64, 1 << 20));
+        const double largest = std::max<double>(2.0 * double(read.lastCount), 256);
+        read.partSize = size_t(std::clamp<double>(
+            double(budget) / read.nsPerRow, 64, std::min(largest, double(1 << 20))));
     } else {
         read.clock.start();
     }
@@ -435,6 +441,7 @@ void FileSystemModel::Private::showListed(FileSystemItem* folder)
         FolderRead& still = it->second;
         still.partEnded = still.clock.nsecsElapsed();
         still.nsPerRow = std::max(1.0, double(still.partEnded - started) / double(count));
+        still.lastCount = count;
     }
     FolderRead& now = it->second;
     if (now.shown < now.listed.entries.size()) {

@@ -315,6 +315,7 @@ public:
         // and how long the event loop took after it.
         size_t partSize = 256;
         double nsPerRow = 0;
+        size_t lastCount = 0;
         QElapsedTimer clock;
         qint64 partEnded = 0;
     };
