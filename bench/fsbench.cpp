@@ -1007,6 +1007,9 @@ void printGrowth(QTextStream& out, QMap<int, Runs>& bySize)
         out << "TZ " << tz << ":";
         for (const Phase& phase : phases) {
             const QString key = QString::fromLatin1(phase.key);
+            // Rows made of other figures have no runs of their own.
+            if (bySize[small][tz][wylMode(key)][key].isEmpty())
+                continue;
             const double a = median(bySize[small][tz][wylMode(key)][key]);
             const double b = median(bySize[large][tz][wylMode(key)][key]);
             out << ' ' << phase.key << '=' << QString::number(a > 0 ? b / a : 0, 'f', 1);
