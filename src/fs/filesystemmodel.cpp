@@ -667,11 +667,8 @@ void FileSystemModel::Private::forgetChildAnswers(FileSystemItem* item)
     if (!item)
         return;
     // Listed under the filters of before.
-    if (item == root) {
-        for (const auto& [folder, listing] : readAheadListings)
-            readAheadRows -= qsizetype(listing.entries.size());
-        readAheadListings.clear();
-    }
+    if (item == root)
+        dropWaitingListing(nullptr);
     item->m_state &= quint8(~(FileSystemItem::ChildrenAsked | FileSystemItem::ChildrenFound));
     for (FileSystemItem* child : std::as_const(item->m_children))
         forgetChildAnswers(child);

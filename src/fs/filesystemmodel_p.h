@@ -189,6 +189,12 @@ public:
     /// Reads @p folder, read ahead, again after its parent found it changed: its rows stay
     /// read ahead, or leave when it has grown too large for that.
     void readAheadAgain(FileSystemItem* folder);
+    /// Adds the rows of @p listing, read ahead, to @p folder, which is not followed on disk
+    /// while views show it closed.
+    void showReadAhead(FileSystemItem* folder, detail::FolderListing& listing);
+    /// Forgets the listing read ahead for @p folder that waits to be shown, or every one
+    /// when @p folder is null.
+    void dropWaitingListing(const FileSystemItem* folder);
     /// Lists @p folder into @p listing unless it holds more than readAheadSize entries the
     /// filters accept; false then.
     bool listSmallFolder(const FileSystemItem* folder, const detail::EntryFilter& accepted,

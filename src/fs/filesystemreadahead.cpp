@@ -14,11 +14,7 @@ int FileSystemModel::Private::readAhead(FileSystemItem* folder)
     if (!accepted.isSupported())
         return -1;
     // Asked again, the folder may have changed since: a listing still waiting is replaced.
-    const auto waiting = readAheadListings.find(folder);
-    if (waiting != readAheadListings.end()) {
-        readAheadRows -= qsizetype(waiting->second.entries.size());
-        readAheadListings.erase(waiting);
-    }
+    dropWaitingListing(folder);
     detail::FolderListing listing;
     const bool small = listSmallFolder(folder, accepted, listing);
     if (listing.entries.empty())
@@ -88,6 +84,12 @@ void FileSystemModel::Private::readAheadAgain(FileSystemItem* folder)
         folder->m_state &= quint8(~(FileSystemItem::ChildrenAsked | FileSystemItem::ChildrenFound));
         return;
     }
+    showReadAhead(folder, listing);
+}
+
+void FileSystemModel::Private::showReadAhead(FileSystemItem* folder, detail::FolderListing& listing)
+{
+    // Shown closed, the folder is not followed on disk; entering it reads it again.
     const bool watchingNow = std::exchange(watching, false);
     folder->populateFrom(&listing, true);
     watching = watchingNow;
@@ -111,12 +113,7 @@ void FileSystemModel::Private::showReadAheads()
         readAheadRows -= rows;
         if (folder->m_populated || !isAttached(folder))
             continue;
-        // Shown closed, the folder is not followed on disk; entering it reads it again.
-        const bool watchingNow = std::exchange(watching, false);
-        folder->populateFrom(&listing, true);
-        watching = watchingNow;
-        readAheadFolders[folder] = rows;
-        readAheadRows += rows;
+        showReadAhead(folder, listing);
     }
 }
 
@@ -135,6 +132,21 @@ void FileSystemModel::Private::readEnteredLater(FileSystemItem* folder)
         Qt::QueuedConnection);
 }
 
+void FileSystemModel::Private::dropWaitingListing(const FileSystemItem* folder)
+{
+    if (!folder) {
+        for (const auto& [waiting, listing] : readAheadListings)
+            readAheadRows -= qsizetype(listing.entries.size());
+        readAheadListings.clear();
+        return;
+    }
+    const auto listed = readAheadListings.find(const_cast<FileSystemItem*>(folder));
+    if (listed != readAheadListings.end()) {
+        readAheadRows -= qsizetype(listed->second.entries.size());
+        readAheadListings.erase(listed);
+    }
+}
+
 void FileSystemModel::Private::leaveReadAhead(const FileSystemItem* folder)
 {
     // Read or gone, the folder waits for no reading of the next turn; should the node's
@@ -142,11 +154,7 @@ void FileSystemModel::Private::leaveReadAhead(const FileSystemItem* folder)
     enteredLater.remove(folder);
     if (readAheadFolders.empty() && readAheadListings.empty())
         return;
-    const auto listed = readAheadListings.find(const_cast<FileSystemItem*>(folder));
-    if (listed != readAheadListings.end()) {
-        readAheadRows -= qsizetype(listed->second.entries.size());
-        readAheadListings.erase(listed);
-    }
+    dropWaitingListing(folder);
     const auto shown = readAheadFolders.find(folder);
     if (shown != readAheadFolders.end()) {
         readAheadRows -= shown->second;
