@@ -46,8 +46,10 @@ struct DigitGlobs
             const QStringList globs = type.globPatterns();
             for (const QString& glob : globs) {
                 const QStringView tail = QStringView(glob).mid(2);
-                if (glob.startsWith(QLatin1String("*.")) && !tail.contains(QLatin1Char('*'))
-                    && !tail.contains(QLatin1Char('?')) && !tail.contains(QLatin1Char('['))) {
+                const bool plainSuffix = glob.startsWith(QLatin1String("*."))
+                    && !tail.contains(QLatin1Char('*')) && !tail.contains(QLatin1Char('?'))
+                    && !tail.contains(QLatin1Char('['));
+                if (plainSuffix) {
                     typesBySuffix[tail.toString().toLower()].append(type.name());
                 } else {
                     others.emplace_back(
@@ -60,9 +62,7 @@ struct DigitGlobs
                 });
                 if (!sensitive)
                     continue;
-                const QStringView rest = QStringView(glob).mid(1);
-                if (glob.startsWith(QLatin1String("*.")) && !rest.contains(QLatin1Char('*'))
-                    && !rest.contains(QLatin1Char('?')) && !rest.contains(QLatin1Char('['))) {
+                if (plainSuffix) {
                     suffixes.append(glob.mid(1));
                     continue;
                 }
